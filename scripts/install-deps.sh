@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs the Debian packages needed to build, run and test the program.
+# Only missing packages are installed; runs apt-get as root or through sudo.
+set -eu
+
+PACKAGES="
+  g++ cmake make pkg-config
+  tcl8.6-dev tk8.6-dev
+  libcurl4-openssl-dev libxml2-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
+  ca-certificates
+  xvfb xauth x11-utils xdotool xclip imagemagick
+  fonts-liberation fonts-ipafont-gothic
+"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "install-deps: need root or sudo to install:$missing" >&2
+  exit 1
+fi
+
+echo "install-deps: installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

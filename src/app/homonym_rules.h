@@ -1,0 +1,37 @@
+// Homonym candidate links of a page: extraction and the URL query decoding it needs.
+// Pure functions; no toolkit.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/page_document.h"
+
+namespace app {
+
+struct HomonymCandidate {
+  std::string lemma_text;  // the link's text (empty separator); never empty
+  std::string id_value;    // first "id" query value, trimmed; never empty
+  std::string dotaz;       // first "dotaz" query value, trimmed; may be empty
+  bool operator==(const HomonymCandidate&) const = default;
+};
+
+// The query part of an href (after the first "?", before the first "#"), after tabs
+// and line breaks are removed and the href is split as a URL reference. Nothing
+// when the href cannot be split (e.g. an unpaired square bracket in the host).
+std::optional<std::string> href_query(std::string_view href);
+
+// First value of `name` in a form-encoded query: pairs split at "&", each at its
+// first "="; pairs without "=" or with an empty value ignored; "+" is a space and
+// %XX one byte, bytes read as UTF-8 with malformed sequences as U+FFFD.
+// Nothing when no pair carries that name.
+std::optional<std::string> form_value(std::string_view query, std::string_view name);
+
+// Candidates of the page: scopes #dalsiz, then every div.screen (else the whole
+// page); a[href] containing "?id=" with a non-empty text and id; duplicates on
+// (lemma_text, id_value) removed, the first kept. Any failure gives an empty list.
+std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page);
+
+}  // namespace app

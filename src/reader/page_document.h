@@ -1,0 +1,93 @@
+// PageDocument: one parsed HTML page as a flat element tree.
+//
+// Built by a lenient HTML parser (libxml2, recover mode, no network). The input
+// must already be decoded UTF-8; a charset named inside the markup is ignored.
+// Parsing never fails: malformed markup still gives a tree.
+//
+// Nodes are stored in document (pre-)order, so "all descendants of X" is the
+// contiguous range after X, and no search or destructor recurses: a page nested
+// 100,000 elements deep is handled in constant stack.
+//
+// Element and attribute names are lower case; attribute values and text are kept
+// as written, with character references decoded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reader {
+
+class PageDocument;
+
+// A light handle to one element of a PageDocument. It points at the document
+// object itself: valid while that object lives and is not moved.
+class Element {
+ public:
+  Element(const PageDocument* doc, uint32_t index) : doc_(doc), index_(index) {}
+
+  std::string_view name() const;
+  // Value of an attribute; empty when it is absent (first one wins on duplicates).
+  std::string_view attr(std::string_view name) const;
+  bool has_attr(std::string_view name) const;
+  // True when the class attribute, split at white space, holds `cls`.
+  bool has_class(std::string_view cls) const;
+
+  // Element text: the text nodes inside, at any depth, in document order, each
+  // trimmed of Unicode white space (U+00A0, U+2009, U+202F included), empty ones
+  // dropped, the rest joined by `separator`.
+  std::string text(std::string_view separator) const;
+
+  // Searches over all descendants (never the element itself), in document order.
+  std::vector<Element> find_all(std::string_view name) const;
+  std::vector<Element> find_all_of(const std::vector<std::string_view>& names) const;
+  std::optional<Element> find_first_with_class(std::string_view name, std::string_view cls) const;
+  std::optional<Element> find_by_id(std::string_view id) const;  // exact, case-sensitive
+  // One compound selector: "name.class" or "name[attr]" (attribute present).
+  std::vector<Element> select(std::string_view selector) const;
+
+  // Nearest ancestor (parent upwards; the element itself excluded) with this id.
+  std::optional<Element> ancestor_with_id(std::string_view id) const;
+
+  uint32_t index() const { return index_; }
+  const PageDocument* document() const { return doc_; }
+  bool operator==(const Element& o) const { return doc_ == o.doc_ && index_ == o.index_; }
+
+ private:
+  const PageDocument* doc_;
+  uint32_t index_;
+};
+
+class PageDocument {
+ public:
+  // Parses UTF-8 HTML. Never throws on markup; throws std::bad_alloc only.
+  static PageDocument parse(std::string_view utf8_html);
+
+  PageDocument(PageDocument&&) noexcept = default;
+  PageDocument& operator=(PageDocument&&) noexcept = default;
+  PageDocument(const PageDocument&) = delete;
+  PageDocument& operator=(const PageDocument&) = delete;
+
+  // The document root: an element-like node with an empty name that holds everything.
+  Element root() const { return Element(this, 0); }
+
+  // Implementation detail, public for the Element handle.
+  struct Node {
+    enum Kind : uint8_t { kRoot, kElement, kText } kind;
+    uint32_t parent;       // index of the parent; 0 for the root itself
+    uint32_t end;          // one past the last descendant (pre-order range)
+    std::string name;      // lower-case element name, empty for text and root
+    std::string text;      // text content for text nodes
+    std::vector<std::pair<std::string, std::string>> attrs;
+  };
+  const std::vector<Node>& nodes() const { return nodes_; }
+
+ private:
+  PageDocument() = default;
+  std::vector<Node> nodes_;
+  friend class PageBuilder;
+};
+
+}  // namespace reader

@@ -1,0 +1,22 @@
+// The reference site's page URLs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace reader {
+
+// The reference site's root URL; every page URL appends a query to it.
+inline constexpr std::string_view BASE_URL = "https://prirucka.ujc.cas.cz/";
+
+// UTF-8 percent-encoding: ASCII letters, digits, "-", ".", "_", "~" and "/" stay;
+// every other byte becomes "%XX" with upper-case hex. "" encodes to "".
+std::string percent_encode(std::string_view utf8);
+
+// base + "?slovo=" + encoded word.
+std::string word_page_url(std::string_view base, std::string_view word);
+
+// base + "?id=" + id (unencoded) + "&dotaz=" + encoded dotaz + "&ascii=0".
+std::string entry_page_url(std::string_view base, std::string_view id_value, std::string_view dotaz);
+
+}  // namespace reader

@@ -1,0 +1,65 @@
+// Cell text rules: space normalisation, Japanese glosses, row shaping, the
+// masculine-transgressive header test, query highlight ranges and the height
+// estimate. Pure functions on UTF-8 text (ICU inside); no toolkit, no state.
+//
+// Word characters, wherever a rule speaks of word boundaries, are exactly the
+// Unicode letters (L*), numbers of any script (N*) and "_". Lengths and offsets
+// count code points, never bytes or UTF-16 units.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace view {
+
+inline constexpr int MAX_COLS = 3;
+inline constexpr int MAX_ROWS = 10;
+
+// No-break, thin and narrow no-break spaces to " "; runs of 2+ spaces/tabs to one
+// space; Unicode trim; then one trailing "\s+\d+" removed. "" stays "".
+std::string _normalize_spaces(std::string_view t);
+
+// One gloss rule: the pattern (ICU syntax, word class made explicit) and its gloss.
+struct GlossRule {
+  std::string_view pattern;
+  std::string_view gloss;
+};
+// The 24 rules, in the order they are applied.
+extern const std::vector<GlossRule> CZ_JP_REGEX_RULES;
+
+// Normalises, then applies every rule case-insensitively, left to right: with
+// BOTH each match becomes "match(gloss)", without it the gloss alone.
+std::string convert_cz_terms(std::string_view text, bool BOTH = true);
+
+// A copy of cols padded with "" or cut to exactly n texts.
+std::vector<std::string> pad_cols(const std::vector<std::string>& cols, int n = MAX_COLS);
+
+// Column 0 only: normalised, lower-cased text holds "přechodník" and "m.", or
+// holds "副動詞現在男性形".
+bool _is_male_participle_header(std::string_view cell_text, int col_index);
+
+// The highlight query: _normalize_spaces, then full Unicode case folding.
+std::string prepare_query(std::string_view word);
+
+// A Tk text index "line.column" (line from 1, column from 0, in characters).
+struct TextIndex {
+  int line;
+  int column;
+  std::string str() const { return std::to_string(line) + "." + std::to_string(column); }
+};
+
+// Every whole-word, case-insensitive, literal occurrence of the prepared query q in
+// _normalize_spaces(display_text), left to right without overlap, as Tk index pairs.
+// An empty q gives nothing.
+std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view display_text,
+                                                              std::string_view q);
+
+// Estimated display lines: chars(_normalize_spaces(text)) / max(1, width) + 1, >= 1.
+int estimate_lines(std::string_view text, int width_chars);
+
+// Number of code points in UTF-8 text.
+size_t char_count(std::string_view utf8);
+
+}  // namespace view
