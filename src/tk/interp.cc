@@ -1,0 +1,264 @@
+#include "tk/interp.h"
+
+#include <tcl.h>
+#include <tk.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace tk {
+namespace {
+
+Tcl_Encoding utf8_encoding() {
+  static Tcl_Encoding enc = Tcl_GetEncoding(nullptr, "utf-8");
+  return enc;
+}
+
+// True when the bytes are the same in UTF-8 and in Tcl's internal form: no NUL,
+// no 4-byte sequence and nothing malformed.
+bool same_in_tcl(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x01 && c < 0x80) { ++i; continue; }
+    size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 0;
+    if (n == 0 || c == 0xC0 || c == 0xC1 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    if (n == 3) {
+      unsigned cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+struct TimerRecord {
+  Interp* owner;
+  std::function<void()> fn;
+  Tcl_TimerToken token;
+};
+
+// Pending timers per interpreter, so that deleting the interpreter cancels them.
+std::unordered_map<Interp*, std::vector<TimerRecord*>>& pending_timers() {
+  static std::unordered_map<Interp*, std::vector<TimerRecord*>> timers;
+  return timers;
+}
+
+void forget_timer(TimerRecord* rec) {
+  auto& list = pending_timers()[rec->owner];
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (*it == rec) { list.erase(it); break; }
+}
+
+void run_timer(ClientData data) {
+  auto* rec = static_cast<TimerRecord*>(data);
+  forget_timer(rec);
+  std::unique_ptr<TimerRecord> owned(rec);
+  try {
+    owned->fn();
+  } catch (...) {
+    // A timer has nobody to report to; the next event goes on.
+  }
+}
+
+int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  auto* fn = static_cast<Interp::Handler*>(data);
+  std::vector<std::string> args;
+  args.reserve(objc > 0 ? objc - 1 : 0);
+  for (int i = 1; i < objc; ++i) {
+    int len = 0;
+    const char* s = Tcl_GetStringFromObj(objv[i], &len);
+    args.push_back(from_tcl_utf(std::string_view(s, len)));
+  }
+  try {
+    Interp::Handler keep = *fn;  // the command may replace or delete itself
+    keep(args);
+    return TCL_OK;
+  } catch (const std::exception& e) {
+    std::string msg = to_tcl_utf(e.what());
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(msg.data(), static_cast<int>(msg.size())));
+  } catch (...) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown failure", -1));
+  }
+  return TCL_ERROR;
+}
+
+void delete_command(ClientData data) { delete static_cast<Interp::Handler*>(data); }
+
+}  // namespace
+
+std::string to_tcl_utf(std::string_view utf8) {
+  if (same_in_tcl(utf8)) return std::string(utf8);
+  Tcl_DString ds;
+  Tcl_ExternalToUtfDString(utf8_encoding(), utf8.data(), static_cast<int>(utf8.size()), &ds);
+  std::string out(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+  Tcl_DStringFree(&ds);
+  return out;
+}
+
+std::string from_tcl_utf(std::string_view tcl) {
+  if (same_in_tcl(tcl)) return std::string(tcl);
+  Tcl_DString ds;
+  Tcl_UtfToExternalDString(utf8_encoding(), tcl.data(), static_cast<int>(tcl.size()), &ds);
+  std::string out(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+  Tcl_DStringFree(&ds);
+  return out;
+}
+
+Arg::Arg(std::string_view text) {
+  std::string t = to_tcl_utf(text);
+  obj_ = Tcl_NewStringObj(t.data(), static_cast<int>(t.size()));
+  Tcl_IncrRefCount(obj_);
+}
+
+Arg::Arg(int value) : obj_(Tcl_NewIntObj(value)) { Tcl_IncrRefCount(obj_); }
+Arg::Arg(long value) : obj_(Tcl_NewLongObj(value)) { Tcl_IncrRefCount(obj_); }
+
+Arg::Arg(std::initializer_list<Arg> list) {
+  obj_ = Tcl_NewListObj(0, nullptr);
+  Tcl_IncrRefCount(obj_);
+  for (const Arg& a : list) Tcl_ListObjAppendElement(nullptr, obj_, a.obj());
+}
+
+Arg Arg::list(const std::vector<std::string>& items) {
+  Arg a;
+  a.obj_ = Tcl_NewListObj(0, nullptr);
+  Tcl_IncrRefCount(a.obj_);
+  for (const std::string& item : items) Tcl_ListObjAppendElement(nullptr, a.obj_, Arg(item).obj());
+  return a;
+}
+
+Arg::Arg(const Arg& other) : obj_(other.obj_) {
+  if (obj_) Tcl_IncrRefCount(obj_);
+}
+
+Arg& Arg::operator=(const Arg& other) {
+  if (other.obj_) Tcl_IncrRefCount(other.obj_);
+  if (obj_) Tcl_DecrRefCount(obj_);
+  obj_ = other.obj_;
+  return *this;
+}
+
+Arg::~Arg() {
+  if (obj_) Tcl_DecrRefCount(obj_);
+}
+
+std::unique_ptr<Interp> Interp::create() {
+  static std::once_flag once;
+  std::call_once(once, [] { Tcl_FindExecutable(nullptr); });
+  Tcl_Interp* interp = Tcl_CreateInterp();
+  if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
+    std::string why = Tcl_GetStringResult(interp);
+    Tcl_DeleteInterp(interp);
+    throw Error(why.empty() ? "the toolkit could not be started" : why);
+  }
+  return std::unique_ptr<Interp>(new Interp(interp));
+}
+
+Interp::Interp(Tcl_Interp* interp) : interp_(interp) { Tcl_Preserve(interp_); }
+
+Interp::~Interp() {
+  auto it = pending_timers().find(this);
+  if (it != pending_timers().end()) {
+    for (TimerRecord* rec : it->second) {
+      Tcl_DeleteTimerHandler(rec->token);
+      delete rec;
+    }
+    pending_timers().erase(it);
+  }
+  if (!Tcl_InterpDeleted(interp_)) {
+    if (Tk_MainWindow(interp_) != nullptr) try_call({"destroy", "."});
+    Tcl_DeleteInterp(interp_);
+  }
+  Tcl_Release(interp_);
+}
+
+std::string Interp::result_text() {
+  int len = 0;
+  const char* s = Tcl_GetStringFromObj(Tcl_GetObjResult(interp_), &len);
+  return from_tcl_utf(std::string_view(s, len));
+}
+
+std::string Interp::call(const std::vector<Arg>& words) {
+  std::vector<Tcl_Obj*> objv;
+  objv.reserve(words.size());
+  for (const Arg& w : words) objv.push_back(w.obj());
+  Tcl_Preserve(interp_);
+  int rc = Tcl_EvalObjv(interp_, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+  std::string result = result_text();
+  Tcl_Release(interp_);
+  if (rc != TCL_OK) throw Error(result);
+  return result;
+}
+
+bool Interp::try_call(const std::vector<Arg>& words) noexcept {
+  try {
+    call(words);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::vector<std::string> Interp::call_list(const std::vector<Arg>& words) {
+  call(words);
+  Tcl_Obj* result = Tcl_GetObjResult(interp_);
+  Tcl_IncrRefCount(result);
+  int n = 0;
+  Tcl_Obj** items = nullptr;
+  std::vector<std::string> out;
+  if (Tcl_ListObjGetElements(interp_, result, &n, &items) == TCL_OK) {
+    for (int i = 0; i < n; ++i) {
+      int len = 0;
+      const char* s = Tcl_GetStringFromObj(items[i], &len);
+      out.push_back(from_tcl_utf(std::string_view(s, len)));
+    }
+  }
+  Tcl_DecrRefCount(result);
+  return out;
+}
+
+void Interp::define(const std::string& name, Handler fn) {
+  Tcl_CreateObjCommand(interp_, name.c_str(), run_command, new Handler(std::move(fn)), delete_command);
+}
+
+std::string Interp::unique_name(std::string_view stem) {
+  return "::czt::" + std::string(stem) + std::to_string(++next_name_);
+}
+
+void Interp::after(int ms, std::function<void()> fn) {
+  auto* rec = new TimerRecord{this, std::move(fn), nullptr};
+  pending_timers()[this].push_back(rec);
+  rec->token = Tcl_CreateTimerHandler(ms, run_timer, rec);
+}
+
+void Interp::set_var(const std::string& name, std::string_view value) {
+  Arg v(value);
+  if (Tcl_SetVar2Ex(interp_, name.c_str(), nullptr, v.obj(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr)
+    throw Error(result_text());
+}
+
+std::string Interp::get_var(const std::string& name) {
+  Tcl_Obj* v = Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
+  if (v == nullptr) return {};
+  int len = 0;
+  const char* s = Tcl_GetStringFromObj(v, &len);
+  return from_tcl_utf(std::string_view(s, len));
+}
+
+bool Interp::do_one_event(bool wait) {
+  return Tcl_DoOneEvent(wait ? TCL_ALL_EVENTS : (TCL_ALL_EVENTS | TCL_DONT_WAIT)) != 0;
+}
+
+void Interp::main_loop() { Tk_MainLoop(); }
+
+bool Interp::exists(const std::string& path) {
+  try {
+    return call({"winfo", "exists", path}) == "1";
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,103 @@
+// The one embedded Tcl/Tk interpreter and a thin, injection-safe API over it.
+//
+// Every call is a list of words built as Tcl_Obj values and run with
+// Tcl_EvalObjv: a word is never parsed as script, so text from a web page
+// ("[exec ...]", "$x", "}{") can only ever be displayed. Commands registered from
+// C++ carry their bound arguments in the closure; their names are chosen by the
+// program, never by data.
+//
+// Text crosses the bridge as UTF-8 and is converted to and from Tcl's internal
+// form, so U+0000 and characters outside the BMP survive.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Tcl_Interp;
+struct Tcl_Obj;
+
+namespace tk {
+
+// A toolkit call that failed; what() is the interpreter's error message.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One word of a call: a text, a number or a list of words.
+class Arg {
+ public:
+  Arg(std::string_view text);
+  Arg(const char* text) : Arg(std::string_view(text)) {}
+  Arg(const std::string& text) : Arg(std::string_view(text)) {}
+  Arg(int value);
+  Arg(long value);
+  Arg(std::initializer_list<Arg> list);
+  static Arg list(const std::vector<std::string>& items);
+  Arg(const Arg& other);
+  Arg& operator=(const Arg& other);
+  ~Arg();
+  Tcl_Obj* obj() const { return obj_; }
+
+ private:
+  Arg() = default;
+  Tcl_Obj* obj_ = nullptr;
+};
+
+class Interp {
+ public:
+  using Handler = std::function<void(const std::vector<std::string>& args)>;
+
+  // Creates the interpreter and loads Tk (opens the display). Throws Error.
+  static std::unique_ptr<Interp> create();
+  ~Interp();
+  Interp(const Interp&) = delete;
+  Interp& operator=(const Interp&) = delete;
+
+  // Runs one command given as words; returns its result. Throws Error.
+  std::string call(const std::vector<Arg>& words);
+  std::string call(std::initializer_list<Arg> words) { return call(std::vector<Arg>(words)); }
+  // As call(), but a failure is swallowed; returns whether the call succeeded.
+  bool try_call(const std::vector<Arg>& words) noexcept;
+  // Runs one command and returns its result split as a Tcl list.
+  std::vector<std::string> call_list(const std::vector<Arg>& words);
+
+  // Registers (or replaces) the command `name`; its arguments reach `fn` as UTF-8.
+  // An exception thrown by fn becomes the command's error.
+  void define(const std::string& name, Handler fn);
+  // A fresh command name of the form "::czt::cb<N>" for a one-off handler.
+  std::string unique_name(std::string_view stem);
+
+  // A one-shot timer on the event loop, as `after ms`. Exceptions are swallowed.
+  void after(int ms, std::function<void()> fn);
+
+  void set_var(const std::string& name, std::string_view value);
+  std::string get_var(const std::string& name);
+
+  void update_idletasks() { call({"update", "idletasks"}); }
+  void update() { call({"update"}); }
+  // Processes one event; returns false when none was pending (and wait was false).
+  bool do_one_event(bool wait);
+  // Runs the event loop until the main window is destroyed.
+  void main_loop();
+  bool exists(const std::string& path);
+
+  Tcl_Interp* raw() { return interp_; }
+
+ private:
+  explicit Interp(Tcl_Interp* interp);
+  std::string result_text();
+  Tcl_Interp* interp_;
+  unsigned long next_name_ = 0;
+};
+
+// Converts between UTF-8 and Tcl's internal string form.
+std::string to_tcl_utf(std::string_view utf8);
+std::string from_tcl_utf(std::string_view tcl);
+
+}  // namespace tk

@@ -1,0 +1,87 @@
+// The bridge must show any text literally: nothing a page holds may run as script.
+#include "tk/interp.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+class InterpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { interp = tk::Interp::create(); }
+  std::unique_ptr<tk::Interp> interp;
+};
+
+const char* kHostile[] = {
+    "[exec touch /tmp/czt_tk_pwned]",
+    "$tcl_version",
+    "}}{",
+    "{unbalanced",
+    "back\\slash \\n \\u0041",
+    "a;b\n[set x 1]",
+    "čeština 日本語 😀",
+    std::string_view("nul\0inside", 10).data(),
+};
+
+TEST_F(InterpTest, TextsReachWidgetsLiterally) {
+  std::filesystem::remove("/tmp/czt_tk_pwned");
+  interp->call({"text", ".t"});
+  interp->call({"label", ".l"});
+  for (const char* raw : kHostile) {
+    std::string text = raw == kHostile[7] ? std::string("nul\0inside", 10) : std::string(raw);
+    SCOPED_TRACE(text);
+    interp->call({".t", "delete", "1.0", "end"});
+    interp->call({".t", "insert", "1.0", text});
+    EXPECT_EQ(interp->call({".t", "get", "1.0", "end-1c"}), text);
+    interp->call({".l", "configure", "-text", text});
+    EXPECT_EQ(interp->call({".l", "cget", "-text"}), text);
+    interp->set_var("v", text);
+    EXPECT_EQ(interp->get_var("v"), text);
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/czt_tk_pwned"));
+}
+
+TEST_F(InterpTest, CallFailureThrowsWithMessage) {
+  try {
+    interp->call({"no_such_command_xyz"});
+    FAIL() << "expected tk::Error";
+  } catch (const tk::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("no_such_command_xyz"), std::string::npos);
+  }
+  EXPECT_FALSE(interp->try_call({"no_such_command_xyz"}));
+}
+
+TEST_F(InterpTest, DefinedCommandReceivesArgumentsAndReportsErrors) {
+  std::vector<std::string> seen;
+  interp->define("::czt::probe", [&](const std::vector<std::string>& args) { seen = args; });
+  interp->call({"::czt::probe", "[exec x]", "ž"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"[exec x]", "ž"}));
+
+  interp->define("::czt::fails", [](const std::vector<std::string>&) { throw std::runtime_error("boom"); });
+  EXPECT_THROW(interp->call({"::czt::fails"}), tk::Error);
+}
+
+TEST_F(InterpTest, TimersRunFromTheEventLoopInOrder) {
+  std::vector<int> order;
+  interp->after(30, [&] { order.push_back(2); });
+  interp->after(0, [&] { order.push_back(1); });
+  for (int i = 0; i < 200 && order.size() < 2; ++i) {
+    interp->do_one_event(false);
+    usleep(1000);
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(InterpTest, PendingTimersAreDroppedWithTheInterpreter) {
+  bool ran = false;
+  interp->after(10, [&] { ran = true; });
+  interp.reset();
+  usleep(20000);
+  auto again = tk::Interp::create();
+  for (int i = 0; i < 50; ++i) again->do_one_event(false);
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
