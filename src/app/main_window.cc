@@ -1,0 +1,164 @@
+#include "app/main_window.h"
+
+#include "app/dialogs.h"
+#include "app/word_rules.h"
+#include "reader/page_reader.h"
+#include "view/trim_rules.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kErrorPrefix = "取得に失敗しました: ";
+constexpr const char* kNothingFoundTitle = "検索結果";
+constexpr const char* kNothingFoundText = "変化表が見つかりませんでした。";
+
+void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options) {
+  for (const auto& n : tk.call_list({"font", "names"}))
+    if (n == name) return;
+  std::vector<tk::Arg> words{"font", "create", name};
+  words.insert(words.end(), options.begin(), options.end());
+  tk.call(words);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
+    : grid(tk, Widgets::table_frame, ORIGINAL_QUERY_WORD),
+      sizer(tk, Widgets::sizer_frame, grid),
+      selection(tk, grid, status_var),
+      watch(tk, Widgets::btn_clipboard, Widgets::entry),
+      tk_(tk),
+      site_(std::move(site)) {
+  grid.set_sizer_bar_builder([this] { sizer.build_sizer_bar(); });
+  grid.set_cell_hook([this](const std::string& cell) { selection.setup_cell(cell); });
+  tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
+  tk_.define("::czt::on_enter", [this](const std::vector<std::string>&) { on_enter(); });
+  build_widgets();
+}
+
+void MainWindow::build_widgets() {
+  using W = Widgets;
+  create_font(tk_, FONT, {"-family", "Arial", "-size", 18, "-weight", "bold"});
+  view::create_cell_font(tk_);
+  tk_.set_var(lemma_var, "");
+  tk_.set_var(status_var, "");
+
+  tk_.call({"wm", "title", W::root, "チェコ語変化表"});
+  tk_.call({"frame", W::top});
+  tk_.call({"pack", W::top, "-fill", "x", "-pady", 5});
+  tk_.call({"label", W::word_label, "-text", "単語:", "-font", FONT});
+  tk_.call({"pack", W::word_label, "-side", "left"});
+  tk_.call({"entry", W::entry, "-width", 20, "-font", FONT});
+  tk_.call({"pack", W::entry, "-side", "left", "-padx", 5});
+  tk_.call({"button", W::fetch_button, "-text", "取得", "-font", FONT, "-command", "::czt::get_declension"});
+  tk_.call({"pack", W::fetch_button, "-side", "left", "-padx", tk::Arg{5, 0}});
+  tk_.call({"button", W::btn_clipboard, "-text", "クリップボード：OFF", "-font", tk::Arg{"Arial", 14},
+            "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
+  tk_.call({"pack", W::btn_clipboard, "-side", "left", "-padx", 10});
+
+  tk_.call({"frame", W::container});
+  tk_.call({"pack", W::container, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
+  tk_.call({"label", W::lemma_label, "-textvariable", lemma_var, "-font", tk::Arg{"Arial", 16, "bold"}});
+  tk_.call({"pack", W::lemma_label, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  tk_.call({"frame", W::homonym_frame});
+  tk_.call({"frame", W::sizer_frame});
+  tk_.call({"pack", W::sizer_frame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  tk_.call({"frame", W::table_frame});
+  tk_.call({"pack", W::table_frame, "-fill", "both", "-expand", 1});
+
+  tk_.call({"label", W::status, "-textvariable", status_var, "-anchor", "w"});
+  tk_.call({"pack", W::status, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+
+  // Bound on the main window only: each key press reaches it once, wherever the focus is.
+  tk_.call({"bind", W::root, "<Return>", "::czt::on_enter"});
+  selection.bind_copy_key();
+}
+
+void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(lemma_var, lemma_line(base_form)); }
+
+void MainWindow::get_declension() {
+  std::string word = view::trim_white_space(tk_.call({Widgets::entry, "get"}));
+  if (word.empty()) {
+    show_warning(tk_, "入力エラー", "単語を入力してください。");
+    return;
+  }
+  ORIGINAL_QUERY_WORD = word;
+  try {
+    reader::PageDocument page = reader::fetch_soup(site_, word);
+    std::vector<reader::Element> tables = page.root().find_all("table");
+    if (auto rows = reader::best_declension_rows(tables)) {
+      grid.render_table(*rows, word);
+      set_lemma_line(reader::extract_lemma_from_deleni(page));
+      _clear_homonyms();
+      return;
+    }
+    std::vector<HomonymCandidate> items = extract_homonyms(page);
+    if (!items.empty()) {
+      show_homonyms(items);
+      return;
+    }
+    show_info(tk_, kNothingFoundTitle, kNothingFoundText);
+    grid.clear_table_frame();
+    tk_.set_var(lemma_var, "");
+    _clear_homonyms();
+  } catch (const std::exception& e) {
+    show_error(tk_, "エラー", std::string(kErrorPrefix) + e.what());
+  }
+}
+
+void MainWindow::_clear_homonyms() {
+  try {
+    for (const std::string& child : tk_.call_list({"winfo", "children", Widgets::homonym_frame}))
+      tk_.try_call({"destroy", child});
+    tk_.try_call({"pack", "forget", Widgets::homonym_frame});
+  } catch (...) {
+    // Removing the block never fails an action.
+  }
+  // The pick commands go with their buttons; a command may be the one running now,
+  // which the interpreter allows.
+  for (const std::string& name : pick_commands_) tk_.try_call({"rename", name, ""});
+  pick_commands_.clear();
+}
+
+void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
+  try {
+    grid.clear_table_frame();
+  } catch (...) {
+  }
+  _clear_homonyms();
+  const std::string frame = Widgets::homonym_frame;
+  tk_.call({"pack", frame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 6}});
+  tk_.call({"label", frame + ".heading", "-text", "同音異義語選択：", "-font", tk::Arg{"Arial", 16, "bold"}});
+  tk_.call({"pack", frame + ".heading", "-anchor", "w"});
+  const std::string row = frame + ".row";
+  tk_.call({"frame", row});
+  tk_.call({"pack", row, "-anchor", "w", "-pady", tk::Arg{4, 0}});
+  for (size_t i = 0; i < items.size(); ++i) {
+    const HomonymCandidate& c = items[i];
+    std::string command = "::czt::pick" + std::to_string(i);
+    tk_.define(command, [this, c](const std::vector<std::string>&) { pick_homonym(c.id_value, c.dotaz, c.lemma_text); });
+    pick_commands_.push_back(command);
+    std::string button = row + ".b" + std::to_string(i);
+    tk_.call({"button", button, "-text", c.lemma_text, "-font", tk::Arg{"Arial", 16}, "-relief", "groove",
+              "-padx", 8, "-pady", 2, "-command", command});
+    tk_.call({"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2});
+  }
+  tk_.try_call({"set", lemma_var, ""});
+}
+
+void MainWindow::pick_homonym(const std::string& id_value, const std::string& dotaz, const std::string& shown_lemma) {
+  try {
+    reader::EntryPage entry = reader::fetch_tables_by_id(site_, id_value, dotaz);
+    if (auto rows = reader::best_declension_rows(entry.tables)) {
+      grid.render_table(*rows, ORIGINAL_QUERY_WORD);
+      set_lemma_line(!entry.base_form.empty() ? entry.base_form : shown_lemma);
+    } else {
+      show_info(tk_, kNothingFoundTitle, kNothingFoundText);
+    }
+  } catch (const std::exception& e) {
+    show_error(tk_, "エラー", std::string(kErrorPrefix) + e.what());
+  }
+  _clear_homonyms();
+}
+
+}  // namespace app

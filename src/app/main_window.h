@@ -1,0 +1,81 @@
+// The main window and the lookup action.
+//
+// Builds the fixed widget tree once, binds Return (one lookup per key press,
+// wherever the focus is) and runs lookups: the word page is fetched, its best
+// declension table drawn with the typed word highlighted and the base form put in
+// the lemma line; a page without a table offers its homonym candidates, else the
+// user is told nothing was found. Every failure ends in the "エラー" dialog.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/homonym_rules.h"
+#include "clipboard/clipboard_watch.h"
+#include "reader/site_reader.h"
+#include "tk/interp.h"
+#include "view/sizer_bar.h"
+#include "view/table_grid.h"
+#include "view/word_selection.h"
+
+namespace app {
+
+// Tk font name of the word label, word field and fetch button: Arial 18 bold.
+inline constexpr const char* FONT = "czt_font";
+
+// Widget paths of the fixed widget tree.
+struct Widgets {
+  static constexpr const char* root = ".";
+  static constexpr const char* top = ".top";
+  static constexpr const char* word_label = ".top.label";
+  static constexpr const char* entry = ".top.entry";
+  static constexpr const char* fetch_button = ".top.fetch";
+  static constexpr const char* btn_clipboard = ".top.clipboard";
+  static constexpr const char* container = ".container";
+  static constexpr const char* lemma_label = ".container.lemma";
+  static constexpr const char* homonym_frame = ".container.homonyms";
+  static constexpr const char* sizer_frame = ".container.sizer";
+  static constexpr const char* table_frame = ".container.table";
+  static constexpr const char* status = ".status";
+};
+
+// Names of the label text variables.
+inline constexpr const char* lemma_var = "lemma_var";
+inline constexpr const char* status_var = "status_var";
+
+class MainWindow {
+ public:
+  // Builds the window in `tk` (whose "." becomes root); pages come from `site`.
+  MainWindow(tk::Interp& tk, reader::Site site);
+
+  void get_declension();
+  void on_enter() { get_declension(); }
+  void _clear_homonyms();
+  void show_homonyms(const std::vector<HomonymCandidate>& items);
+  void pick_homonym(const std::string& id_value, const std::string& dotaz, const std::string& shown_lemma);
+
+  std::string ORIGINAL_QUERY_WORD;
+  view::TableGrid grid;
+  view::SizerBar sizer;
+  view::WordSelection selection;
+  clipboard::ClipboardWatch watch;
+
+ private:
+  void build_widgets();
+  void set_lemma_line(std::string_view base_form);
+
+  tk::Interp& tk_;
+  reader::Site site_;
+  std::vector<std::string> pick_commands_;
+};
+
+// The start-up check: the HTTP client works with HTTPS and the HTML parser reads a
+// table. On failure `why` describes it.
+bool components_ready(std::string* why);
+
+// The start-up error dialog over a withdrawn main window.
+void show_startup_error(tk::Interp& tk, const std::string& why);
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "reader/http_request.h"
+#include "reader/page_document.h"
+
+namespace app {
+
+bool components_ready(std::string* why) {
+  if (!reader::http_client_ready(why)) return false;
+  try {
+    auto page = reader::PageDocument::parse("<table><tr><td>1. pád</td></tr></table>");
+    if (page.root().find_all("td").size() == 1) return true;
+    *why = "HTMLパーサーが表を読めません";
+  } catch (const std::exception& e) {
+    *why = std::string("HTMLパーサーを使えません: ") + e.what();
+  }
+  return false;
+}
+
+void show_startup_error(tk::Interp& tk, const std::string& why) {
+  tk.try_call({"wm", "withdraw", "."});
+  show_error(tk, "起動エラー",
+             "必要なモジュールが見つかりません: " + why +
+                 "\n\n次を実行してください:\nsudo apt-get install libcurl4 libxml2");
+}
+
+}  // namespace app

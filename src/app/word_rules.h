@@ -1,0 +1,12 @@
+// The lemma line rule.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// "原形（分綴）：" + _normalize_spaces(base_form), or "" when that is empty.
+std::string lemma_line(std::string_view base_form);
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#include "clipboard/clipboard_watch.h"
+
+#include "view/trim_rules.h"
+
+namespace clipboard {
+
+ClipboardWatch::ClipboardWatch(tk::Interp& tk, std::string button, std::string entry)
+    : tk_(tk), button_(std::move(button)), entry_(std::move(entry)) {
+  tk_.define("::czt::toggle_clipboard", [this](const std::vector<std::string>&) { toggle_clipboard(); });
+}
+
+void ClipboardWatch::toggle_clipboard() {
+  clipboard_on = !clipboard_on;
+  if (clipboard_on) {
+    tk_.call({button_, "configure", "-text", "クリップボード：ON", "-background", "lightgreen"});
+    check_clipboard();
+  } else {
+    tk_.call({button_, "configure", "-text", "クリップボード：OFF", "-background", "lightgray"});
+  }
+}
+
+void ClipboardWatch::check_clipboard() {
+  if (!clipboard_on) return;
+  try {
+    std::string text = view::trim_white_space(tk_.call({"clipboard", "get", "-displayof", "."}));
+    if (!text.empty() && text != last_clipboard) {
+      last_clipboard = text;
+      tk_.call({entry_, "delete", 0, "end"});
+      tk_.call({entry_, "insert", 0, text});
+    }
+  } catch (const tk::Error&) {
+    // An empty clipboard or one without text: nothing to take over this time.
+  }
+  tk_.after(CHECK_PERIOD_MS, [this] { check_clipboard(); });
+}
+
+}  // namespace clipboard

@@ -1,0 +1,84 @@
+#include "view/sizer_bar.h"
+
+#include "view/sizer_rules.h"
+
+namespace view {
+namespace {
+
+// The cell text that the longest transgressive header becomes once glossed.
+constexpr const char* kCapSample = "přechodník přítomný, ž. + s.(副動詞現在女性・中性形)";
+
+int event_int(const std::vector<std::string>& args, size_t i) {
+  return i < args.size() ? std::stoi(args[i]) : 0;
+}
+
+}  // namespace
+
+SizerBar::SizerBar(tk::Interp& tk, std::string sizer_frame, TableGrid& grid)
+    : tk_(tk), sizer_frame_(std::move(sizer_frame)), grid_(grid) {
+  // Handlers get the column bound into the binding and the pointer's root x.
+  tk_.define("::czt::sizer_press", [this](const auto& a) { _on_sizer_press(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_motion", [this](const auto& a) { _on_sizer_motion(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_release", [this](const auto& a) { _on_sizer_release(event_int(a, 1), event_int(a, 0)); });
+}
+
+void SizerBar::build_sizer_bar() {
+  for (const std::string& child : tk_.call_list({"winfo", "children", sizer_frame_}))
+    tk_.call({"destroy", child});
+  for (int j = 0; j < MAX_COLS; ++j) {
+    std::string grip = sizer_frame_ + ".grip" + std::to_string(j);
+    tk_.call({"label", grip, "-text", " ", "-background", "#dddddd", "-height", 1, "-borderwidth", 1,
+              "-relief", "ridge", "-cursor", "sb_h_double_arrow"});
+    tk_.call({"pack", grip, "-side", "left", "-fill", "x", "-expand", 1, "-padx", 1});
+    const std::string col = std::to_string(j);
+    tk_.call({"bind", grip, "<Button-1>", "::czt::sizer_press " + col + " %X"});
+    tk_.call({"bind", grip, "<B1-Motion>", "::czt::sizer_motion " + col + " %X"});
+    tk_.call({"bind", grip, "<ButtonRelease-1>", "::czt::sizer_release " + col + " %X"});
+  }
+}
+
+void SizerBar::_on_sizer_press(int x_root, int col) {
+  drag_state.active = true;
+  drag_state.col = col;
+  drag_state.start_x = x_root;
+}
+
+void SizerBar::_on_sizer_motion(int x_root, int col) {
+  if (!drag_state.active || drag_state.col != col) return;
+  int dx = x_root - drag_state.start_x;
+  int delta = sizer_delta(dx, _char_px_width());
+  int base = grid_.COL_WIDTHS[col];
+  int width = clamp_col_width(base, delta, _max_chars_cap());
+  if (width == grid_.COL_WIDTHS[col]) return;
+  grid_.COL_WIDTHS[col] = width;
+  for (const std::string& cell : grid_.COL_WIDGETS[col]) {
+    // A cell that refuses is skipped; the others still get the width.
+    tk_.try_call({cell, "configure", "-state", "normal"});
+    tk_.try_call({cell, "configure", "-width", width});
+    tk_.try_call({cell, "configure", "-state", "disabled"});
+  }
+}
+
+void SizerBar::_on_sizer_release(int, int) {
+  drag_state.active = false;
+  drag_state.col.reset();
+}
+
+int SizerBar::_char_px_width() {
+  try {
+    return std::max(1, std::stoi(tk_.call({"font", "measure", CELL_FONT, "M"})));
+  } catch (...) {
+    return 10;
+  }
+}
+
+int SizerBar::_max_chars_cap() {
+  try {
+    int px = std::stoi(tk_.call({"font", "measure", CELL_FONT, kCapSample}));
+    return max_chars_cap_from(px, _char_px_width());
+  } catch (...) {
+    return 60;
+  }
+}
+
+}  // namespace view

@@ -1,0 +1,48 @@
+// The column sizer bar: one grip per column in sizer_frame; dragging grip j with
+// the left button changes COL_WIDTHS[j] and the width of that column's cells.
+//
+// Each motion event adds the whole rounded displacement from the press point
+// (measured in thirds of an "M" of CELL_FONT) to the current width, clamped to
+// 10 .. _max_chars_cap(). Heights are not refitted; the next table is drawn with
+// the new widths.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tk/interp.h"
+#include "view/table_grid.h"
+
+namespace view {
+
+struct DragState {
+  bool active = false;
+  std::optional<int> col;
+  int start_x = 0;  // pointer x in root-window pixels at the press
+};
+
+class SizerBar {
+ public:
+  SizerBar(tk::Interp& tk, std::string sizer_frame, TableGrid& grid);
+
+  // Empties sizer_frame and creates MAX_COLS fresh grips with their bindings.
+  void build_sizer_bar();
+
+  void _on_sizer_press(int x_root, int col);
+  void _on_sizer_motion(int x_root, int col);
+  void _on_sizer_release(int x_root, int col);
+
+  // Pixel width of "M" in CELL_FONT, at least 1; 10 when it cannot be measured.
+  int _char_px_width();
+  // Largest width a drag may set, 20..120; 60 when it cannot be measured.
+  int _max_chars_cap();
+
+  DragState drag_state;
+
+ private:
+  tk::Interp& tk_;
+  std::string sizer_frame_;
+  TableGrid& grid_;
+};
+
+}  // namespace view

@@ -1,0 +1,43 @@
+// Word selection in the grid and copying it.
+//
+// A double-click in a cell marks the word under the pointer (Tk's wordstart and
+// wordend) with the tag selecthl, the only mark in the table, and remembers it,
+// trimmed, in CURRENT_SELECTION; Tk's own text bindings still run afterwards.
+// Ctrl+C anywhere in the window copies CURRENT_SELECTION to the system clipboard
+// and confirms it in the status line for 1200 ms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tk/interp.h"
+#include "view/table_grid.h"
+
+namespace view {
+
+inline constexpr int STATUS_CLEAR_MS = 1200;
+inline constexpr size_t STATUS_PREVIEW_CHARS = 30;
+
+class WordSelection {
+ public:
+  // `status_var` names the status line's text variable.
+  WordSelection(tk::Interp& tk, TableGrid& grid, std::string status_var);
+
+  // Per-cell set-up, run by the grid after queryhl: selecthl and the double-click.
+  void setup_cell(const std::string& cell);
+  // Binds <Control-c> on the main window.
+  void bind_copy_key();
+
+  void _on_double_click(int x, int y, const std::string& widget);
+  void on_ctrl_c();
+  void copy_to_clipboard(std::string_view text);
+
+  std::string CURRENT_SELECTION;
+
+ private:
+  tk::Interp& tk_;
+  TableGrid& grid_;
+  std::string status_var_;
+};
+
+}  // namespace view
