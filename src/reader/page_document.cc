@@ -1,0 +1,546 @@
+// PageDocument built from libxml2's HTML parser through SAX callbacks.
+//
+// libxml2's own DOM builder refuses documents nested deeper than a fixed limit
+// and frees its trees recursively; building our own flat pre-order vector from
+// the SAX events avoids both. The parser keeps its open-element stack on the
+// heap, so nothing here depends on the nesting depth of the page.
+#include "reader/page_document.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+namespace reader {
+
+namespace {
+
+using Node = PageDocument::Node;
+
+constexpr uint32_t kRootIndex = 0;
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string ascii_lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = ascii_lower(c);
+  return out;
+}
+
+// libxml2 switches a whole document to Latin-1 at the first byte that is not
+// valid UTF-8, and treats a NUL byte as the end of the input. Replacing such
+// bytes with U+FFFD keeps the rest of the page readable. Returns false (and
+// leaves `out` untouched) when the input is already clean.
+bool sanitize_utf8(std::string_view in, std::string& out) {
+  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+  size_t clean_prefix = in.size();
+  size_t i = 0;
+  auto sequence_length = [&](size_t pos) -> size_t {
+    // Length of a valid UTF-8 sequence at pos, 0 when invalid (or a NUL byte).
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data()) + pos;
+    const size_t left = in.size() - pos;
+    const unsigned char b0 = p[0];
+    if (b0 == 0) return 0;
+    if (b0 < 0x80) return 1;
+    auto cont = [&](size_t k) { return k < left && (p[k] & 0xC0) == 0x80; };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+      if (!cont(1) || !cont(2)) return 0;
+      if (b0 == 0xE0 && p[1] < 0xA0) return 0;   // overlong
+      if (b0 == 0xED && p[1] >= 0xA0) return 0;  // surrogate
+      return 3;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+      if (!cont(1) || !cont(2) || !cont(3)) return 0;
+      if (b0 == 0xF0 && p[1] < 0x90) return 0;   // overlong
+      if (b0 == 0xF4 && p[1] >= 0x90) return 0;  // beyond U+10FFFF
+      return 4;
+    }
+    return 0;
+  };
+  while (i < in.size()) {
+    // ASCII runs are the common case; skip them quickly.
+    if (static_cast<unsigned char>(in[i]) - 1u < 0x7Fu) {
+      ++i;
+      continue;
+    }
+    const size_t n = sequence_length(i);
+    if (n == 0) {
+      clean_prefix = i;
+      break;
+    }
+    i += n;
+  }
+  if (clean_prefix == in.size()) return false;
+
+  out.clear();
+  out.reserve(in.size() + 16);
+  out.append(in.substr(0, clean_prefix));
+  i = clean_prefix;
+  while (i < in.size()) {
+    const size_t n = sequence_length(i);
+    if (n == 0) {
+      out.append(kReplacement);
+      ++i;
+    } else {
+      out.append(in.substr(i, n));
+      i += n;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// Receives libxml2's SAX events and appends nodes in document order.
+class PageBuilder {
+ public:
+  PageBuilder() {
+    Node root{Node::kRoot, kRootIndex, 0, {}, {}, {}};
+    doc_.nodes_.push_back(std::move(root));
+    open_.push_back(kRootIndex);
+  }
+
+  PageDocument finish() {
+    const uint32_t size = static_cast<uint32_t>(doc_.nodes_.size());
+    for (uint32_t index : open_) doc_.nodes_[index].end = size;
+    open_.clear();
+    return std::move(doc_);
+  }
+
+  void start_element(const xmlChar* name, const xmlChar** atts) {
+    Node node{Node::kElement, open_.back(), 0, {}, {}, {}};
+    node.name = ascii_lowered(as_view(name));
+    if (atts != nullptr) {
+      for (size_t i = 0; atts[i] != nullptr; i += 2) {
+        std::string attr_name = ascii_lowered(as_view(atts[i]));
+        // libxml2 already drops repeated attributes; keep the first one in any case.
+        const bool seen = std::any_of(node.attrs.begin(), node.attrs.end(),
+                                      [&](const auto& a) { return a.first == attr_name; });
+        if (seen) continue;
+        node.attrs.emplace_back(std::move(attr_name), std::string(as_view(atts[i + 1])));
+      }
+    }
+    open_.push_back(append(std::move(node)));
+  }
+
+  void end_element(const xmlChar* name) {
+    // libxml2 balances its events; should it ever not, close up to the matching
+    // open element, or ignore an end tag that matches none.
+    const std::string_view closing = as_view(name);
+    size_t depth = open_.size();
+    while (depth > 1 && !names_equal(doc_.nodes_[open_[depth - 1]].name, closing)) --depth;
+    if (depth <= 1) return;
+    const uint32_t size = static_cast<uint32_t>(doc_.nodes_.size());
+    while (open_.size() >= depth) {
+      doc_.nodes_[open_.back()].end = size;
+      open_.pop_back();
+    }
+  }
+
+  void characters(const xmlChar* chars, int len) {
+    if (len <= 0) return;
+    const std::string_view piece(reinterpret_cast<const char*>(chars), static_cast<size_t>(len));
+    auto& nodes = doc_.nodes_;
+    // Consecutive callbacks inside the same element form one text node, unless a
+    // comment stood between them (as in a DOM, it ends the text node).
+    const bool split = split_text_;
+    split_text_ = false;
+    if (!split && nodes.size() > 1 && nodes.back().kind == Node::kText &&
+        nodes.back().parent == open_.back()) {
+      nodes.back().text.append(piece);
+      return;
+    }
+    Node node{Node::kText, open_.back(), 0, {}, std::string(piece), {}};
+    const uint32_t index = append(std::move(node));
+    nodes[index].end = index + 1;
+  }
+
+  // Comments and processing instructions are left out of the tree.
+  void skipped_node() { split_text_ = true; }
+
+  static void on_start_element(void* ctx, const xmlChar* name, const xmlChar** atts) {
+    guarded(ctx, [&](PageBuilder& b) { b.start_element(name, atts); });
+  }
+  static void on_end_element(void* ctx, const xmlChar* name) {
+    guarded(ctx, [&](PageBuilder& b) { b.end_element(name); });
+  }
+  static void on_characters(void* ctx, const xmlChar* chars, int len) {
+    guarded(ctx, [&](PageBuilder& b) { b.characters(chars, len); });
+  }
+
+  static void on_comment(void* ctx, const xmlChar*) {
+    static_cast<PageBuilder*>(ctx)->skipped_node();
+  }
+  static void on_processing_instruction(void* ctx, const xmlChar*, const xmlChar*) {
+    static_cast<PageBuilder*>(ctx)->skipped_node();
+  }
+
+  // Set when a callback could not allocate; rethrown after the parser is freed.
+  bool out_of_memory = false;
+  htmlParserCtxtPtr parser = nullptr;
+
+ private:
+  static std::string_view as_view(const xmlChar* s) {
+    return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
+  }
+
+  static bool names_equal(std::string_view lower, std::string_view other) {
+    if (lower.size() != other.size()) return false;
+    for (size_t i = 0; i < lower.size(); ++i) {
+      if (lower[i] != ascii_lower(other[i])) return false;
+    }
+    return true;
+  }
+
+  // Exceptions must not cross libxml2's C frames: note the failure and stop the parser.
+  template <typename F>
+  static void guarded(void* ctx, F&& f) {
+    auto* builder = static_cast<PageBuilder*>(ctx);
+    if (builder->out_of_memory) return;
+    try {
+      f(*builder);
+    } catch (...) {
+      builder->out_of_memory = true;
+      if (builder->parser != nullptr) xmlStopParser(builder->parser);
+    }
+  }
+
+  uint32_t append(Node&& node) {
+    if (doc_.nodes_.size() >= std::numeric_limits<uint32_t>::max() - 1) throw std::bad_alloc();
+    doc_.nodes_.push_back(std::move(node));
+    return static_cast<uint32_t>(doc_.nodes_.size() - 1);
+  }
+
+  PageDocument doc_;
+  std::vector<uint32_t> open_;  // indices of the open elements, root first
+  bool split_text_ = false;
+};
+
+PageDocument PageDocument::parse(std::string_view utf8_html) {
+  static const bool initialised = [] {
+    xmlInitParser();
+    return true;
+  }();
+  (void)initialised;
+
+  std::string cleaned;
+  if (sanitize_utf8(utf8_html, cleaned)) utf8_html = cleaned;
+  // A byte-order mark is not content.
+  if (utf8_html.substr(0, 3) == "\xEF\xBB\xBF") utf8_html.remove_prefix(3);
+
+  htmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof(sax));
+  sax.startElement = &PageBuilder::on_start_element;
+  sax.endElement = &PageBuilder::on_end_element;
+  sax.characters = &PageBuilder::on_characters;
+  sax.cdataBlock = &PageBuilder::on_characters;           // script and style content
+  sax.ignorableWhitespace = &PageBuilder::on_characters;  // keep the page's text as written
+  sax.comment = &PageBuilder::on_comment;
+  sax.processingInstruction = &PageBuilder::on_processing_instruction;
+  sax.initialized = 1;                                    // SAX1 callbacks, as the HTML parser uses
+
+  PageBuilder builder;
+  htmlParserCtxtPtr ctxt =
+      htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+  if (ctxt == nullptr) throw std::bad_alloc();
+  builder.parser = ctxt;
+  // IGNORE_ENC: the text is already UTF-8, so a <meta charset> must not switch the decoder.
+  htmlCtxtUseOptions(ctxt, HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                               HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE);
+
+  // htmlParseChunk takes an int length; feed very large input in pieces.
+  constexpr size_t kMaxChunk = size_t{1} << 30;
+  size_t offset = 0;
+  do {
+    const size_t n = std::min(kMaxChunk, utf8_html.size() - offset);
+    const bool last = offset + n == utf8_html.size();
+    htmlParseChunk(ctxt, utf8_html.data() + offset, static_cast<int>(n), last ? 1 : 0);
+    offset += n;
+  } while (offset < utf8_html.size() && !builder.out_of_memory);
+
+  // htmlFreeParserCtxt frees libxml2's copy of the handler and any DOM (none here).
+  if (ctxt->myDoc != nullptr) xmlFreeDoc(ctxt->myDoc);
+  htmlFreeParserCtxt(ctxt);
+  if (builder.out_of_memory) throw std::bad_alloc();
+  return builder.finish();
+}
+
+// ---- Element ----
+
+namespace {
+
+// Unicode White_Space code points (the no-break, thin, narrow no-break and
+// ideographic spaces included).
+bool is_unicode_space(char32_t c) {
+  if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  if (c < 0x85) return false;
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point of the UTF-8 sequence at s[pos] and its length. The input is
+// valid UTF-8 (parse() cleans it first), so only the lead byte is checked.
+char32_t decode_at(std::string_view s, size_t pos, size_t& len) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  auto cont = [&](size_t k) -> char32_t {
+    return pos + k < s.size() ? static_cast<unsigned char>(s[pos + k]) & 0x3F : 0;
+  };
+  if (b0 < 0x80) {
+    len = 1;
+    return b0;
+  }
+  if (b0 < 0xE0) {
+    len = 2;
+    return (char32_t(b0 & 0x1F) << 6) | cont(1);
+  }
+  if (b0 < 0xF0) {
+    len = 3;
+    return (char32_t(b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2);
+  }
+  len = 4;
+  return (char32_t(b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+}
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::string_view trim_unicode_space(std::string_view s) {
+  size_t begin = 0;
+  while (begin < s.size()) {
+    size_t len = 1;
+    if (!is_unicode_space(decode_at(s, begin, len))) break;
+    begin += len;
+  }
+  size_t end = s.size();
+  while (end > begin) {
+    size_t start = end - 1;
+    while (start > begin && is_continuation(s[start])) --start;
+    size_t len = 1;
+    if (!is_unicode_space(decode_at(s, start, len))) break;
+    end = start;
+  }
+  return s.substr(begin, end - begin);
+}
+
+// Calls f(word) for each run of non-space characters until f returns false.
+template <typename F>
+void for_each_space_separated(std::string_view s, F&& f) {
+  size_t pos = 0;
+  size_t word_start = std::string_view::npos;
+  while (pos < s.size()) {
+    size_t len = 1;
+    const bool space = is_unicode_space(decode_at(s, pos, len));
+    if (space && word_start != std::string_view::npos) {
+      if (!f(s.substr(word_start, pos - word_start))) return;
+      word_start = std::string_view::npos;
+    } else if (!space && word_start == std::string_view::npos) {
+      word_start = pos;
+    }
+    pos += len;
+  }
+  if (word_start != std::string_view::npos) f(s.substr(word_start));
+}
+
+const Node& node_at(const PageDocument* doc, uint32_t index) { return doc->nodes()[index]; }
+
+// Calls f(index) for every element in the descendant range of `index`, in order,
+// until f returns false.
+template <typename F>
+void for_each_descendant_element(const PageDocument* doc, uint32_t index, F&& f) {
+  const auto& nodes = doc->nodes();
+  const uint32_t end = nodes[index].end;
+  for (uint32_t i = index + 1; i < end; ++i) {
+    if (nodes[i].kind == Node::kElement && !f(i)) return;
+  }
+}
+
+bool class_list_contains(std::string_view class_attr, std::string_view cls) {
+  if (cls.empty()) return false;
+  bool found = false;
+  for_each_space_separated(class_attr, [&](std::string_view word) {
+    if (word == cls) found = true;
+    return !found;
+  });
+  return found;
+}
+
+const std::string* find_attr(const Node& node, std::string_view name) {
+  for (const auto& [key, value] : node.attrs) {
+    if (key == name) return &value;
+  }
+  return nullptr;
+}
+
+// A parsed compound selector: an optional type name, then classes and
+// required attributes.
+struct CompoundSelector {
+  std::string name;  // lower case; empty or "*" for any element
+  std::vector<std::string> classes;
+  std::vector<std::string> attrs;  // lower case
+
+  bool matches(const Node& node) const {
+    if (!name.empty() && name != "*" && node.name != name) return false;
+    for (const auto& attr : attrs) {
+      if (find_attr(node, attr) == nullptr) return false;
+    }
+    if (!classes.empty()) {
+      const std::string* class_attr = find_attr(node, "class");
+      if (class_attr == nullptr) return false;
+      for (const auto& cls : classes) {
+        if (!class_list_contains(*class_attr, cls)) return false;
+      }
+    }
+    return true;
+  }
+};
+
+bool is_ident_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+CompoundSelector parse_selector(std::string_view selector) {
+  auto fail = [&](const char* why) -> std::invalid_argument {
+    return std::invalid_argument("unsupported selector \"" + std::string(selector) + "\": " + why);
+  };
+  CompoundSelector out;
+  size_t i = 0;
+  auto read_ident = [&]() {
+    const size_t start = i;
+    while (i < selector.size() && is_ident_char(selector[i])) ++i;
+    return selector.substr(start, i - start);
+  };
+  if (i < selector.size() && selector[i] == '*') {
+    out.name = "*";
+    ++i;
+  } else {
+    out.name = ascii_lowered(read_ident());
+  }
+  while (i < selector.size()) {
+    const char c = selector[i++];
+    if (c == '.') {
+      const auto cls = read_ident();
+      if (cls.empty()) throw fail("empty class name");
+      out.classes.emplace_back(cls);
+    } else if (c == '[') {
+      const auto attr = read_ident();
+      if (attr.empty() || i >= selector.size() || selector[i] != ']') {
+        throw fail("only [attribute] presence tests are supported");
+      }
+      ++i;
+      out.attrs.push_back(ascii_lowered(attr));
+    } else {
+      throw fail("only one compound of name, .class and [attribute] is supported");
+    }
+  }
+  if (out.name.empty() && out.classes.empty() && out.attrs.empty()) throw fail("empty selector");
+  return out;
+}
+
+}  // namespace
+
+std::string_view Element::name() const { return node_at(doc_, index_).name; }
+
+std::string_view Element::attr(std::string_view name) const {
+  const std::string* value = find_attr(node_at(doc_, index_), name);
+  return value == nullptr ? std::string_view() : std::string_view(*value);
+}
+
+bool Element::has_attr(std::string_view name) const {
+  return find_attr(node_at(doc_, index_), name) != nullptr;
+}
+
+bool Element::has_class(std::string_view cls) const {
+  const std::string* class_attr = find_attr(node_at(doc_, index_), "class");
+  return class_attr != nullptr && class_list_contains(*class_attr, cls);
+}
+
+std::string Element::text(std::string_view separator) const {
+  const auto& nodes = doc_->nodes();
+  const uint32_t end = nodes[index_].end;
+  std::string out;
+  bool first = true;
+  for (uint32_t i = index_ + 1; i < end; ++i) {
+    if (nodes[i].kind != Node::kText) continue;
+    const std::string_view piece = trim_unicode_space(nodes[i].text);
+    if (piece.empty()) continue;
+    if (!first) out.append(separator);
+    out.append(piece);
+    first = false;
+  }
+  return out;
+}
+
+std::vector<Element> Element::find_all(std::string_view name) const {
+  const std::string wanted = ascii_lowered(name);
+  std::vector<Element> out;
+  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    if (node_at(doc_, i).name == wanted) out.emplace_back(doc_, i);
+    return true;
+  });
+  return out;
+}
+
+std::vector<Element> Element::find_all_of(const std::vector<std::string_view>& names) const {
+  std::vector<std::string> wanted;
+  wanted.reserve(names.size());
+  for (auto n : names) wanted.push_back(ascii_lowered(n));
+  std::vector<Element> out;
+  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    const std::string& n = node_at(doc_, i).name;
+    if (std::find(wanted.begin(), wanted.end(), n) != wanted.end()) out.emplace_back(doc_, i);
+    return true;
+  });
+  return out;
+}
+
+std::optional<Element> Element::find_first_with_class(std::string_view name,
+                                                      std::string_view cls) const {
+  const std::string wanted = ascii_lowered(name);
+  std::optional<Element> found;
+  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    const Node& node = node_at(doc_, i);
+    if (node.name != wanted) return true;
+    const std::string* class_attr = find_attr(node, "class");
+    if (class_attr != nullptr && class_list_contains(*class_attr, cls)) found.emplace(doc_, i);
+    return !found;
+  });
+  return found;
+}
+
+std::optional<Element> Element::find_by_id(std::string_view id) const {
+  std::optional<Element> found;
+  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    const std::string* value = find_attr(node_at(doc_, i), "id");
+    if (value != nullptr && *value == id) found.emplace(doc_, i);
+    return !found;
+  });
+  return found;
+}
+
+std::vector<Element> Element::select(std::string_view selector) const {
+  const CompoundSelector compound = parse_selector(selector);
+  std::vector<Element> out;
+  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    if (compound.matches(node_at(doc_, i))) out.emplace_back(doc_, i);
+    return true;
+  });
+  return out;
+}
+
+std::optional<Element> Element::ancestor_with_id(std::string_view id) const {
+  uint32_t i = index_;
+  while (i != kRootIndex) {
+    i = node_at(doc_, i).parent;
+    const std::string* value = find_attr(node_at(doc_, i), "id");
+    if (value != nullptr && *value == id) return Element(doc_, i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace reader

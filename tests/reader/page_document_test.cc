@@ -1,0 +1,298 @@
+#include "reader/page_document.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace reader {
+namespace {
+
+std::vector<std::string> names_of(const std::vector<Element>& elements) {
+  std::vector<std::string> out;
+  for (const auto& e : elements) out.emplace_back(e.name());
+  return out;
+}
+
+std::vector<std::string> ids_of(const std::vector<Element>& elements) {
+  std::vector<std::string> out;
+  for (const auto& e : elements) out.emplace_back(e.attr("id"));
+  return out;
+}
+
+// ---- element text ----
+
+struct TextCase {
+  const char* label;
+  const char* html;  // the element under test has id "t"
+  const char* separator;
+  const char* expected;
+};
+
+class ElementTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ElementTextTest, JoinsTrimmedPieces) {
+  const TextCase& c = GetParam();
+  const PageDocument page = PageDocument::parse(c.html);
+  const auto element = page.root().find_by_id("t");
+  ASSERT_TRUE(element.has_value()) << c.label;
+  EXPECT_EQ(element->text(c.separator), c.expected) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ElementTextTest,
+    ::testing::Values(
+        TextCase{"single piece", "<p id=t>pes</p>", " ", "pes"},
+        TextCase{"child elements are pieces of their own", "<p id=t>jet<sup>2</sup></p>", " ", "jet 2"},
+        TextCase{"empty separator", "<p id=t>jet<sup>2</sup></p>", "", "jet2"},
+        TextCase{"other separator", "<p id=t><b>a</b><i>b</i>c</p>", "|", "a|b|c"},
+        TextCase{"deep pieces in document order", "<div id=t>a<div>b<div>c</div>d</div>e</div>", ",",
+                 "a,b,c,d,e"},
+        TextCase{"ASCII white space trimmed", "<p id=t> \t\n pes \r\n</p>", " ", "pes"},
+        TextCase{"no-break space trimmed", "<p id=t>&nbsp;pes&nbsp;</p>", "|", "pes"},
+        TextCase{"thin, narrow and ideographic spaces trimmed",
+                 "<p id=t>\u2009pes\u202F<b>\u3000kočka\u00A0</b></p>", "|", "pes|kočka"},
+        TextCase{"white-space-only pieces dropped", "<p id=t>a<b> &nbsp; </b><i></i>b</p>", "|", "a|b"},
+        TextCase{"white space inside a piece stays", "<p id=t> 1.&nbsp;pád  x </p>", "|",
+                 "1.\u00A0pád  x"},
+        TextCase{"character references decoded and merged into one piece",
+                 "<p id=t>R &amp; D &#x10D;</p>", "|", "R & D č"},
+        TextCase{"a comment ends a text node", "<p id=t>a<!-- note -->b</p>", "|", "a|b"},
+        TextCase{"no text at all", "<p id=t><br><img src=x></p>", " ", ""},
+        TextCase{"zero-width space is not white space", "<p id=t>\u200Bpes</p>", " ", "\u200Bpes"}),
+    [](const auto& info) {
+      std::string name = info.param.label;
+      for (char& ch : name) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+// ---- parsing ----
+
+TEST(PageDocumentParse, NamesAreLowerCaseAndValuesKeptAsWritten) {
+  const PageDocument page =
+      PageDocument::parse("<TABLE ID=\"Tab\" Class=\"Big One\"><TR><TD HREF='A?b=1&amp;c=2'>x</TD></TR></TABLE>");
+  const auto tables = page.root().find_all("table");
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0].name(), "table");
+  EXPECT_EQ(tables[0].attr("id"), "Tab");
+  EXPECT_TRUE(tables[0].has_class("Big"));
+  EXPECT_FALSE(tables[0].has_class("big"));
+  const auto cells = tables[0].find_all("td");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0].attr("href"), "A?b=1&c=2");
+}
+
+TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
+  const PageDocument page = PageDocument::parse("<p id=t title=first title=second data-x=\"\">x</p>");
+  const auto p = page.root().find_by_id("t");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->attr("title"), "first");
+  EXPECT_TRUE(p->has_attr("data-x"));
+  EXPECT_EQ(p->attr("data-x"), "");
+  EXPECT_FALSE(p->has_attr("href"));
+  EXPECT_EQ(p->attr("href"), "");
+}
+
+TEST(PageDocumentParse, MalformedMarkupStillGivesATree) {
+  const PageDocument page = PageDocument::parse(
+      "<table><tr><td>a<td>b</span></table></td><p>after<div><b>unclosed");
+  const auto cells = page.root().find_all("td");
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].text(" "), "a");
+  EXPECT_EQ(cells[1].text(" "), "b");
+  EXPECT_EQ(page.root().text("|"), "a|b|after|unclosed");
+}
+
+TEST(PageDocumentParse, EmptyInputGivesAnEmptyRoot) {
+  const PageDocument page = PageDocument::parse("");
+  EXPECT_EQ(page.root().name(), "");
+  EXPECT_TRUE(page.root().find_all("p").empty());
+  EXPECT_EQ(page.root().text(" "), "");
+}
+
+TEST(PageDocumentParse, MetaCharsetDoesNotSwitchTheDecoding) {
+  const PageDocument page = PageDocument::parse(
+      "<html><head><meta charset=\"windows-1250\">"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\"></head>"
+      "<body><p id=t>Příliš žluťoučký kůň úpěl ďábelské ódy</p></body></html>");
+  const auto p = page.root().find_by_id("t");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->text(" "), "Příliš žluťoučký kůň úpěl ďábelské ódy");
+}
+
+TEST(PageDocumentParse, InvalidBytesDoNotSpoilTheRestOfThePage) {
+  const std::string html = std::string("<p id=a>x\xFFy</p><p id=b>ko") + '\0' + "cka</p><p id=c>čeština</p>";
+  const PageDocument page = PageDocument::parse(html);
+  ASSERT_TRUE(page.root().find_by_id("a").has_value());
+  EXPECT_EQ(page.root().find_by_id("a")->text(""), "x\uFFFDy");
+  ASSERT_TRUE(page.root().find_by_id("b").has_value());
+  EXPECT_EQ(page.root().find_by_id("b")->text(""), "ko\uFFFDcka");
+  ASSERT_TRUE(page.root().find_by_id("c").has_value());
+  EXPECT_EQ(page.root().find_by_id("c")->text(""), "čeština");
+}
+
+TEST(PageDocumentParse, LeadingByteOrderMarkIsNotText) {
+  const PageDocument page = PageDocument::parse("\xEF\xBB\xBF<p>pes</p>");
+  EXPECT_EQ(page.root().text("|"), "pes");
+}
+
+TEST(PageDocumentParse, DocumentIsMovable) {
+  PageDocument first = PageDocument::parse("<p id=t>pes</p>");
+  PageDocument second = std::move(first);
+  ASSERT_TRUE(second.root().find_by_id("t").has_value());
+  EXPECT_EQ(second.root().find_by_id("t")->text(" "), "pes");
+}
+
+// 100,000 nested elements: neither parsing, searching nor destruction may
+// recurse, and the page after the deep part must still be read.
+TEST(PageDocumentParse, VeryDeepNestingIsHandled) {
+  constexpr int kDepth = 100000;
+  std::string html = "<html><body>";
+  html.reserve(kDepth * 12 + 200);
+  for (int i = 0; i < kDepth; ++i) html += "<div>";
+  html += "<span id=bottom>deep</span>";
+  for (int i = 0; i < kDepth; ++i) html += "</div>";
+  html += "<table id=after><tr><td>1. pád</td></tr></table><p class=polozky>dělení: ko-lo</p>";
+  html += "</body></html>";
+
+  const PageDocument page = PageDocument::parse(html);
+  EXPECT_EQ(page.root().find_all("div").size(), static_cast<size_t>(kDepth));
+
+  const auto bottom = page.root().find_by_id("bottom");
+  ASSERT_TRUE(bottom.has_value());
+  EXPECT_EQ(bottom->text(" "), "deep");
+  int depth = 0;
+  for (uint32_t i = bottom->index(); i != 0; i = page.nodes()[i].parent) ++depth;
+  EXPECT_GE(depth, kDepth);
+  EXPECT_FALSE(bottom->ancestor_with_id("nowhere").has_value());
+
+  const auto after = page.root().find_by_id("after");
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->find_all("td").size(), 1u);
+  EXPECT_FALSE(after->ancestor_with_id("bottom").has_value());
+  const auto item = page.root().find_first_with_class("p", "polozky");
+  ASSERT_TRUE(item.has_value());
+  EXPECT_EQ(item->text(" "), "dělení: ko-lo");
+}
+
+TEST(PageDocumentParse, VeryDeepUnclosedNestingIsHandled) {
+  constexpr int kDepth = 100000;
+  std::string html;
+  for (int i = 0; i < kDepth; ++i) html += "<div>";
+  html += "end";
+  const PageDocument page = PageDocument::parse(html);
+  EXPECT_EQ(page.root().find_all("div").size(), static_cast<size_t>(kDepth));
+  EXPECT_EQ(page.root().find_all("div").front().text(""), "end");
+}
+
+// ---- searches ----
+
+constexpr char kSearchPage[] = R"(
+<html><body>
+  <div id=outer class="screen wide">
+    <table id=t1><tr><th id=h1>a</th><td id=d1>b<table id=t2><tr><td id=d2>c</td><th id=h2>d</th></tr></table></td></tr></table>
+    <p id=p1 class="other">x</p>
+    <p id=p2 class="other polozky">y</p>
+    <p id=p3 class="polozky">z</p>
+    <div id=inner class=screen><a id=a1 href="?id=1">one</a><a id=a2 name=x>two</a><a id=a3 href="">three</a></div>
+  </div>
+  <div id=Dalsiz><span id=s1>s</span></div>
+  <div id=dalsiz><div id=mid><span id=s2>s</span></div></div>
+</body></html>)";
+
+class SearchTest : public ::testing::Test {
+ protected:
+  PageDocument page = PageDocument::parse(kSearchPage);
+  Element by_id(const char* id) {
+    auto e = page.root().find_by_id(id);
+    EXPECT_TRUE(e.has_value()) << id;
+    return *e;
+  }
+};
+
+TEST_F(SearchTest, FindAllIsInDocumentOrderAndIncludesNested) {
+  EXPECT_EQ(ids_of(page.root().find_all("table")), (std::vector<std::string>{"t1", "t2"}));
+  EXPECT_EQ(ids_of(page.root().find_all("TABLE")), (std::vector<std::string>{"t1", "t2"}));
+  // The element itself is not among its descendants.
+  EXPECT_EQ(ids_of(by_id("t1").find_all("table")), (std::vector<std::string>{"t2"}));
+  EXPECT_TRUE(by_id("t2").find_all("table").empty());
+  EXPECT_TRUE(page.root().find_all("blink").empty());
+}
+
+TEST_F(SearchTest, FindAllOfGivesEachElementOnceInDocumentOrder) {
+  EXPECT_EQ(ids_of(by_id("t1").find_all_of({"td", "th"})),
+            (std::vector<std::string>{"h1", "d1", "d2", "h2"}));
+  EXPECT_EQ(ids_of(by_id("t1").find_all_of({"th", "td", "th"})),
+            (std::vector<std::string>{"h1", "d1", "d2", "h2"}));
+  EXPECT_TRUE(by_id("t1").find_all_of({}).empty());
+}
+
+TEST_F(SearchTest, FindFirstWithClassMatchesNameAndClassList) {
+  auto p = page.root().find_first_with_class("p", "polozky");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->attr("id"), "p2");
+  auto screen = page.root().find_first_with_class("div", "screen");
+  ASSERT_TRUE(screen.has_value());
+  EXPECT_EQ(screen->attr("id"), "outer");
+  EXPECT_FALSE(page.root().find_first_with_class("span", "polozky").has_value());
+  EXPECT_FALSE(page.root().find_first_with_class("p", "polozk").has_value());
+  EXPECT_FALSE(page.root().find_first_with_class("p", "").has_value());
+}
+
+TEST_F(SearchTest, FindByIdIsExactAndCaseSensitive) {
+  auto lower = page.root().find_by_id("dalsiz");
+  ASSERT_TRUE(lower.has_value());
+  EXPECT_EQ(lower->find_all("span").front().attr("id"), "s2");
+  auto upper = page.root().find_by_id("Dalsiz");
+  ASSERT_TRUE(upper.has_value());
+  EXPECT_EQ(upper->find_all("span").front().attr("id"), "s1");
+  EXPECT_FALSE(page.root().find_by_id("dalsi").has_value());
+  // Only descendants are searched.
+  EXPECT_FALSE(by_id("t2").find_by_id("t2").has_value());
+}
+
+TEST_F(SearchTest, SelectOneCompound) {
+  EXPECT_EQ(ids_of(page.root().select("div.screen")), (std::vector<std::string>{"outer", "inner"}));
+  EXPECT_EQ(ids_of(page.root().select("a[href]")), (std::vector<std::string>{"a1", "a3"}));
+  EXPECT_EQ(ids_of(by_id("inner").select("A[HREF]")), (std::vector<std::string>{"a1", "a3"}));
+  EXPECT_EQ(ids_of(page.root().select("p.other.polozky")), (std::vector<std::string>{"p2"}));
+  EXPECT_EQ(ids_of(page.root().select(".polozky")), (std::vector<std::string>{"p2", "p3"}));
+  EXPECT_TRUE(page.root().select("span.screen").empty());
+}
+
+TEST_F(SearchTest, SelectRejectsWhatItCannotDo) {
+  for (const char* bad : {"", "div .screen", "div > a", "a[href=x]", "div.", "a[", "p,div"}) {
+    EXPECT_THROW(page.root().select(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST_F(SearchTest, AncestorWithIdStartsAtTheParent) {
+  auto nearest = by_id("s2").ancestor_with_id("dalsiz");
+  ASSERT_TRUE(nearest.has_value());
+  EXPECT_EQ(nearest->name(), "div");
+  EXPECT_EQ(nearest->find_all("span").size(), 1u);
+  EXPECT_FALSE(by_id("s1").ancestor_with_id("dalsiz").has_value());  // its ancestor is "Dalsiz"
+  EXPECT_FALSE(by_id("t1").ancestor_with_id("t1").has_value());      // its own id does not count
+  auto outer = by_id("d2").ancestor_with_id("t1");
+  ASSERT_TRUE(outer.has_value());
+  EXPECT_EQ(outer->index(), by_id("t1").index());
+  EXPECT_FALSE(page.root().ancestor_with_id("dalsiz").has_value());
+}
+
+TEST(ClassList, SplitAtWhiteSpace) {
+  const PageDocument page = PageDocument::parse(
+      "<p id=a class='polozky other'></p><p id=b class=\"  x\tpolozky\n\"></p>"
+      "<p id=c class='polozkyother'></p><p id=d class=''></p><p id=e></p>");
+  EXPECT_EQ(names_of(page.root().select("p.polozky")), (std::vector<std::string>{"p", "p"}));
+  EXPECT_TRUE(page.root().find_by_id("a")->has_class("other"));
+  EXPECT_TRUE(page.root().find_by_id("b")->has_class("x"));
+  EXPECT_FALSE(page.root().find_by_id("c")->has_class("polozky"));
+  EXPECT_FALSE(page.root().find_by_id("d")->has_class(""));
+  EXPECT_FALSE(page.root().find_by_id("e")->has_class("polozky"));
+}
+
+}  // namespace
+}  // namespace reader
