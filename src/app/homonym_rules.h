@@ -18,20 +18,27 @@ struct HomonymCandidate {
   bool operator==(const HomonymCandidate&) const = default;
 };
 
-// The query part of an href (after the first "?", before the first "#"), after tabs
-// and line breaks are removed and the href is split as a URL reference. Nothing
-// when the href cannot be split (e.g. an unpaired square bracket in the host).
+// The query part of an href (after the first "?", before the first "#"; "" when
+// there is none), after tabs and line breaks are removed and the href is split as
+// a URL reference, relative forms included. Nothing when the href cannot be split:
+// the host part of its authority (after "//", up to "/", "?" or "#", after any
+// "user@") holds a square bracket, unless it is "[address]" or "[address]:port"
+// with an IPv6-shaped address (hex digits, ":", ".", at least two ":", an optional
+// "%zone") or an IPvFuture "v<hex>.<text>".
 std::optional<std::string> href_query(std::string_view href);
 
 // First value of `name` in a form-encoded query: pairs split at "&", each at its
 // first "="; pairs without "=" or with an empty value ignored; "+" is a space and
-// %XX one byte, bytes read as UTF-8 with malformed sequences as U+FFFD.
+// %XX one byte (a "%" without two hex digits stays), bytes read as UTF-8 with
+// each maximal malformed subpart as one U+FFFD. Names are compared after decoding.
 // Nothing when no pair carries that name.
 std::optional<std::string> form_value(std::string_view query, std::string_view name);
 
 // Candidates of the page: scopes #dalsiz, then every div.screen (else the whole
-// page); a[href] containing "?id=" with a non-empty text and id; duplicates on
-// (lemma_text, id_value) removed, the first kept. Any failure gives an empty list.
+// page); a[href] containing "?id=" with a non-empty text (pieces joined with
+// nothing) and id; values trimmed of Unicode white space; a link whose href cannot
+// be split is dropped alone; duplicates on (lemma_text, id_value) removed, the
+// first kept. Any other failure gives an empty list.
 std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page);
 
 }  // namespace app

@@ -1,0 +1,219 @@
+#include "app/homonym_rules.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+namespace app {
+namespace {
+
+constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_scheme_char(char c) {
+  return is_ascii_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.';
+}
+bool is_hex_digit(char c) {
+  return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hex_value(char c) {
+  if (is_ascii_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+// Inside "[...]": an IPv6 address (hex digits, ":" and "." for an embedded IPv4
+// tail, at least two ":"), optionally with a "%zone" suffix, or an IPvFuture form
+// "v<hex>.<anything>". This is a shape check, not a full address parser: it only
+// turns away hosts that cannot be an address at all.
+bool is_plausible_bracketed_address(std::string_view inner) {
+  if (!inner.empty() && (inner[0] == 'v' || inner[0] == 'V')) {
+    size_t i = 1;
+    while (i < inner.size() && is_hex_digit(inner[i])) ++i;
+    return i > 1 && i + 1 < inner.size() && inner[i] == '.';
+  }
+  if (size_t zone = inner.find('%'); zone != std::string_view::npos) {
+    if (zone + 1 == inner.size()) return false;  // "%" without a zone name
+    inner = inner.substr(0, zone);
+  }
+  int colons = 0;
+  for (char c : inner) {
+    if (c == ':') {
+      ++colons;
+    } else if (!is_hex_digit(c) && c != '.') {
+      return false;
+    }
+  }
+  return colons >= 2;
+}
+
+// The host part of an authority (after any "user@") must either hold no square
+// bracket at all, or be "[address]" optionally followed by ":port".
+bool is_acceptable_host(std::string_view authority) {
+  std::string_view host_port = authority;
+  if (size_t at = host_port.rfind('@'); at != std::string_view::npos) {
+    host_port = host_port.substr(at + 1);
+  }
+  const size_t open = host_port.find('[');
+  const size_t close = host_port.find(']');
+  if (open == std::string_view::npos && close == std::string_view::npos) return true;
+  if (open == std::string_view::npos || close == std::string_view::npos) return false;  // unpaired
+  if (open != 0) return false;  // "a[::1]"
+  if (host_port.find_first_of("[]", open + 1) != close) return false;  // more brackets
+  if (host_port.find_first_of("[]", close + 1) != std::string_view::npos) return false;
+  std::string_view after = host_port.substr(close + 1);
+  if (!after.empty() && after[0] != ':') return false;  // "[::1]x"
+  return is_plausible_bracketed_address(host_port.substr(1, close - 1));
+}
+
+// Appends `bytes` read as UTF-8, each maximal ill-formed subpart as one U+FFFD.
+void append_utf8_repaired(std::string& out, std::string_view bytes) {
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    const size_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (c < 0) {
+      out += kReplacementChar;
+    } else {
+      out.append(bytes.data() + start, i - start);
+    }
+  }
+}
+
+// Form decoding of one name or value: "+" is a space, "%XX" one byte, a "%" that
+// is not followed by two hex digits stays as it is; then UTF-8 repair.
+std::string form_decode(std::string_view raw) {
+  std::string bytes;
+  bytes.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '+') {
+      bytes += ' ';
+    } else if (c == '%' && i + 2 < raw.size() && is_hex_digit(raw[i + 1]) &&
+               is_hex_digit(raw[i + 2])) {
+      bytes += static_cast<char>(hex_value(raw[i + 1]) * 16 + hex_value(raw[i + 2]));
+      i += 2;
+    } else {
+      bytes += c;
+    }
+  }
+  std::string out;
+  out.reserve(bytes.size());
+  append_utf8_repaired(out, bytes);
+  return out;
+}
+
+// `text` without Unicode white space (the White_Space property: U+00A0, U+2009,
+// U+3000 and the others included) at either end. `text` is valid UTF-8.
+std::string trim_unicode(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t n = text.size();
+  size_t begin = n;  // start of the first non-white code point
+  size_t end = 0;    // end of the last non-white code point
+  for (size_t i = 0; i < n;) {
+    const size_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) {
+      begin = std::min(begin, start);
+      end = i;
+    }
+  }
+  return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> href_query(std::string_view href) {
+  std::string url;
+  url.reserve(href.size());
+  for (char c : href) {
+    if (c != '\t' && c != '\r' && c != '\n') url += c;
+  }
+  // Leading C0 controls and spaces are not part of a URL reference.
+  size_t pos = 0;
+  while (pos < url.size() && static_cast<unsigned char>(url[pos]) <= 0x20) ++pos;
+  std::string_view rest(url);
+  rest.remove_prefix(pos);
+
+  // Scheme: a letter, then letters, digits, "+", "-" or ".", up to the first ":".
+  if (size_t colon = rest.find(':'); colon != std::string_view::npos && colon > 0 &&
+                                      is_ascii_alpha(rest[0])) {
+    bool all_scheme_chars = true;
+    for (size_t i = 1; i < colon; ++i) all_scheme_chars = all_scheme_chars && is_scheme_char(rest[i]);
+    if (all_scheme_chars) rest.remove_prefix(colon + 1);
+  }
+
+  if (rest.substr(0, 2) == "//") {
+    rest.remove_prefix(2);
+    const size_t authority_end = std::min(rest.find_first_of("/?#"), rest.size());
+    if (!is_acceptable_host(rest.substr(0, authority_end))) return std::nullopt;
+    rest.remove_prefix(authority_end);
+  }
+
+  rest = rest.substr(0, rest.find('#'));  // a "?" in the fragment does not count
+  const size_t question = rest.find('?');
+  if (question == std::string_view::npos) return std::string();
+  return std::string(rest.substr(question + 1));
+}
+
+std::optional<std::string> form_value(std::string_view query, std::string_view name) {
+  while (true) {
+    const size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    const size_t eq = pair.find('=');
+    // Pairs without "=" and pairs with an empty value take no part.
+    if (eq != std::string_view::npos && eq + 1 < pair.size() &&
+        form_decode(pair.substr(0, eq)) == name) {
+      return form_decode(pair.substr(eq + 1));
+    }
+    if (amp == std::string_view::npos) return std::nullopt;
+    query.remove_prefix(amp + 1);
+  }
+}
+
+std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page) {
+  try {
+    const reader::Element root = page.root();
+    std::vector<reader::Element> scopes;
+    if (auto dalsiz = root.find_by_id("dalsiz")) scopes.push_back(*dalsiz);
+    for (const reader::Element& screen : root.select("div.screen")) scopes.push_back(screen);
+    if (scopes.empty()) scopes.push_back(root);
+
+    std::vector<HomonymCandidate> candidates;
+    std::unordered_set<std::string> seen;  // lemma_text + '\0' + id_value
+    for (const reader::Element& scope : scopes) {
+      for (const reader::Element& link : scope.select("a[href]")) {
+        const std::string_view href = link.attr("href");
+        if (href.find("?id=") == std::string_view::npos) continue;
+
+        // An href that cannot be split leaves both values empty, so the link drops.
+        const std::optional<std::string> query = href_query(href);
+        if (!query) continue;
+        std::string id_value = trim_unicode(form_value(*query, "id").value_or(""));
+        if (id_value.empty()) continue;
+        std::string lemma_text = link.text("");
+        if (lemma_text.empty()) continue;
+
+        std::string key = lemma_text;
+        key += '\0';
+        key += id_value;
+        if (!seen.insert(std::move(key)).second) continue;
+        candidates.push_back({std::move(lemma_text), std::move(id_value),
+                              trim_unicode(form_value(*query, "dotaz").value_or(""))});
+      }
+    }
+    return candidates;
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace app
