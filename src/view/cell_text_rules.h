@@ -21,7 +21,9 @@ inline constexpr int MAX_ROWS = 10;
 // space; Unicode trim; then one trailing "\s+\d+" removed. "" stays "".
 std::string _normalize_spaces(std::string_view t);
 
-// One gloss rule: the pattern (ICU syntax, word class made explicit) and its gloss.
+// One gloss rule: the pattern in the usual notation ("\b" word boundary, "\s" white
+// space, "\d" decimal digit) and its gloss. The patterns are translated to ICU syntax
+// with the word class above and compiled once, on first use.
 struct GlossRule {
   std::string_view pattern;
   std::string_view gloss;
@@ -51,8 +53,9 @@ struct TextIndex {
 };
 
 // Every whole-word, case-insensitive, literal occurrence of the prepared query q in
-// _normalize_spaces(display_text), left to right without overlap, as Tk index pairs.
-// An empty q gives nothing.
+// _normalize_spaces(display_text), left to right without overlap, as Tk index pairs
+// (first character, just after the last). Case-insensitive means full case folding:
+// "ss" also finds "ß". No character of q is pattern syntax. An empty q gives nothing.
 std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view display_text,
                                                               std::string_view q);
 

@@ -1,0 +1,121 @@
+#include "view/sizer_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <vector>
+
+namespace view {
+namespace {
+
+// With an "M" 16 pixels wide, one character of width is 48 pixels of travel.
+TEST(SizerDelta, HalfStepsGoToTheEvenNeighbour) {
+  struct Case {
+    int dx;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {0, 0},   {23, 0},   {24, 0},  {25, 1},   {47, 1},    {48, 1},
+      {72, 2},  {120, 2},  {168, 4}, {-24, 0},  {-25, -1},  {-72, -2},
+      {-120, -2}, {-168, -4}, {-47, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sizer_delta(c.dx, 16), c.expected) << "dx " << c.dx;
+  }
+}
+
+// Against floating-point rounding to nearest-even, which is exact for these small
+// integers: a quotient can only be a half exactly, never a hair off it.
+TEST(SizerDelta, AgreesWithRoundHalfEvenEverywhere) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  for (int cw = 1; cw <= 24; ++cw) {
+    for (int dx = -600; dx <= 600; ++dx) {
+      const int expected = static_cast<int>(std::nearbyint(dx / (3.0 * cw)));
+      ASSERT_EQ(sizer_delta(dx, cw), expected) << "dx " << dx << " cw " << cw;
+    }
+  }
+}
+
+TEST(SizerDelta, WidthBelowOneCountsAsOne) {
+  EXPECT_EQ(sizer_delta(3, 0), 1);
+  EXPECT_EQ(sizer_delta(-3, -7), -1);
+}
+
+TEST(ClampColWidth, StaysBetweenTenAndCap) {
+  struct Case {
+    int base, delta, cap, expected;
+  };
+  const std::vector<Case> cases = {
+      {20, 1, 60, 21}, {20, -1, 60, 19}, {60, 2, 60, 60}, {59, 5, 60, 60},
+      {10, -1, 60, 10}, {11, -5, 60, 10}, {20, 0, 60, 20}, {30, 0, 20, 20},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(clamp_col_width(c.base, c.delta, c.cap), c.expected)
+        << c.base << " + " << c.delta << " cap " << c.cap;
+  }
+}
+
+// A drag as the motion handler runs it: dx from the press point, base the width
+// already changed by earlier events. Returns the widths after each event.
+std::vector<int> drag(int start_width, const std::vector<int>& dxs, int cw, int cap) {
+  std::vector<int> widths;
+  int width = start_width;
+  for (int dx : dxs) {
+    width = clamp_col_width(width, sizer_delta(dx, cw), cap);
+    widths.push_back(width);
+  }
+  return widths;
+}
+
+std::vector<int> range(int from, int to, int step = 1) {
+  std::vector<int> v;
+  for (int x = from; step > 0 ? x <= to : x >= to; x += step) v.push_back(x);
+  return v;
+}
+
+TEST(SizerDrag, EveryEventAddsTheWholeDisplacement) {
+  // 49..60 pixels: twelve events of delta 1 widen by 12, not by 1.
+  const std::vector<int> widths = drag(20, range(49, 60), 16, 60);
+  ASSERT_EQ(widths.size(), 12u);
+  EXPECT_EQ(widths.front(), 21);
+  EXPECT_EQ(widths.back(), 32);
+}
+
+TEST(SizerDrag, RunsOnToTheCapAndToTen) {
+  const std::vector<int> right = drag(55, range(100, 200), 16, 60);
+  EXPECT_EQ(right.back(), 60);
+  for (int w : right) EXPECT_LE(w, 60);
+
+  const std::vector<int> left = drag(20, range(-100, -300, -1), 16, 60);
+  EXPECT_EQ(left.back(), 10);
+  for (int w : left) EXPECT_GE(w, 10);
+
+  // Within half a step of the press point nothing changes.
+  const std::vector<int> still = drag(20, range(-24, 24), 16, 60);
+  for (int w : still) EXPECT_EQ(w, 20);
+}
+
+TEST(MaxCharsCap, WholeMWidthsPlusTwoWithinBounds) {
+  struct Case {
+    int px, cw, expected;
+  };
+  const std::vector<Case> cases = {
+      {0, 16, 20},     {288, 16, 20},   {304, 16, 21},  {1000, 10, 102},
+      {1887, 16, 119},  // 117.9 rounds down, then + 2
+      {1903, 16, 120}, {10000, 10, 120}, {50, 0, 52},   {-100, 16, 20},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(max_chars_cap_from(c.px, c.cw), c.expected) << c.px << " px / " << c.cw;
+  }
+  for (int cw = -1; cw <= 40; ++cw) {
+    for (int px = 0; px <= 5000; px += 37) {
+      const int cap = max_chars_cap_from(px, cw);
+      ASSERT_GE(cap, 20);
+      ASSERT_LE(cap, 120);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace view
