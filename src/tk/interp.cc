@@ -158,15 +158,18 @@ std::unique_ptr<Interp> Interp::create() {
 
 Interp::Interp(Tcl_Interp* interp) : interp_(interp) { Tcl_Preserve(interp_); }
 
-Interp::~Interp() {
+void Interp::cancel_timers() {
   auto it = pending_timers().find(this);
-  if (it != pending_timers().end()) {
-    for (TimerRecord* rec : it->second) {
-      Tcl_DeleteTimerHandler(rec->token);
-      delete rec;
-    }
-    pending_timers().erase(it);
+  if (it == pending_timers().end()) return;
+  for (TimerRecord* rec : it->second) {
+    Tcl_DeleteTimerHandler(rec->token);
+    delete rec;
   }
+  pending_timers().erase(it);
+}
+
+Interp::~Interp() {
+  cancel_timers();
   if (!Tcl_InterpDeleted(interp_)) {
     if (Tk_MainWindow(interp_) != nullptr) try_call({"destroy", "."});
     Tcl_DeleteInterp(interp_);

@@ -75,6 +75,8 @@ class Interp {
 
   // A one-shot timer on the event loop, as `after ms`. Exceptions are swallowed.
   void after(int ms, std::function<void()> fn);
+  // Cancels every timer set with after() that has not run yet.
+  void cancel_timers();
 
   void set_var(const std::string& name, std::string_view value);
   std::string get_var(const std::string& name);

@@ -1,6 +1,29 @@
 #include "view/table_grid.h"
 
 namespace view {
+namespace {
+
+bool has_astral(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0xF0) return true;
+  return false;
+}
+
+// Tk counts a character outside the BMP as two columns (Tcl strings are UTF-16
+// inside), while the highlight rules count code points: convert the column.
+std::string tk_index(std::string_view text, const TextIndex& idx) {
+  size_t pos = 0;
+  for (int line = 1; line < idx.line; ++line) pos = text.find('\n', pos) + 1;
+  int column = 0;
+  for (int cp = 0; cp < idx.column && pos < text.size(); ++cp) {
+    unsigned char c = static_cast<unsigned char>(text[pos]);
+    column += c >= 0xF0 ? 2 : 1;
+    pos += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  }
+  return std::to_string(idx.line) + "." + std::to_string(column);
+}
+
+}  // namespace
 
 void create_cell_font(tk::Interp& tk) {
   auto names = tk.call_list({"font", "names"});
@@ -83,8 +106,15 @@ void TableGrid::fit_height(const std::string& cell, const std::string& text, int
 }
 
 void TableGrid::highlight(const std::string& cell, const std::string& text, const std::string& q) {
-  for (const auto& [from, to] : highlight_ranges(text, q))
-    tk_.call({cell, "tag", "add", "queryhl", from.str(), to.str()});
+  auto ranges = highlight_ranges(text, q);
+  if (ranges.empty()) return;
+  if (!has_astral(text)) {
+    for (const auto& [from, to] : ranges) tk_.call({cell, "tag", "add", "queryhl", from.str(), to.str()});
+    return;
+  }
+  std::string s = _normalize_spaces(text);
+  for (const auto& [from, to] : ranges)
+    tk_.call({cell, "tag", "add", "queryhl", tk_index(s, from), tk_index(s, to)});
 }
 
 }  // namespace view

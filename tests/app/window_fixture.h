@@ -1,0 +1,152 @@
+// A fixture that builds the real main window against a loopback HTTPS server and
+// drives it the way a user does: text typed into the word field, key presses and
+// clicks through the toolkit's event generation, and message boxes read and
+// dismissed by a timer (they are modal and run their own event loop).
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "tls_server.h"
+#include "tk/interp.h"
+
+namespace czt_test {
+
+struct SeenDialog {
+  std::string title;
+  std::string message;
+  std::string icon;  // "error", "warning" or "info"
+  size_t cells_when_shown = 0;  // grid cells on screen behind the dialog
+  bool homonyms_when_shown = false;
+};
+
+inline std::string read_fixture(const std::string& name) {
+  std::ifstream in(std::string(CZT_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class WindowTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    unset_proxy_environment();
+    server = std::make_unique<TlsServer>();
+    tk = &shared_interp();
+    reader::Site site;
+    site.base_url = server->base_url();
+    site.options.ca_file = test_ca_file();
+    site.options.data_timeout_s = 5;
+    window = std::make_unique<app::MainWindow>(*tk, site);
+    tk->update();
+    watch_for_dialogs();
+  }
+
+  // Tk keeps display-wide state (focus among it) that outlives an interpreter, so
+  // the tests of one process share one interpreter and get a fresh window each.
+  void TearDown() override {
+    window.reset();
+    tk->cancel_timers();
+    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
+    tk->update();
+    server.reset();
+  }
+
+  static tk::Interp& shared_interp() {
+    static std::unique_ptr<tk::Interp> interp = tk::Interp::create();
+    return *interp;
+  }
+
+  // Serves `html` (UTF-8) as the answer to every request.
+  void serve(const std::string& html) { server->set_default(html_page(html)); }
+
+  void type_word(const std::string& text) {
+    tk->call({app::Widgets::entry, "delete", 0, "end"});
+    tk->call({app::Widgets::entry, "insert", 0, text});
+  }
+
+  // A key press as the window system would deliver it to the focused widget.
+  void press_key(const std::string& widget, const std::string& key) {
+    tk->call({"focus", "-force", widget});
+    tk->update();
+    tk->call({"event", "generate", widget, "<KeyPress-" + key + ">"});
+    if (tk->exists(widget)) tk->call({"event", "generate", widget, "<KeyRelease-" + key + ">"});
+    tk->update();
+  }
+
+  // Types a word and presses Return in the word field.
+  void look_up(const std::string& word) {
+    type_word(word);
+    press_key(app::Widgets::entry, "Return");
+  }
+
+  // A left click in the middle of a widget (press and release).
+  void click(const std::string& widget) {
+    tk->update();
+    int w = std::stoi(tk->call({"winfo", "width", widget}));
+    int h = std::stoi(tk->call({"winfo", "height", widget}));
+    tk->call({"event", "generate", widget, "<Enter>", "-x", w / 2, "-y", h / 2});
+    tk->call({"event", "generate", widget, "<ButtonPress-1>", "-x", w / 2, "-y", h / 2});
+    tk->call({"event", "generate", widget, "<ButtonRelease-1>", "-x", w / 2, "-y", h / 2});
+    tk->update();
+  }
+
+  // Runs the event loop for about `ms` milliseconds.
+  void pump(int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      if (!tk->do_one_event(false)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  std::string cell_text(const std::string& cell) { return tk->call({cell, "get", "1.0", "end-1c"}); }
+  std::vector<std::string> cell_texts() {
+    std::vector<std::string> out;
+    for (const auto& c : window->grid.CELL_WIDGETS) out.push_back(cell_text(c));
+    return out;
+  }
+  std::vector<std::string> tag_ranges(const std::string& cell, const std::string& tag) {
+    return tk->call_list({cell, "tag", "ranges", tag});
+  }
+  std::string lemma() { return tk->get_var(app::lemma_var); }
+  bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::homonym_frame}) == "pack"; }
+  std::vector<std::string> candidate_buttons() {
+    std::string row = std::string(app::Widgets::homonym_frame) + ".row";
+    if (!tk->exists(row)) return {};
+    return tk->call_list({"winfo", "children", row});
+  }
+
+  std::unique_ptr<TlsServer> server;
+  tk::Interp* tk = nullptr;
+  std::unique_ptr<app::MainWindow> window;
+  std::vector<SeenDialog> dialogs;
+
+ private:
+  // Polls for the standard message box, records it and presses its OK button.
+  void watch_for_dialogs() {
+    tk->after(15, [this] {
+      const char* box = ".__tk__messagebox";
+      if (tk->exists(box) && tk->call({"winfo", "ismapped", box}) == "1") {
+        SeenDialog d;
+        d.title = tk->call({"wm", "title", box});
+        d.message = tk->call({std::string(box) + ".msg", "cget", "-text"});
+        d.icon = tk->call({"set", "::tk::PrivMsgBox(-icon)"});
+        d.cells_when_shown = window ? window->grid.CELL_WIDGETS.size() : 0;
+        d.homonyms_when_shown = window && homonyms_shown();
+        dialogs.push_back(d);
+        tk->call({std::string(box) + ".ok", "invoke"});
+      }
+      watch_for_dialogs();
+    });
+  }
+};
+
+}  // namespace czt_test
