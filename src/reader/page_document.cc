@@ -100,7 +100,11 @@ bool sanitize_utf8(std::string_view in, std::string& out) {
 // Receives libxml2's SAX events and appends nodes in document order.
 class PageBuilder {
  public:
-  PageBuilder() {
+  explicit PageBuilder(size_t input_size) {
+    // Typical pages hold one node per 20 to 30 bytes of markup; reserving up
+    // front saves repeated moves of the whole vector while it grows.
+    doc_.nodes_.reserve(input_size / 24 + 16);
+    open_.reserve(64);
     Node root{Node::kRoot, kRootIndex, 0, {}, {}, {}};
     doc_.nodes_.push_back(std::move(root));
     open_.push_back(kRootIndex);
@@ -117,6 +121,9 @@ class PageBuilder {
     Node node{Node::kElement, open_.back(), 0, {}, {}, {}};
     node.name = ascii_lowered(as_view(name));
     if (atts != nullptr) {
+      size_t count = 0;
+      while (atts[count * 2] != nullptr) ++count;
+      node.attrs.reserve(count);
       for (size_t i = 0; atts[i] != nullptr; i += 2) {
         std::string attr_name = ascii_lowered(as_view(atts[i]));
         // libxml2 already drops repeated attributes; keep the first one in any case.
@@ -245,7 +252,7 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
   sax.processingInstruction = &PageBuilder::on_processing_instruction;
   sax.initialized = 1;                                    // SAX1 callbacks, as the HTML parser uses
 
-  PageBuilder builder;
+  PageBuilder builder(utf8_html.size());
   htmlParserCtxtPtr ctxt =
       htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
   if (ctxt == nullptr) throw std::bad_alloc();

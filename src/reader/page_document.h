@@ -1,8 +1,11 @@
 // PageDocument: one parsed HTML page as a flat element tree.
 //
 // Built by a lenient HTML parser (libxml2, recover mode, no network). The input
-// must already be decoded UTF-8; a charset named inside the markup is ignored.
-// Parsing never fails: malformed markup still gives a tree.
+// must already be decoded UTF-8; a charset named inside the markup is ignored,
+// and stray bytes that are not UTF-8 (or NUL) are read as U+FFFD. Parsing never
+// fails: malformed markup still gives a tree. Comments are left out (a comment
+// still separates the text on either side into two text nodes); script and
+// style content is kept as text.
 //
 // Nodes are stored in document (pre-)order, so "all descendants of X" is the
 // contiguous range after X, and no search or destructor recurses: a page nested
@@ -45,7 +48,9 @@ class Element {
   std::vector<Element> find_all_of(const std::vector<std::string_view>& names) const;
   std::optional<Element> find_first_with_class(std::string_view name, std::string_view cls) const;
   std::optional<Element> find_by_id(std::string_view id) const;  // exact, case-sensitive
-  // One compound selector: "name.class" or "name[attr]" (attribute present).
+  // One compound selector: "name.class" or "name[attr]" (attribute present);
+  // more classes or attributes may follow, the name may be left out or be "*".
+  // Throws std::invalid_argument for anything else (combinators, [attr=value]).
   std::vector<Element> select(std::string_view selector) const;
 
   // Nearest ancestor (parent upwards; the element itself excluded) with this id.
