@@ -1,16 +1,15 @@
 // PageDocument built from libxml2's HTML parser through SAX callbacks.
 //
-// libxml2's own DOM builder refuses documents nested deeper than a fixed limit
-// and frees its trees recursively; building our own flat pre-order vector from
-// the SAX events avoids both. The parser keeps its open-element stack on the
-// heap, so nothing here depends on the nesting depth of the page.
+// libxml2's own DOM builder gives up on documents nested deeper than a fixed
+// limit; building our own flat pre-order vector from the SAX events avoids it.
+// The parser keeps its open-element stack on the heap, and nothing here
+// recurses, so the nesting depth of a page costs memory only, never stack.
 #include "reader/page_document.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <limits>
 #include <new>
