@@ -8,7 +8,7 @@
 int main() {
   std::unique_ptr<tk::Interp> tk;
   try {
-    tk = tk::Interp::create();
+    tk = tk::Interp::create("czech-tables");
   } catch (const tk::Error& e) {
     std::fprintf(stderr, "ウィンドウを開けません: %s\n", e.what());
     return 1;

@@ -144,10 +144,12 @@ Arg::~Arg() {
   if (obj_) Tcl_DecrRefCount(obj_);
 }
 
-std::unique_ptr<Interp> Interp::create() {
+std::unique_ptr<Interp> Interp::create(std::string_view app_name) {
   static std::once_flag once;
   std::call_once(once, [] { Tcl_FindExecutable(nullptr); });
   Tcl_Interp* interp = Tcl_CreateInterp();
+  // Tk names the application (and its WM_CLASS) after argv0.
+  Tcl_SetVar2Ex(interp, "argv0", nullptr, Arg(app_name).obj(), TCL_GLOBAL_ONLY);
   if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
     std::string why = Tcl_GetStringResult(interp);
     Tcl_DeleteInterp(interp);

@@ -53,8 +53,9 @@ class Interp {
  public:
   using Handler = std::function<void(const std::vector<std::string>& args)>;
 
-  // Creates the interpreter and loads Tk (opens the display). Throws Error.
-  static std::unique_ptr<Interp> create();
+  // Creates the interpreter and loads Tk (opens the display). `app_name` becomes
+  // the main window's WM_CLASS name. Throws Error.
+  static std::unique_ptr<Interp> create(std::string_view app_name = "czt-test");
   ~Interp();
   Interp(const Interp&) = delete;
   Interp& operator=(const Interp&) = delete;
