@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages needed to build, run and test the program.
 # Only missing packages are installed; runs apt-get as root or through sudo.
+# Extra package names given as arguments are installed too.
 set -eu
 
 PACKAGES="
@@ -11,6 +12,7 @@ PACKAGES="
   ca-certificates
   xvfb xauth x11-utils xdotool xclip imagemagick
   fonts-liberation fonts-ipafont-gothic
+  $*
 "
 
 missing=""
