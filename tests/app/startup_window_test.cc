@@ -78,5 +78,46 @@ TEST(StartupFailure, RealProgramShowsOnlyTheErrorDialogAndExitsNonZero) {
   EXPECT_NE(WEXITSTATUS(status), 127) << "the program could not be started";
 }
 
+// Starts the real program (optionally with LD_PRELOAD) and returns its pid.
+pid_t start_program(const char* preload) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (preload) setenv("LD_PRELOAD", preload, 1);
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    execl(CZT_PROGRAM, CZT_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits up to `seconds` for the process to end; kills it when it does not.
+bool wait_exit(pid_t pid, int seconds, int* status) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (waitpid(pid, status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+  return false;
+}
+
+TEST(ProgramExit, ClosingTheWindowEndsWithStatusZero) {
+  pid_t pid = start_program(nullptr);
+  ASSERT_GT(pid, 0);
+  std::string window;
+  for (int i = 0; i < 150 && window.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = run("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null | head -n1");
+  }
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+  EXPECT_EQ(run("xdotool getwindowname " + window), "チェコ語変化表");
+
+  run(std::string(CZT_SEND_WM_DELETE) + " " + window);
+  int status = 0;
+  ASSERT_TRUE(wait_exit(pid, 10, &status)) << "the program did not end when its window was closed";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace czt_test
