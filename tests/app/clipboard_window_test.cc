@@ -1,0 +1,172 @@
+// The clipboard watch through the real window: the button, and text that another
+// program (xclip) or this window's own Ctrl+C puts on the system clipboard while
+// the event loop runs.
+#include "selection_tools.h"
+#include "window_fixture.h"
+
+namespace czt_test {
+namespace {
+
+class ClipboardWindowTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    foreign.stop_all();
+    WindowTest::TearDown();
+  }
+
+  void toggle() { click(app::Widgets::btn_clipboard); }
+  std::string field() { return tk->call({app::Widgets::entry, "get"}); }
+  std::string button(const char* option) { return tk->call({app::Widgets::btn_clipboard, "cget", option}); }
+  const std::string& last_clipboard() { return window->watch.last_clipboard; }
+
+  // Runs the event loop until the word field holds `text`, at most `limit`.
+  bool field_becomes(const std::string& text, milliseconds limit) {
+    return pump_while_not(*tk, [&] { return field() == text; }, limit);
+  }
+
+  ForeignClipboard foreign{shared_interp()};
+};
+
+TEST_F(ClipboardWindowTest, ButtonShowsWhetherTheWatchIsOn) {
+  EXPECT_FALSE(window->watch.clipboard_on);
+  EXPECT_EQ(button("-text"), "クリップボード：OFF");
+  EXPECT_EQ(button("-background"), "lightgray");
+  EXPECT_EQ(button("-font"), "Arial 14");
+
+  toggle();
+  EXPECT_TRUE(window->watch.clipboard_on);
+  EXPECT_EQ(button("-text"), "クリップボード：ON");
+  EXPECT_EQ(button("-background"), "lightgreen");
+  EXPECT_EQ(button("-font"), "Arial 14");
+
+  toggle();
+  EXPECT_FALSE(window->watch.clipboard_on);
+  EXPECT_EQ(button("-text"), "クリップボード：OFF");
+  EXPECT_EQ(button("-background"), "lightgray");
+  EXPECT_EQ(button("-font"), "Arial 14");
+}
+
+struct OfferCase {
+  const char* name;
+  const char* clipboard;
+  const char* field_after;  // the word field right after switching on
+  const char* last_after;   // last_clipboard then
+  friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SwitchOnTest : public ClipboardWindowTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(SwitchOnTest, TakesTheTrimmedClipboardTextAtOnce) {
+  const OfferCase& c = GetParam();
+  serve(read_fixture("noun_zena.html"));
+  type_word("původní");
+  foreign.offer(c.clipboard);
+
+  toggle();  // no further event processing: the first check runs inside the switch
+  EXPECT_EQ(field(), c.field_after);
+  EXPECT_EQ(last_clipboard(), c.last_after);
+  EXPECT_EQ(server->request_count(), 0u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, SwitchOnTest,
+    ::testing::Values(OfferCase{"plain_word", "kočka", "kočka", "kočka"},
+                      OfferCase{"blanks_around", "  \t kočka \n", "kočka", "kočka"},
+                      OfferCase{"unicode_blanks_around", "\u3000pes\u00a0", "pes", "pes"},
+                      OfferCase{"inner_space_and_line_break", " jednotné číslo\nmnožné ", "jednotné číslo\nmnožné",
+                                "jednotné číslo\nmnožné"},
+                      OfferCase{"blank_only", " \n\t\u3000 ", "původní", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipboardWindowTest, ChecksAgainEverySecondWhileOn) {
+  serve(read_fixture("noun_zena.html"));
+  foreign.offer("první");
+  auto before_on = Clock::now();
+  toggle();
+  auto after_on = Clock::now();
+  ASSERT_EQ(field(), "první");
+
+  foreign.offer("druhý");
+  ASSERT_TRUE(field_becomes("druhý", milliseconds(1500)));
+  auto taken = Clock::now();
+  EXPECT_GE(taken - before_on, milliseconds(990));
+  EXPECT_LE(taken - after_on, milliseconds(1250));
+
+  foreign.offer("třetí");
+  auto offered = Clock::now();
+  ASSERT_TRUE(field_becomes("třetí", milliseconds(1500)));
+  EXPECT_LE(Clock::now() - offered, milliseconds(1100));
+  EXPECT_EQ(last_clipboard(), "třetí");
+  EXPECT_EQ(server->request_count(), 0u);  // the watch never looks a word up
+}
+
+TEST_F(ClipboardWindowTest, TextTakenOnceIsNotTakenAgainEvenAcrossOffAndOn) {
+  foreign.offer("pes");
+  toggle();
+  ASSERT_EQ(field(), "pes");
+
+  type_word("kočka");  // the user edits the field between two checks
+  foreign.offer(" pes ");  // the same text once trimmed, from a new owner
+  pump(1200);
+  EXPECT_EQ(field(), "kočka");
+
+  toggle();
+  toggle();  // the check at switch-on sees the text taken before
+  EXPECT_EQ(field(), "kočka");
+  EXPECT_EQ(last_clipboard(), "pes");
+}
+
+TEST_F(ClipboardWindowTest, SwitchingOffStopsTheChecksAndOnCatchesUp) {
+  foreign.offer("první");
+  toggle();
+  ASSERT_EQ(field(), "první");
+  toggle();
+
+  foreign.offer("druhý");
+  pump(2200);
+  EXPECT_EQ(field(), "první");
+  EXPECT_EQ(last_clipboard(), "první");
+
+  toggle();  // text copied while the watch was off is taken at switch-on
+  EXPECT_EQ(field(), "druhý");
+}
+
+TEST_F(ClipboardWindowTest, EmptyClipboardChangesNothingAndChecksGoOn) {
+  foreign.offer("první");
+  toggle();
+  ASSERT_EQ(field(), "první");
+
+  foreign.stop_all();  // nobody owns the clipboard now
+  ASSERT_FALSE(read_system_clipboard(*tk).ok);
+  pump(1200);
+  EXPECT_EQ(field(), "první");
+  EXPECT_EQ(last_clipboard(), "první");
+
+  foreign.offer("druhý");
+  EXPECT_TRUE(field_becomes("druhý", milliseconds(1500)));
+}
+
+TEST_F(ClipboardWindowTest, WordCopiedFromTheGridLandsInTheFieldWithoutALookup) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+  foreign.offer("začátek");
+  toggle();
+  ASSERT_EQ(field(), "začátek");
+
+  double_click(*tk, window->grid.CELL_WIDGETS[22], "1.1");  // "ženou"
+  press_ctrl_c(*tk, ".");
+  auto copied = Clock::now();
+  ASSERT_TRUE(field_becomes("ženou", milliseconds(1500)));
+  EXPECT_LE(Clock::now() - copied, milliseconds(1100));
+
+  pump(300);
+  EXPECT_EQ(server->request_count(), 1u);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(cell_texts()[4], "žena");  // the grid still shows the earlier table
+  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "žena");
+}
+
+}  // namespace
+}  // namespace czt_test

@@ -1,0 +1,164 @@
+// Tools for the selection and clipboard window tests: a real double-click and a
+// real Ctrl+C through the toolkit's event generation, the system clipboard read by
+// a separate program while the window serves it, and another program that offers
+// text on the clipboard the way a user's other application would.
+//
+// All waiting runs the toolkit's event loop, so the window keeps answering
+// selection requests and its timers keep running.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tk/interp.h"
+
+extern char** environ;
+
+namespace czt_test {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Runs the event loop until `until`.
+inline void pump_until(tk::Interp& tk, Clock::time_point until) {
+  while (Clock::now() < until) {
+    if (!tk.do_one_event(false)) std::this_thread::sleep_for(milliseconds(2));
+  }
+}
+
+// Runs the event loop until `done()` holds or `limit` has passed; returns done().
+inline bool pump_while_not(tk::Interp& tk, const std::function<bool()>& done, milliseconds limit) {
+  auto until = Clock::now() + limit;
+  while (!done() && Clock::now() < until) {
+    if (!tk.do_one_event(false)) std::this_thread::sleep_for(milliseconds(2));
+  }
+  return done();
+}
+
+// A double-click of the left button at (x, y) in `widget`: two presses and
+// releases at one spot, so that Tk's binding machinery sees a real double click
+// and the class bindings run after the widget's own.
+inline void double_click_at(tk::Interp& tk, const std::string& widget, int x, int y) {
+  tk.call({"event", "generate", widget, "<Enter>", "-x", x, "-y", y});
+  for (int i = 0; i < 2; ++i) {
+    tk.call({"event", "generate", widget, "<ButtonPress-1>", "-x", x, "-y", y});
+    tk.call({"event", "generate", widget, "<ButtonRelease-1>", "-x", x, "-y", y});
+  }
+  tk.update();
+}
+
+// A double-click in the middle of the character at `index` of a text widget.
+inline void double_click(tk::Interp& tk, const std::string& cell, const std::string& index) {
+  tk.update();
+  std::vector<std::string> box = tk.call_list({cell, "bbox", index});
+  if (box.size() != 4) throw std::runtime_error("character " + index + " of " + cell + " is not visible");
+  double_click_at(tk, cell, std::stoi(box[0]) + std::stoi(box[2]) / 2, std::stoi(box[1]) + std::stoi(box[3]) / 2);
+}
+
+// Ctrl+C pressed while `widget` has the keyboard focus.
+inline void press_ctrl_c(tk::Interp& tk, const std::string& widget) {
+  tk.call({"focus", "-force", widget});
+  tk.update();
+  tk.call({"event", "generate", widget, "<Control-KeyPress-c>"});
+  if (tk.exists(widget)) tk.call({"event", "generate", widget, "<Control-KeyRelease-c>"});
+  tk.update();
+}
+
+struct ClipboardRead {
+  bool ok = false;  // xclip found an owner that gave text
+  std::string data;
+};
+
+// Reads the CLIPBOARD selection as UTF-8 text with xclip, a separate X client. The
+// event loop runs meanwhile, so that this window can answer when it is the owner.
+inline ClipboardRead read_system_clipboard(tk::Interp& tk) {
+  std::atomic<bool> finished{false};
+  ClipboardRead result;
+  std::thread reader([&] {
+    if (FILE* f = popen("timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null", "r")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, f)) > 0) result.data.append(buf, n);
+      int status = pclose(f);
+      result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    finished = true;
+  });
+  pump_while_not(tk, [&] { return finished.load(); }, milliseconds(8000));
+  reader.join();
+  return result;
+}
+
+// Other programs that own the clipboard: each offer starts `xclip -quiet` in the
+// foreground, which serves the data until another client takes the clipboard
+// over. Every process started here is stopped by its id and reaped at the end.
+class ForeignClipboard {
+ public:
+  explicit ForeignClipboard(tk::Interp& tk) : tk_(tk) {}
+  ~ForeignClipboard() { stop_all(); }
+  ForeignClipboard(const ForeignClipboard&) = delete;
+  ForeignClipboard& operator=(const ForeignClipboard&) = delete;
+
+  // Puts `data` on the clipboard as UTF-8 text and waits until xclip owns it.
+  void offer(const std::string& data) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args{"xclip", "-quiet", "-selection", "clipboard", "-t", "UTF8_STRING"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xclip", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (rc != 0) {
+      close(fds[1]);
+      throw std::runtime_error("cannot start xclip (is it installed?)");
+    }
+    pids_.push_back(pid);
+    size_t off = 0;
+    while (off < data.size()) {
+      ssize_t n = write(fds[1], data.data() + off, data.size() - off);
+      if (n <= 0) break;
+      off += static_cast<size_t>(n);
+    }
+    close(fds[1]);
+    bool owned = pump_while_not(
+        tk_, [&] { return read_system_clipboard(tk_).data == data; }, milliseconds(5000));
+    if (!owned) throw std::runtime_error("xclip did not take the clipboard over");
+  }
+
+  // Stops every xclip started here; the clipboard then has no owner (unless this
+  // window took it over in between).
+  void stop_all() {
+    for (pid_t pid : pids_) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pids_.clear();
+  }
+
+ private:
+  tk::Interp& tk_;
+  std::vector<pid_t> pids_;
+};
+
+}  // namespace czt_test
