@@ -107,13 +107,13 @@ void MainWindow::get_declension() {
 }
 
 void MainWindow::_clear_homonyms() {
+  // Removing the block never fails an action: each step's failure is ignored.
   try {
     for (const std::string& child : tk_.call_list({"winfo", "children", Widgets::homonym_frame}))
       tk_.try_call({"destroy", child});
-    tk_.try_call({"pack", "forget", Widgets::homonym_frame});
   } catch (...) {
-    // Removing the block never fails an action.
   }
+  tk_.try_call({"pack", "forget", Widgets::homonym_frame});
   // The pick commands go with their buttons; a command may be the one running now,
   // which the interpreter allows.
   for (const std::string& name : pick_commands_) tk_.try_call({"rename", name, ""});
