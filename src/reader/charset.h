@@ -11,7 +11,8 @@ namespace reader {
 std::string charset_from_content_type(std::string_view content_type);
 
 // Decodes `body` to UTF-8. An empty or unknown charset means UTF-8. Bytes that are
-// invalid in the charset become U+FFFD. Never throws on any input.
+// invalid in the charset become U+FFFD. Never throws on any input (std::bad_alloc
+// aside).
 std::string decode_body(std::string_view body, std::string_view charset);
 
 }  // namespace reader

@@ -1,9 +1,10 @@
 // One HTTPS GET over libcurl, with the reader's request rules.
 //
-// Default client headers, no cookies kept, redirects followed (at most 30),
-// certificate verified, a limit for connecting and for each wait for data (not the
-// whole transfer). A final status of 400-599 is a failure. Proxies follow libcurl's
-// standard environment variables.
+// Default client headers, no cookies kept, HTTP/1.1, HTTPS only (redirects included),
+// redirects followed (at most 30), certificate and host name verified, a limit for
+// connecting and for each wait for data (not the whole transfer), a body of at most
+// 64 MB. A final status of 400-599 is a failure, and so is a connection that closes
+// inside the response headers. Proxies follow libcurl's standard environment variables.
 #pragma once
 
 #include <stdexcept>

@@ -1,0 +1,510 @@
+#include "tls_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace czt_test {
+
+namespace {
+
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
+// How long an orderly close waits for the client's own close before giving up.
+constexpr int kDrainLimitMs = 1000;
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string openssl_errors() {
+  std::string out;
+  while (unsigned long e = ERR_get_error()) {
+    char buf[256];
+    ERR_error_string_n(e, buf, sizeof buf);
+    if (!out.empty()) out += "; ";
+    out += buf;
+  }
+  return out.empty() ? std::string("no OpenSSL detail") : out;
+}
+
+std::string cert_base(ServerCert cert) {
+  switch (cert) {
+    case ServerCert::kTrusted: return "server";
+    case ServerCert::kWrongHost: return "wronghost";
+    case ServerCert::kSelfSigned: return "selfsigned";
+  }
+  return "server";
+}
+
+// A write to a socket the client already closed must fail with EPIPE, not kill the
+// test process; the signal is blocked on the server's own threads only.
+void block_sigpipe_on_this_thread() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+bool ssl_write_all(SSL* ssl, std::string_view data) {
+  while (!data.empty()) {
+    int chunk = static_cast<int>(std::min<std::size_t>(data.size(), 1 << 20));
+    int n = SSL_write(ssl, data.data(), chunk);
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Parses the head (request line and headers, without the final blank line).
+bool parse_head(std::string_view head, ReceivedRequest* req) {
+  std::size_t eol = head.find("\r\n");
+  std::string_view line = head.substr(0, eol);
+  req->line = std::string(line);
+  std::size_t sp1 = line.find(' ');
+  if (sp1 == std::string_view::npos) return false;
+  std::size_t sp2 = line.find(' ', sp1 + 1);
+  if (sp2 == std::string_view::npos) return false;
+  req->method = std::string(line.substr(0, sp1));
+  req->target = std::string(line.substr(sp1 + 1, sp2 - sp1 - 1));
+  std::size_t q = req->target.find('?');
+  req->path = req->target.substr(0, q);
+  req->query = q == std::string::npos ? std::string() : req->target.substr(q + 1);
+
+  std::string_view rest = eol == std::string_view::npos ? std::string_view() : head.substr(eol + 2);
+  while (!rest.empty()) {
+    std::size_t end = rest.find("\r\n");
+    std::string_view h = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+    std::size_t colon = h.find(':');
+    if (colon == std::string_view::npos) continue;
+    req->headers.emplace_back(std::string(trim(h.substr(0, colon))),
+                              std::string(trim(h.substr(colon + 1))));
+  }
+  return true;
+}
+
+}  // namespace
+
+void unset_proxy_environment() {
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                           "ALL_PROXY", "ftp_proxy", "FTP_PROXY", "socks_proxy", "SOCKS_PROXY"}) {
+    unsetenv(name);
+  }
+}
+
+// ---- Reply and canned responses ----
+
+const std::vector<Step>& Reply::steps() const {
+  static const std::vector<Step> kNone;
+  return steps_ ? *steps_ : kNone;
+}
+
+std::vector<Step>& Reply::own_steps() {
+  if (!steps_) {
+    steps_ = std::make_shared<std::vector<Step>>();
+  } else if (steps_.use_count() > 1) {
+    steps_ = std::make_shared<std::vector<Step>>(*steps_);
+  }
+  return *steps_;
+}
+
+Reply& Reply::send(std::string bytes) {
+  own_steps().push_back(Step{Step::Kind::kSend, std::move(bytes), {}});
+  return *this;
+}
+
+Reply& Reply::sleep(std::chrono::milliseconds pause) {
+  own_steps().push_back(Step{Step::Kind::kSleep, {}, pause});
+  return *this;
+}
+
+Reply& Reply::close() {
+  own_steps().push_back(Step{Step::Kind::kClose, {}, {}});
+  return *this;
+}
+
+Reply& Reply::reset() {
+  own_steps().push_back(Step{Step::Kind::kReset, {}, {}});
+  return *this;
+}
+
+std::string response_bytes(int status, std::string_view reason, const HeaderList& headers,
+                           std::string_view body) {
+  std::string out = "HTTP/1.1 " + std::to_string(status) + " ";
+  out += reason;
+  out += "\r\n";
+  bool has_length = false;
+  for (const auto& [name, value] : headers) {
+    has_length = has_length || iequals(name, "Content-Length");
+    out += name + ": " + value + "\r\n";
+  }
+  if (!has_length) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  out += "\r\n";
+  out += body;
+  return out;
+}
+
+Reply respond(int status, std::string_view reason, const HeaderList& headers,
+              std::string_view body) {
+  return Reply().send(response_bytes(status, reason, headers, body));
+}
+
+Reply html_page(std::string_view body, std::string_view charset) {
+  std::string type = "text/html";
+  if (!charset.empty()) type += "; charset=" + std::string(charset);
+  return respond(200, "OK", {{"Content-Type", type}}, body);
+}
+
+Reply redirect(std::string_view location, int status, std::string_view reason) {
+  return respond(status, reason, {{"Location", std::string(location)}}, {});
+}
+
+std::string ReceivedRequest::header(std::string_view name) const {
+  for (const auto& [n, v] : headers) {
+    if (iequals(n, name)) return v;
+  }
+  return {};
+}
+
+// ---- The server ----
+
+struct TlsServer::Connection {
+  int fd = -1;
+  std::thread thread;
+  std::atomic<bool> done{false};
+};
+
+TlsServer::TlsServer(ServerCert cert) {
+  auto fail = [this](const std::string& what) {
+    if (wake_fd_ >= 0) ::close(wake_fd_);
+    if (listen_fd_ >= 0) ::close(listen_fd_);
+    if (ssl_ctx_) SSL_CTX_free(static_cast<SSL_CTX*>(ssl_ctx_));
+    throw std::runtime_error("TlsServer: " + what);
+  };
+
+  SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+  if (!ctx) fail("SSL_CTX_new: " + openssl_errors());
+  ssl_ctx_ = ctx;
+  SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+  SSL_CTX_set_num_tickets(ctx, 0);  // no session tickets: nothing to resume, less traffic
+  std::string base = std::string(CZT_CERT_DIR) + "/" + cert_base(cert);
+  if (SSL_CTX_use_certificate_chain_file(ctx, (base + ".pem").c_str()) != 1 ||
+      SSL_CTX_use_PrivateKey_file(ctx, (base + ".key").c_str(), SSL_FILETYPE_PEM) != 1 ||
+      SSL_CTX_check_private_key(ctx) != 1) {
+    fail("cannot load " + base + ".pem/.key: " + openssl_errors());
+  }
+
+  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_fd_ < 0) fail(std::string("socket: ") + std::strerror(errno));
+  int one = 1;
+  setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    fail(std::string("bind: ") + std::strerror(errno));
+  }
+  if (::listen(listen_fd_, 64) != 0) fail(std::string("listen: ") + std::strerror(errno));
+  socklen_t len = sizeof addr;
+  if (::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    fail(std::string("getsockname: ") + std::strerror(errno));
+  }
+  port_ = ntohs(addr.sin_port);
+
+  wake_fd_ = ::eventfd(0, EFD_CLOEXEC);
+  if (wake_fd_ < 0) fail(std::string("eventfd: ") + std::strerror(errno));
+
+  acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+TlsServer::~TlsServer() { stop(); }
+
+void TlsServer::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (stopping_) return;
+    stopping_ = true;
+    // Wakes every thread blocked in a handshake, a read or a write.
+    for (int fd : open_sockets_) ::shutdown(fd, SHUT_RDWR);
+  }
+  stop_cv_.notify_all();
+  uint64_t one = 1;
+  if (::write(wake_fd_, &one, sizeof one) < 0) {
+    // The accept loop also ends on the listening socket's shutdown below.
+  }
+  ::shutdown(listen_fd_, SHUT_RDWR);
+  if (acceptor_.joinable()) acceptor_.join();
+
+  std::list<std::unique_ptr<Connection>> conns;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    conns.swap(live_);
+  }
+  for (auto& c : conns) {
+    if (c->thread.joinable()) c->thread.join();
+  }
+
+  ::close(wake_fd_);
+  ::close(listen_fd_);
+  wake_fd_ = listen_fd_ = -1;
+  SSL_CTX_free(static_cast<SSL_CTX*>(ssl_ctx_));
+  ssl_ctx_ = nullptr;
+}
+
+std::string TlsServer::base_url() const {
+  return "https://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+void TlsServer::handle(std::string path, Handler handler) {
+  std::lock_guard<std::mutex> lock(mu_);
+  handlers_[std::move(path)] = std::move(handler);
+}
+
+void TlsServer::handle(std::string path, Reply reply) {
+  handle(std::move(path), [reply = std::move(reply)](const ReceivedRequest&) { return reply; });
+}
+
+void TlsServer::set_default(Handler handler) {
+  std::lock_guard<std::mutex> lock(mu_);
+  default_handler_ = std::move(handler);
+}
+
+void TlsServer::set_default(Reply reply) {
+  set_default([reply = std::move(reply)](const ReceivedRequest&) { return reply; });
+}
+
+std::vector<ReceivedRequest> TlsServer::requests() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return requests_;
+}
+
+std::vector<std::string> TlsServer::request_lines() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<std::string> out;
+  out.reserve(requests_.size());
+  for (const auto& r : requests_) out.push_back(r.line);
+  return out;
+}
+
+std::vector<std::string> TlsServer::request_targets() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<std::string> out;
+  out.reserve(requests_.size());
+  for (const auto& r : requests_) out.push_back(r.target);
+  return out;
+}
+
+std::size_t TlsServer::request_count() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return requests_.size();
+}
+
+void TlsServer::clear_requests() {
+  std::lock_guard<std::mutex> lock(mu_);
+  requests_.clear();
+}
+
+std::size_t TlsServer::connection_count() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return connections_;
+}
+
+Handler TlsServer::handler_for(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = handlers_.find(path);
+  if (it != handlers_.end()) return it->second;
+  return default_handler_;
+}
+
+void TlsServer::reap_finished_locked() {
+  for (auto it = live_.begin(); it != live_.end();) {
+    if ((*it)->done.load()) {
+      (*it)->thread.join();  // the thread has left serve(); the join is immediate
+      it = live_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TlsServer::forget_socket(int fd) {
+  std::lock_guard<std::mutex> lock(mu_);
+  open_sockets_.erase(fd);
+}
+
+bool TlsServer::sleep_unless_stopped(std::chrono::milliseconds pause) {
+  std::unique_lock<std::mutex> lock(mu_);
+  return !stop_cv_.wait_for(lock, pause, [this] { return stopping_; });
+}
+
+void TlsServer::accept_loop() {
+  for (;;) {
+    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    int r = ::poll(fds, 2, -1);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    if ((fds[0].revents & POLLIN) == 0) {
+      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+      continue;
+    }
+    int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    if (stopping_) {
+      ::close(fd);
+      return;
+    }
+    reap_finished_locked();
+    ++connections_;
+    open_sockets_.insert(fd);
+    auto conn = std::make_unique<Connection>();
+    conn->fd = fd;
+    Connection* raw = conn.get();
+    live_.push_back(std::move(conn));
+    raw->thread = std::thread([this, raw] {
+      serve(raw);
+      raw->done.store(true);
+    });
+  }
+}
+
+namespace {
+
+// Reads one request from `ssl`; `buf` keeps bytes that arrived after it.
+bool read_request(SSL* ssl, std::string* buf, ReceivedRequest* req) {
+  std::size_t head_end;
+  while ((head_end = buf->find("\r\n\r\n")) == std::string::npos) {
+    if (buf->size() > kMaxHeaderBytes) return false;
+    char chunk[16384];
+    int n = SSL_read(ssl, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buf->append(chunk, static_cast<std::size_t>(n));
+  }
+  if (!parse_head(std::string_view(*buf).substr(0, head_end), req)) return false;
+  buf->erase(0, head_end + 4);
+
+  std::string length = req->header("Content-Length");
+  std::size_t want = length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
+  if (want > kMaxRequestBody) return false;
+  while (buf->size() < want) {
+    char chunk[16384];
+    int n = SSL_read(ssl, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buf->append(chunk, static_cast<std::size_t>(n));
+  }
+  req->body = buf->substr(0, want);
+  buf->erase(0, want);
+  return true;
+}
+
+}  // namespace
+
+void TlsServer::serve(Connection* conn) {
+  block_sigpipe_on_this_thread();
+  SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ssl_ctx_));
+  bool open = ssl != nullptr && SSL_set_fd(ssl, conn->fd) == 1 && SSL_accept(ssl) == 1;
+
+  std::string buf;
+  while (open) {
+    ReceivedRequest req;
+    if (!read_request(ssl, &buf, &req)) break;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (stopping_) break;
+      requests_.push_back(req);
+    }
+    Reply reply;
+    if (Handler h = handler_for(req.path)) {
+      try {
+        reply = h(req);
+      } catch (const std::exception& e) {
+        reply = respond(500, "Test Handler Failed", {{"Content-Type", "text/plain"}}, e.what());
+      }
+    } else {
+      reply = respond(404, "Not Found", {{"Content-Type", "text/plain"}}, "no handler");
+    }
+
+    // Runs the steps; a close or a reset ends the connection here.
+    for (const Step& step : reply.steps()) {
+      if (!open) break;
+      switch (step.kind) {
+        case Step::Kind::kSend:
+          open = ssl_write_all(ssl, step.bytes);
+          break;
+        case Step::Kind::kSleep:
+          open = sleep_unless_stopped(step.pause);
+          break;
+        case Step::Kind::kClose: {
+          SSL_shutdown(ssl);  // close_notify; the client's answer is not awaited
+          ::shutdown(conn->fd, SHUT_WR);
+          // Closing with unread data would send RST instead of FIN: drain until
+          // the client closes too (bounded, and cut short by stop()).
+          for (int waited = 0; waited < kDrainLimitMs; waited += 50) {
+            pollfd p{conn->fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) < 0 && errno != EINTR) break;
+            if (p.revents == 0) {
+              std::lock_guard<std::mutex> lock(mu_);
+              if (stopping_) break;
+              continue;
+            }
+            char sink[4096];
+            if (::recv(conn->fd, sink, sizeof sink, 0) <= 0) break;
+          }
+          open = false;
+          break;
+        }
+        case Step::Kind::kReset: {
+          linger lg{1, 0};
+          setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+          open = false;
+          break;
+        }
+      }
+    }
+  }
+
+  if (ssl) SSL_free(ssl);  // the socket is ours to close, not the SSL object's
+  forget_socket(conn->fd);
+  ::close(conn->fd);
+  ERR_clear_error();
+}
+
+}  // namespace czt_test

@@ -1,0 +1,172 @@
+// A loopback HTTPS server for tests, written straight on OpenSSL and POSIX sockets so
+// that a test can script faults an ordinary server library cannot produce: stalls
+// before or inside a body, a body shorter than its Content-Length, a close before any
+// header, a connection reset.
+//
+// The server listens on 127.0.0.1 at an ephemeral port and serves one of the test
+// certificates (made at build time in CZT_CERT_DIR). Each connection runs on a thread
+// of its own and may carry several requests (keep-alive). Every request line received
+// is recorded before its answer is sent, so once a client call has returned, the
+// server's record already holds that call's requests.
+//
+// A handler is chosen by the exact path of the request target (the part before "?"),
+// else the default handler; without one the answer is 404. Handlers run on the
+// connection threads; registering one is thread-safe.
+//
+// The destructor stops everything promptly: it wakes every sleeping step, shuts down
+// every open socket and joins every thread, whatever state a client is in.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace czt_test {
+
+// The test CA that signs the "good" server certificate: give it to the client as its
+// only trusted authority.
+inline std::string test_ca_file() { return CZT_CERT_DIR "/ca.pem"; }
+
+// Unsets the proxy variables libcurl reads (http_proxy, HTTPS_PROXY, ALL_PROXY, ...),
+// so that a loopback request is never sent to a proxy of the test machine.
+void unset_proxy_environment();
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// One step of a scripted answer.
+struct Step {
+  enum class Kind { kSend, kSleep, kClose, kReset };
+  Kind kind;
+  std::string bytes;                 // kSend: raw bytes, written as they are
+  std::chrono::milliseconds pause{};  // kSleep
+};
+
+// A scripted answer: steps run in order on the connection. After the last step the
+// connection waits for the next request, unless a close or reset ended it. Copies
+// share their steps, so a fixed reply with a large body is cheap to hand out.
+class Reply {
+ public:
+  Reply& send(std::string bytes);
+  Reply& sleep(std::chrono::milliseconds pause);
+  Reply& close();  // TLS close_notify, then an orderly TCP close
+  Reply& reset();  // abortive close: TCP RST (SO_LINGER 0), no TLS alert
+
+  const std::vector<Step>& steps() const;
+
+ private:
+  std::vector<Step>& own_steps();  // copy-on-write
+  std::shared_ptr<std::vector<Step>> steps_;
+};
+
+// The bytes of a whole HTTP/1.1 response. Content-Length is added from the body
+// unless `headers` already name one (a test may state a wrong one on purpose).
+std::string response_bytes(int status, std::string_view reason, const HeaderList& headers,
+                           std::string_view body);
+
+// A reply made of one response_bytes() send.
+Reply respond(int status, std::string_view reason, const HeaderList& headers = {},
+              std::string_view body = {});
+
+// 200 OK with Content-Type "text/html; charset=<charset>" (just "text/html" when
+// charset is empty).
+Reply html_page(std::string_view body, std::string_view charset = "utf-8");
+
+// A redirect (302 Found by default) to `location`.
+Reply redirect(std::string_view location, int status = 302, std::string_view reason = "Found");
+
+// One request as the server read it.
+struct ReceivedRequest {
+  std::string line;    // the request line without CRLF, e.g. "GET /?slovo=a HTTP/1.1"
+  std::string method;  // "GET"
+  std::string target;  // "/?slovo=a"
+  std::string path;    // "/"
+  std::string query;   // "slovo=a" (without "?"); empty when there is none
+  HeaderList headers;  // as received, in order
+  std::string body;    // a request body, when Content-Length announced one
+
+  // The first header of that name (case-insensitive), or "" when absent.
+  std::string header(std::string_view name) const;
+};
+
+using Handler = std::function<Reply(const ReceivedRequest&)>;
+
+enum class ServerCert {
+  kTrusted,     // localhost / 127.0.0.1, signed by the test CA
+  kWrongHost,   // signed by the test CA, but only for "wrong.example"
+  kSelfSigned,  // localhost / 127.0.0.1, signed by no known CA
+};
+
+class TlsServer {
+ public:
+  // Starts listening at once; throws std::runtime_error when it cannot.
+  explicit TlsServer(ServerCert cert = ServerCert::kTrusted);
+  ~TlsServer();
+
+  TlsServer(const TlsServer&) = delete;
+  TlsServer& operator=(const TlsServer&) = delete;
+
+  // Handler for an exact path ("/" or "/page"); a later call replaces it.
+  void handle(std::string path, Handler handler);
+  // The same fixed reply to every request for that path.
+  void handle(std::string path, Reply reply);
+  // Handler for paths without one of their own.
+  void set_default(Handler handler);
+  void set_default(Reply reply);
+
+  uint16_t port() const { return port_; }
+  // "https://127.0.0.1:PORT/"
+  std::string base_url() const;
+
+  std::vector<ReceivedRequest> requests() const;
+  std::vector<std::string> request_lines() const;
+  std::vector<std::string> request_targets() const;
+  std::size_t request_count() const;
+  void clear_requests();
+
+  // Connections accepted so far (a TLS handshake that fails still counts).
+  std::size_t connection_count() const;
+
+  // Stops and joins everything; the destructor calls it. Safe to call twice.
+  void stop();
+
+ private:
+  struct Connection;
+
+  void accept_loop();
+  void serve(Connection* conn);
+  bool sleep_unless_stopped(std::chrono::milliseconds pause);
+  Handler handler_for(const std::string& path) const;
+  void reap_finished_locked();
+  void forget_socket(int fd);
+
+  void* ssl_ctx_ = nullptr;  // SSL_CTX*, kept opaque so tests need no OpenSSL headers
+  int listen_fd_ = -1;
+  int wake_fd_ = -1;         // eventfd that ends the accept loop
+  uint16_t port_ = 0;
+
+  mutable std::mutex mu_;
+  std::condition_variable stop_cv_;
+  bool stopping_ = false;
+  std::map<std::string, Handler> handlers_;
+  Handler default_handler_;
+  std::vector<ReceivedRequest> requests_;
+  std::size_t connections_ = 0;
+  std::set<int> open_sockets_;
+  std::list<std::unique_ptr<Connection>> live_;
+
+  std::thread acceptor_;
+};
+
+}  // namespace czt_test
