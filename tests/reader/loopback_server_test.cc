@@ -1,0 +1,120 @@
+// The loopback test server itself: the window and reader tests rely on it stopping
+// promptly and on its record of requests.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "reader/http_request.h"
+#include "tls_server.h"
+
+namespace czt_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using std::chrono::milliseconds;
+
+reader::RequestOptions options_with_data_limit(long seconds) {
+  reader::RequestOptions o;
+  o.ca_file = test_ca_file();
+  o.connect_timeout_s = 5;
+  o.data_timeout_s = seconds;
+  return o;
+}
+
+// A plain TCP connection that never starts TLS: its server thread sits in the handshake.
+int connect_raw(uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  return fd;
+}
+
+TEST(LoopbackServer, StopsPromptlyWhileClientsWait) {
+  unset_proxy_environment();
+  auto server = std::make_unique<TlsServer>();
+  server->set_default(Reply().sleep(milliseconds(30000)));
+  int idle = connect_raw(server->port());
+
+  std::string client_failure;
+  std::thread client([&] {
+    try {
+      reader::http_get(server->base_url(), options_with_data_limit(30));
+    } catch (const reader::FetchError& e) {
+      client_failure = e.what();
+    }
+  });
+  for (int i = 0; i < 500 && server->request_count() == 0; ++i) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  ASSERT_EQ(server->request_count(), 1u);
+
+  auto start = std::chrono::steady_clock::now();
+  server.reset();  // one client inside a scripted sleep, one inside the handshake
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(2000));
+  client.join();
+  ::close(idle);
+  EXPECT_THAT(client_failure, StartsWith("接続が途中で切れました ("));
+}
+
+TEST(LoopbackServer, RecordsEveryRequestAndReusesTheConnection) {
+  unset_proxy_environment();
+  TlsServer server;
+  server.handle("/a", redirect("/b?x=%20y"));
+  server.handle("/b", html_page("ok"));
+  reader::http_get(server.base_url() + "a", options_with_data_limit(5));
+  EXPECT_THAT(server.request_lines(), ElementsAre("GET /a HTTP/1.1", "GET /b?x=%20y HTTP/1.1"));
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].path, "/b");
+  EXPECT_EQ(requests[1].query, "x=%20y");
+  EXPECT_EQ(requests[1].header("host"), "127.0.0.1:" + std::to_string(server.port()));
+  EXPECT_EQ(server.connection_count(), 1u);  // the redirect went over the kept-alive one
+
+  server.clear_requests();
+  EXPECT_EQ(server.request_count(), 0u);
+}
+
+TEST(LoopbackServer, UnknownPathGets404AndHandlerFailureGets500) {
+  unset_proxy_environment();
+  TlsServer server;
+  server.handle("/boom", [](const ReceivedRequest&) -> Reply { throw std::runtime_error("x"); });
+  auto options = options_with_data_limit(5);
+  EXPECT_THROW(reader::http_get(server.base_url() + "nowhere", options), reader::FetchError);
+  try {
+    reader::http_get(server.base_url() + "boom", options);
+    FAIL() << "no failure";
+  } catch (const reader::FetchError& e) {
+    EXPECT_THAT(e.what(), StartsWith("HTTPエラー 500 "));
+  }
+}
+
+TEST(LoopbackServer, ResponseBytesKeepAStatedContentLength) {
+  EXPECT_EQ(response_bytes(200, "OK", {{"X-A", "1"}}, "abc"),
+            "HTTP/1.1 200 OK\r\nX-A: 1\r\nContent-Length: 3\r\n\r\nabc");
+  EXPECT_EQ(response_bytes(200, "OK", {{"content-length", "9"}}, "abc"),
+            "HTTP/1.1 200 OK\r\ncontent-length: 9\r\n\r\nabc");
+}
+
+TEST(LoopbackServer, CopiesOfAReplyDoNotShareLaterSteps) {
+  Reply base = Reply().send("a");
+  Reply longer = base;
+  longer.close();
+  EXPECT_EQ(base.steps().size(), 1u);
+  EXPECT_EQ(longer.steps().size(), 2u);
+}
+
+}  // namespace
+}  // namespace czt_test
