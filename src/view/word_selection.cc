@@ -36,7 +36,9 @@ void WordSelection::bind_copy_key() { tk_.call({"bind", ".", "<Control-c>", "::c
 
 void WordSelection::_on_double_click(int x, int y, const std::string& widget) {
   tk_.call({widget, "configure", "-state", "normal"});
-  std::string idx = tk_.call({widget, "index", "@" + std::to_string(x) + "," + std::to_string(y)});
+  std::string at = "@";
+  at.append(std::to_string(x)).append(",").append(std::to_string(y));
+  std::string idx = tk_.call({widget, "index", at});
   std::string start = tk_.call({widget, "index", idx + " wordstart"});
   std::string end = tk_.call({widget, "index", idx + " wordend"});
   for (const std::string& cell : grid_.CELL_WIDGETS) {
