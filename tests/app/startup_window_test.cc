@@ -27,57 +27,6 @@ std::string run(const std::string& command) {
   return out;
 }
 
-TEST_F(WindowTest, StartupErrorDialogStandsAloneOverAWithdrawnRoot) {
-  app::show_startup_error(*tk, "libcurl を初期化できません");
-  ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].title, "起動エラー");
-  EXPECT_EQ(dialogs[0].icon, "error");
-  EXPECT_EQ(dialogs[0].message,
-            "必要なモジュールが見つかりません: libcurl を初期化できません\n\n"
-            "次を実行してください:\nsudo apt-get install libcurl4 libxml2");
-  EXPECT_EQ(tk->call({"wm", "state", "."}), "withdrawn");
-  tk->call({"wm", "deiconify", "."});
-}
-
-TEST(StartupFailure, RealProgramShowsOnlyTheErrorDialogAndExitsNonZero) {
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("LD_PRELOAD", CZT_FAIL_CURL_SHIM, 1);
-    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    execl(CZT_PROGRAM, CZT_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-
-  std::string dialog;
-  for (int i = 0; i < 150 && dialog.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    dialog = run("xdotool search --onlyvisible --classname '^__tk__messagebox$' 2>/dev/null | head -n1");
-  }
-  ASSERT_FALSE(dialog.empty()) << "no message box appeared";
-  // Titles are UTF-8 (_NET_WM_NAME), which xdotool's name search does not match.
-  EXPECT_EQ(run("xdotool getwindowname " + dialog), "起動エラー");
-  // The program's main window (WM_CLASS "czech-tables") never shows.
-  EXPECT_EQ(run("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null"), "");
-
-  run("xdotool windowfocus --sync " + dialog + " key --clearmodifiers Return 2>/dev/null");
-
-  int status = 0;
-  pid_t done = 0;
-  for (int i = 0; i < 100 && done == 0; ++i) {
-    done = waitpid(pid, &status, WNOHANG);
-    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (done == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "the program did not end after the dialog was dismissed";
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(WEXITSTATUS(status), 127) << "the program could not be started";
-}
-
 // Starts the real program (optionally with LD_PRELOAD) and returns its pid.
 pid_t start_program(const char* preload) {
   pid_t pid = fork();
@@ -101,14 +50,52 @@ bool wait_exit(pid_t pid, int seconds, int* status) {
   return false;
 }
 
+// The first visible window of that WM_CLASS name within 15 s, or "".
+std::string wait_for_window(const std::string& classname) {
+  for (int i = 0; i < 150; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string w = run("xdotool search --onlyvisible --classname '^" + classname + "$' 2>/dev/null | head -n1");
+    if (!w.empty()) return w;
+  }
+  return {};
+}
+
+TEST_F(WindowTest, StartupErrorDialogStandsAloneOverAWithdrawnRoot) {
+  app::show_startup_error(*tk, "libcurl を初期化できません");
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "起動エラー");
+  EXPECT_EQ(dialogs[0].icon, "error");
+  EXPECT_EQ(dialogs[0].message,
+            "必要なモジュールが見つかりません: libcurl を初期化できません\n\n"
+            "次を実行してください:\nsudo apt-get install libcurl4 libxml2");
+  EXPECT_EQ(tk->call({"wm", "state", "."}), "withdrawn");
+  tk->call({"wm", "deiconify", "."});
+}
+
+TEST(StartupFailure, RealProgramShowsOnlyTheErrorDialogAndExitsNonZero) {
+  pid_t pid = start_program(CZT_FAIL_CURL_SHIM);
+  ASSERT_GT(pid, 0);
+
+  std::string dialog = wait_for_window("__tk__messagebox");
+  ASSERT_FALSE(dialog.empty()) << "no message box appeared";
+  // Titles are UTF-8 (_NET_WM_NAME), which xdotool's name search does not match.
+  EXPECT_EQ(run("xdotool getwindowname " + dialog), "起動エラー");
+  // The program's main window (WM_CLASS "czech-tables") never shows.
+  EXPECT_EQ(run("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null"), "");
+
+  run("xdotool windowfocus --sync " + dialog + " key --clearmodifiers Return 2>/dev/null");
+
+  int status = 0;
+  ASSERT_TRUE(wait_exit(pid, 10, &status)) << "the program did not end after the dialog was dismissed";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(WEXITSTATUS(status), 127) << "the program could not be started";
+}
+
 TEST(ProgramExit, ClosingTheWindowEndsWithStatusZero) {
   pid_t pid = start_program(nullptr);
   ASSERT_GT(pid, 0);
-  std::string window;
-  for (int i = 0; i < 150 && window.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = run("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null | head -n1");
-  }
+  std::string window = wait_for_window("czech-tables");
   ASSERT_FALSE(window.empty()) << "the main window did not appear";
   EXPECT_EQ(run("xdotool getwindowname " + window), "チェコ語変化表");
 
