@@ -1,0 +1,76 @@
+// The cell-text rules and the query highlight on arbitrary input.
+//
+// Input: one byte for the column width (read as a signed byte), one byte for the
+// column index (0 to 3), then the query, a NUL byte and the cell text. Without a
+// NUL the rest is both the query and the text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_checks.h"
+#include "view/cell_text_rules.h"
+
+using czt_fuzz::require;
+using czt_fuzz::valid_utf8;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const int width = static_cast<int8_t>(data[0]);
+  const int column = data[1] % 4;
+  const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+  const auto [head, tail, found] = czt_fuzz::split_at(rest, '\0');
+  const std::string_view query = head;
+  const std::string_view text = found ? tail : rest;
+
+  // The steps of a rendering, in its order.
+  const std::string normalized = view::_normalize_spaces(text);
+  require(valid_utf8(normalized), "normalised text is UTF-8");
+  require(view::char_count(normalized) <= view::char_count(text) || !valid_utf8(text),
+          "normalising never lengthens valid text");
+  const std::string display = view::convert_cz_terms(normalized);
+  require(valid_utf8(display), "glossed text is UTF-8");
+  const std::string gloss_only = view::convert_cz_terms(text, /*BOTH=*/false);
+  require(valid_utf8(gloss_only), "gloss-only text is UTF-8");
+
+  (void)view::_is_male_participle_header(display, column);
+  const int lines = view::estimate_lines(display, width);
+  require(lines >= 1, "at least one line");
+
+  const std::string q = view::prepare_query(query);
+  require(valid_utf8(q), "prepared query is UTF-8");
+  const auto ranges = view::highlight_ranges(display, q);
+  require(q.empty() ? ranges.empty() : true, "an empty query highlights nothing");
+
+  // Ranges lie in the text, in order, without overlap, and never empty.
+  const std::string shown = view::_normalize_spaces(display);
+  std::vector<int> line_lengths{0};
+  for (size_t i = 0; i < shown.size();) {
+    const unsigned char b = static_cast<unsigned char>(shown[i]);
+    if (b == '\n') {
+      line_lengths.push_back(0);
+    } else {
+      ++line_lengths.back();
+    }
+    i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  }
+  view::TextIndex previous{1, 0};
+  for (const auto& [from, to] : ranges) {
+    for (const view::TextIndex& idx : {from, to}) {
+      require(idx.line >= 1 && idx.line <= static_cast<int>(line_lengths.size()), "range line inside the text");
+      require(idx.column >= 0 && idx.column <= line_lengths[idx.line - 1], "range column inside its line");
+    }
+    auto before = [](const view::TextIndex& a, const view::TextIndex& b) {
+      return a.line < b.line || (a.line == b.line && a.column < b.column);
+    };
+    require(before(from, to), "a range is not empty");
+    require(!before(from, previous), "ranges in order, without overlap");
+    previous = to;
+  }
+
+  const std::vector<std::string> row{std::string(text), std::string(query)};
+  const auto padded = view::pad_cols(row, width);
+  require(padded.size() == static_cast<size_t>(width > 0 ? width : 0), "pad_cols gives n texts");
+  return 0;
+}

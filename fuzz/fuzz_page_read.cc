@@ -1,0 +1,75 @@
+// Reading a page from arbitrary bytes, as a lookup does after the request: the
+// body decoded by a charset name, parsed, its tables read and chosen, its base
+// form and its homonym candidates extracted.
+//
+// Input: a charset name, a newline, then the body. Without a newline the whole
+// input is the body and the charset is empty (no Content-Type charset).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/homonym_rules.h"
+#include "fuzz_checks.h"
+#include "reader/charset.h"
+#include "reader/page_document.h"
+#include "reader/page_reader.h"
+
+using czt_fuzz::require;
+using czt_fuzz::valid_utf8;
+
+namespace {
+
+void check_tree(const reader::PageDocument& page) {
+  const auto& nodes = page.nodes();
+  require(!nodes.empty() && nodes[0].kind == reader::PageDocument::Node::kRoot, "root first");
+  require(nodes[0].end == nodes.size(), "root spans the document");
+  for (uint32_t i = 1; i < nodes.size(); ++i) {
+    const auto& node = nodes[i];
+    require(node.parent < i, "parent before child");
+    require(node.end > i && node.end <= nodes[node.parent].end, "descendant range inside the parent's");
+    require(valid_utf8(node.name) && valid_utf8(node.text), "names and texts are UTF-8");
+    for (const auto& [key, value] : node.attrs) require(valid_utf8(key) && valid_utf8(value), "attributes are UTF-8");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const auto [head, tail, found] = czt_fuzz::split_at(input, '\n');
+  const std::string_view charset = found ? head : std::string_view();
+  const std::string_view body = found ? tail : input;
+
+  const std::string text = reader::decode_body(body, charset);
+  require(valid_utf8(text), "decode_body gives UTF-8");
+
+  const reader::PageDocument page = reader::PageDocument::parse(text);
+  check_tree(page);
+
+  const std::vector<reader::Element> tables = page.root().find_all("table");
+  for (const reader::Element& table : tables) {
+    const reader::TableRows rows = reader::table_to_rows(table);
+    for (const auto& row : rows) {
+      require(!row.empty(), "rows are never empty");
+      for (const auto& cell : row) require(valid_utf8(cell), "cell texts are UTF-8");
+    }
+    const int score = reader::score_rows(rows);
+    require(score >= 0 && score % 2 == 0, "score is even and not negative");
+    const bool qualifies = reader::is_declension_table(table);
+    require(!qualifies || rows.size() >= 3, "a declension table has 3 rows");
+  }
+  if (const auto best = reader::best_declension_rows(tables)) {
+    require(best->size() >= 3 && reader::score_rows(*best) >= 4, "the chosen table qualifies");
+  }
+
+  const std::string lemma = reader::extract_lemma_from_deleni(page);
+  require(valid_utf8(lemma), "base form is UTF-8");
+
+  for (const app::HomonymCandidate& c : app::extract_homonyms(page)) {
+    require(!c.lemma_text.empty() && !c.id_value.empty(), "candidates carry a label and an id");
+    require(valid_utf8(c.lemma_text) && valid_utf8(c.id_value) && valid_utf8(c.dotaz),
+            "candidate values are UTF-8");
+  }
+  return 0;
+}
