@@ -172,6 +172,7 @@ void Interp::cancel_timers() {
 
 Interp::~Interp() {
   cancel_timers();
+  release_fonts();
   if (!Tcl_InterpDeleted(interp_)) {
     if (Tk_MainWindow(interp_) != nullptr) try_call({"destroy", "."});
     Tcl_DeleteInterp(interp_);
@@ -257,6 +258,29 @@ bool Interp::do_one_event(bool wait) {
 }
 
 void Interp::main_loop() { Tk_MainLoop(); }
+
+void Interp::hold_font(const std::string& name) {
+  Tk_Window main = Tk_MainWindow(interp_);
+  if (main == nullptr) throw Error("no main window to hold a font for");
+  Tk_Font font = Tk_GetFont(interp_, main, to_tcl_utf(name).c_str());
+  if (font == nullptr) throw Error(result_text());
+  if (held_fonts_.empty()) {
+    // Tk drops its font cache with the main window, so the holds end just before,
+    // whether the window is closed by the user or by this object's destructor.
+    Tk_CreateEventHandler(
+        main, StructureNotifyMask,
+        [](ClientData data, XEvent* event) {
+          if (event->type == DestroyNotify) static_cast<Interp*>(data)->release_fonts();
+        },
+        this);
+  }
+  held_fonts_.push_back(font);
+}
+
+void Interp::release_fonts() {
+  for (void* font : held_fonts_) Tk_FreeFont(static_cast<Tk_Font>(font));
+  held_fonts_.clear();
+}
 
 bool Interp::exists(const std::string& path) {
   try {

@@ -90,6 +90,12 @@ class Interp {
   void main_loop();
   bool exists(const std::string& path);
 
+  // Keeps the named font resolved for the interpreter's life. Tk frees a font's
+  // resources once no widget uses it, and the next widget that names it pays for a
+  // new fontconfig match (milliseconds); a font whose widgets are all rebuilt often
+  // stays resolved this way. Throws Error when the font cannot be had.
+  void hold_font(const std::string& name);
+
   Tcl_Interp* raw() { return interp_; }
 
  private:
@@ -97,6 +103,8 @@ class Interp {
   std::string result_text();
   Tcl_Interp* interp_;
   unsigned long next_name_ = 0;
+  void release_fonts();
+  std::vector<void*> held_fonts_;  // Tk_Font handles, freed before the main window goes
 };
 
 // Converts between UTF-8 and Tcl's internal string form.

@@ -307,13 +307,16 @@ std::string prepare_query(std::string_view word) {
   return to_utf8(s);
 }
 
-std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view display_text,
-                                                              std::string_view q) {
-  if (q.empty()) return {};
+struct HighlightQuery::Compiled {
+  std::unique_ptr<icu::RegexPattern> pattern;
+  std::unique_ptr<icu::RegexMatcher> matcher;  // reset to each text in turn
+};
 
+HighlightQuery::HighlightQuery(std::string_view q) {
+  if (q.empty()) return;
   // The query as literal text: every code point escaped, so no character of it can
-  // act as pattern syntax. The word-edge tests are made by hand below: a look-around
-  // on the word class would make each compilation cost a hundred times more.
+  // act as pattern syntax. The word-edge tests are made by hand in ranges(): a
+  // look-around on the word class would make each compilation cost a hundred times more.
   std::string pattern;
   const UnicodeString uq = from_utf8(q);
   for (int32_t i = 0; i < uq.length(); i = uq.moveIndex32(i, 1)) {
@@ -321,14 +324,24 @@ std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view d
     std::snprintf(esc, sizeof esc, "\\x{%X}", static_cast<unsigned>(uq.char32At(i)));
     pattern += esc;
   }
-  const std::unique_ptr<icu::RegexPattern> compiled = compile(pattern);
-
-  const UnicodeString s = normalize_u(from_utf8(display_text));
+  auto compiled = std::make_unique<Compiled>();
+  compiled->pattern = compile(pattern);
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(s, status));
+  compiled->matcher.reset(compiled->pattern->matcher(status));
   if (U_FAILURE(status)) {
     throw std::runtime_error(std::string("highlight matcher: ") + u_errorName(status));
   }
+  compiled_ = std::move(compiled);
+}
+
+HighlightQuery::~HighlightQuery() = default;
+
+std::vector<std::pair<TextIndex, TextIndex>> HighlightQuery::ranges(std::string_view display_text) const {
+  if (!compiled_) return {};
+  const UnicodeString s = normalize_u(from_utf8(display_text));
+  icu::RegexMatcher* matcher = compiled_->matcher.get();
+  matcher->reset(s);  // the matcher reads s, which outlives the search below
+  UErrorCode status = U_ZERO_ERROR;
   std::vector<std::pair<TextIndex, TextIndex>> ranges;
   IndexWalker walker(s);
   int32_t from = 0;
@@ -351,6 +364,11 @@ std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view d
     throw std::runtime_error(std::string("highlight search: ") + u_errorName(status));
   }
   return ranges;
+}
+
+std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view display_text,
+                                                              std::string_view q) {
+  return HighlightQuery(q).ranges(display_text);
 }
 
 int estimate_lines(std::string_view text, int width_chars) {

@@ -7,6 +7,7 @@
 // count code points, never bytes or UTF-16 units.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,23 @@ struct TextIndex {
 // "ss" also finds "ß". No character of q is pattern syntax. An empty q gives nothing.
 std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view display_text,
                                                               std::string_view q);
+
+// The same search with the query's pattern compiled once, for a rendering that
+// highlights one query in many cells. ranges(t) == highlight_ranges(t, q). One
+// object serves one thread.
+class HighlightQuery {
+ public:
+  explicit HighlightQuery(std::string_view q);
+  ~HighlightQuery();
+  HighlightQuery(const HighlightQuery&) = delete;
+  HighlightQuery& operator=(const HighlightQuery&) = delete;
+
+  std::vector<std::pair<TextIndex, TextIndex>> ranges(std::string_view display_text) const;
+
+ private:
+  struct Compiled;
+  std::unique_ptr<Compiled> compiled_;  // null for an empty query
+};
 
 // Estimated display lines: chars(_normalize_spaces(text)) / max(1, width) + 1, >= 1.
 int estimate_lines(std::string_view text, int width_chars);

@@ -30,6 +30,12 @@ void create_cell_font(tk::Interp& tk) {
   for (const auto& n : names)
     if (n == CELL_FONT) return;
   tk.call({"font", "create", CELL_FONT, "-family", "Arial", "-size", 16, "-weight", "normal"});
+  // A text widget is made with its default font (TkFixedFont) before -font replaces
+  // it, and every rendering destroys all cells before making new ones: without these
+  // holds each cell would pay a fontconfig match for TkFixedFont, and each rendering
+  // one more for the cell font.
+  tk.hold_font(CELL_FONT);
+  tk.hold_font("TkFixedFont");
 }
 
 TableGrid::TableGrid(tk::Interp& tk, std::string table_frame, const std::string& original_query_word)
@@ -58,7 +64,8 @@ void TableGrid::render_table(const Rows& rows, std::string_view query_word) {
   }
 
   const std::string& source = !original_query_word_.empty() ? original_query_word_ : std::string(query_word);
-  std::string q = prepare_query(source);
+  const std::string q = prepare_query(source);
+  const HighlightQuery query(q);  // compiled once for all cells of this rendering
 
   for (size_t i = 0; i < display.size(); ++i) {
     for (int j = 0; j < MAX_COLS; ++j) {
@@ -72,7 +79,7 @@ void TableGrid::render_table(const Rows& rows, std::string_view query_word) {
       tk_.update_idletasks();
       fit_height(cell, text, j);
       tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
-      if (!q.empty()) highlight(cell, text, q);
+      if (!q.empty()) highlight(cell, text, query);
       if (cell_hook_) cell_hook_(cell);
       tk_.call({cell, "configure", "-state", "disabled"});
       CELL_WIDGETS.push_back(cell);
@@ -105,8 +112,8 @@ void TableGrid::fit_height(const std::string& cell, const std::string& text, int
   }
 }
 
-void TableGrid::highlight(const std::string& cell, const std::string& text, const std::string& q) {
-  auto ranges = highlight_ranges(text, q);
+void TableGrid::highlight(const std::string& cell, const std::string& text, const HighlightQuery& query) {
+  auto ranges = query.ranges(text);
   if (ranges.empty()) return;
   if (!has_astral(text)) {
     for (const auto& [from, to] : ranges) tk_.call({cell, "tag", "add", "queryhl", from.str(), to.str()});

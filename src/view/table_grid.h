@@ -47,7 +47,7 @@ class TableGrid {
 
  private:
   void fit_height(const std::string& cell, const std::string& display_text, int col);
-  void highlight(const std::string& cell, const std::string& display_text, const std::string& q);
+  void highlight(const std::string& cell, const std::string& display_text, const HighlightQuery& query);
 
   tk::Interp& tk_;
   std::string table_frame_;

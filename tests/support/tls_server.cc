@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -392,6 +393,10 @@ void TlsServer::accept_loop() {
       ::close(fd);
       return;
     }
+    // Replies go out as they are written: with Nagle's algorithm the tail of a large
+    // body would wait for the client's delayed ACK (40 ms on Linux).
+    int nodelay = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
     reap_finished_locked();
     ++connections_;
     open_sockets_.insert(fd);

@@ -84,4 +84,24 @@ TEST_F(InterpTest, PendingTimersAreDroppedWithTheInterpreter) {
   EXPECT_FALSE(ran);
 }
 
+// A held font outlives every widget that used it, and the hold ends cleanly both when
+// the window is closed first (as the user does) and when the interpreter goes first.
+TEST_F(InterpTest, HeldFontSurvivesItsWidgetsAndEndsWithTheWindow) {
+  interp->call({"font", "create", "czt_held", "-family", "Arial", "-size", 12});
+  interp->hold_font("czt_held");
+  interp->hold_font("TkFixedFont");
+  for (int round = 0; round < 3; ++round) {
+    interp->call({"text", ".t", "-font", "czt_held"});
+    EXPECT_EQ(interp->call({".t", "cget", "-font"}), "czt_held");
+    interp->call({"destroy", ".t"});
+  }
+  EXPECT_THROW(interp->hold_font(""), tk::Error);
+
+  interp->call({"destroy", "."});  // the holds are released before Tk drops its fonts
+  interp.reset();
+  auto again = tk::Interp::create();
+  again->hold_font("TkFixedFont");
+  again.reset();  // the interpreter goes first this time
+}
+
 }  // namespace

@@ -297,6 +297,26 @@ TEST(HighlightRanges, Cases) {
   }
 }
 
+// A rendering compiles the query once and searches every cell with it: the reused
+// query must find exactly what a fresh search finds, text after text.
+TEST(HighlightRanges, OneQueryServesManyTexts) {
+  const std::vector<std::string> texts = {"jet", "Jet, jet", "jetel", "první\ndruhý jet\njet", "",
+                                          "\U0001F600 jet", "jetjet jet", "STRASSE jet"};
+  for (const std::string word : {"jet", "Jet", "straße", ""}) {
+    const std::string q = prepare_query(word);
+    const HighlightQuery query(q);
+    for (const std::string& text : texts) {
+      auto as_strings = [](const auto& ranges) {
+        std::vector<std::string> out;
+        for (const auto& [from, to] : ranges) out.push_back(from.str() + "-" + to.str());
+        return out;
+      };
+      EXPECT_EQ(as_strings(query.ranges(text)), as_strings(highlight_ranges(text, q)))
+          << "text: [" << text << "] word: [" << word << "]";
+    }
+  }
+}
+
 TEST(HighlightRanges, MetacharactersAreLiteralAndNeverThrow) {
   struct Case {
     std::string text;
