@@ -10,7 +10,7 @@ PACKAGES="
   libcurl4-openssl-dev libxml2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
   ca-certificates
-  xvfb xauth x11-utils xdotool xclip imagemagick
+  xvfb xauth x11-utils xdotool xclip imagemagick tk8.6
   fonts-liberation fonts-ipafont-gothic
   $*
 "

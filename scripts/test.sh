@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh -DCZT_TESTS=ON
+scripts/build.sh -DCZT_TESTS=ON -DCZT_BENCH=ON
 if [ -n "${DISPLAY:-}" ]; then
   ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j 2
 else

@@ -1,0 +1,191 @@
+// One lookup end to end: from the Return key in the word field to the last cell
+// drawn, against a loopback HTTPS server that serves the 70 KB word page, measured
+// alternately with the toolkit's floor: a bare wish script that draws the same 30
+// cells with one `update idletasks` each (lookup_reference.tcl).
+//
+//   lookup_bench [--rounds N] [--quick] [--json] [--wish PROGRAM] [--reference SCRIPT]
+//
+// Needs a display (run it under Xvfb). Both sides destroy the previous 30 cells
+// before drawing the new ones, as a repeated lookup does.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fixture_pages.h"
+#include "reader/site_reader.h"
+#include "tls_server.h"
+#include "window_harness.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+[[noreturn]] void fail(const std::string& why) {
+  std::fprintf(stderr, "lookup_bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// The reference script in a wish process, driven over its standard input and output.
+class Reference {
+ public:
+  Reference(const std::string& wish, const std::string& script, const std::string& cells_file) {
+    int to_child[2], from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) fail("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+    posix_spawn_file_actions_addclose(&actions, to_child[1]);
+    posix_spawn_file_actions_addclose(&actions, from_child[0]);
+    std::vector<char*> argv = {const_cast<char*>(wish.c_str()), const_cast<char*>(script.c_str()),
+                               const_cast<char*>(cells_file.c_str()), nullptr};
+    if (posix_spawnp(&pid_, wish.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      fail("cannot start " + wish);
+    posix_spawn_file_actions_destroy(&actions);
+    close(to_child[0]);
+    close(from_child[1]);
+    in_ = fdopen(to_child[1], "w");
+    out_ = fdopen(from_child[0], "r");
+  }
+  ~Reference() {
+    std::fclose(in_);
+    std::fclose(out_);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  // One drawing of the 30 cells; milliseconds as the script measured them.
+  double run() {
+    std::fputs("run\n", in_);
+    std::fflush(in_);
+    char line[64];
+    if (std::fgets(line, sizeof line, out_) == nullptr) fail("the reference script ended early");
+    return std::atof(line) / 1000.0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+};
+
+// Writes the cells the window shows as Tcl lists: row column width text {ranges}.
+void write_cells(czt_bench::WindowHarness& h, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  auto& grid = h.window().grid;
+  for (const std::string& cell : grid.CELL_WIDGETS) {
+    auto info = h.tk().call_list({"grid", "info", cell});
+    std::string row, col;
+    for (size_t i = 0; i + 1 < info.size(); i += 2) {
+      if (info[i] == "-row") row = info[i + 1];
+      if (info[i] == "-column") col = info[i + 1];
+    }
+    std::string text = h.tk().call({cell, "get", "1.0", "end-1c"});
+    auto ranges = h.tk().call_list({cell, "tag", "ranges", "queryhl"});
+    int width = grid.COL_WIDTHS[std::stoi(col)];
+    out << h.tk().call({"list", row, col, width, text, tk::Arg::list(ranges)}) << "\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 40;
+  bool json = false;
+  std::string wish = "wish8.6";
+  std::string script = CZT_BENCH_DIR "/lookup_reference.tcl";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--rounds" && i + 1 < argc) {
+      rounds = std::atoi(argv[++i]);
+    } else if (a == "--quick") {
+      rounds = 2;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--wish" && i + 1 < argc) {
+      wish = argv[++i];
+    } else if (a == "--reference" && i + 1 < argc) {
+      script = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--json] [--wish PROGRAM] [--reference SCRIPT]\n", argv[0]);
+      return 2;
+    }
+  }
+  const std::string word = czt_bench::kVerbWord;
+  czt_bench::ServerProcess server(std::map<std::string, std::string>{{czt_bench::word_query(word), czt_bench::verb_word_page()}});
+  czt_bench::WindowHarness h(server.base_url());
+
+  // Warm-up, and the cells the reference will draw.
+  for (int i = 0; i < 3; ++i) {
+    h.look_up(word);
+    h.settle();
+  }
+  if (h.window().grid.CELL_WIDGETS.size() != 30) fail("the lookup did not draw 30 cells");
+  char cells_file[] = "/tmp/czt-lookup-cells-XXXXXX";
+  int fd = mkstemp(cells_file);
+  if (fd < 0) fail("mkstemp failed");
+  close(fd);
+  write_cells(h, cells_file);
+  Reference reference(wish, script, cells_file);
+  reference.run();  // its warm-up
+
+  reader::Site site;
+  site.base_url = server.base_url();
+  site.options.ca_file = czt_test::test_ca_file();
+
+  std::vector<double> ours, floor, fetch;
+  for (int r = 0; r < rounds; ++r) {
+    auto ours_once = [&] {
+      auto t0 = Clock::now();
+      h.look_up(word);
+      h.settle();
+      ours.push_back(ms_since(t0));
+      if (h.window().grid.CELL_WIDGETS.size() != 30) fail("a lookup did not draw 30 cells");
+    };
+    if (r % 2 == 0) {
+      ours_once();
+      floor.push_back(reference.run());
+    } else {
+      floor.push_back(reference.run());
+      ours_once();
+    }
+    // The request and parse alone, for the breakdown (not part of the ratio).
+    auto t0 = Clock::now();
+    reader::PageDocument page = reader::fetch_soup(site, word);
+    fetch.push_back(ms_since(t0));
+  }
+  std::remove(cells_file);
+
+  const double o = median(ours), f = median(floor), q = median(fetch);
+  if (json) {
+    std::printf("{\"rounds\": %d, \"lookup_ms\": %.3f, \"reference_ms\": %.3f, \"ratio\": %.4f, \"fetch_parse_ms\": %.3f}\n",
+                rounds, o, f, o / f, q);
+  } else {
+    std::printf("lookup (Return to last cell drawn): %.2f ms median over %d rounds\n", o, rounds);
+    std::printf("wish floor (30 cells, update idletasks each): %.2f ms median\n", f);
+    std::printf("ratio: %.3f (target <= 1.15); request + parse alone: %.2f ms\n", o / f, q);
+  }
+  return 0;
+}
