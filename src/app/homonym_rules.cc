@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 
@@ -11,6 +12,10 @@ namespace app {
 namespace {
 
 constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// Work allowed for the texts of a page's candidate links: the nodes inside each link
+// plus the bytes of its text. A page of ordinary links uses a tiny part of it.
+constexpr size_t kMaxLinkWork = size_t{32} << 20;
 
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
@@ -189,10 +194,28 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
 
     std::vector<HomonymCandidate> candidates;
     std::unordered_set<std::string> seen;  // lemma_text + '\0' + id_value
+    const auto& nodes = page.nodes();
+    size_t budget = kMaxLinkWork;
+    // A scope inside (or equal to) one already read holds only links met before, whose
+    // candidates would all be dropped as duplicates: reading it again would only cost
+    // time, once per level for nested "screen" divs. The first scope is read whole;
+    // the later ones come in document order, so one inside a read scope starts before
+    // the end of the last one read.
+    const reader::Element& first = scopes.front();
+    uint32_t read_end = 0;
     for (const reader::Element& scope : scopes) {
+      const bool in_first = &scope != &first && first.index() <= scope.index() &&
+                            scope.index() < nodes[first.index()].end;
+      if (in_first || scope.index() < read_end) continue;
+      if (&scope != &first) read_end = nodes[scope.index()].end;
       for (const reader::Element& link : scope.select("a[href]")) {
         const std::string_view href = link.attr("href");
         if (href.find("?id=") == std::string_view::npos) continue;
+        // A link's text walks everything inside it, and links nested in links repeat
+        // the inner text: past the cap the page counts as unreadable.
+        const size_t cost = nodes[link.index()].end - link.index();
+        if (cost > budget) throw std::length_error("too much link text");
+        budget -= cost;
 
         // An href that cannot be split leaves both values empty, so the link drops.
         const std::optional<std::string> query = href_query(href);
@@ -200,6 +223,8 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
         std::string id_value = trim_unicode(form_value(*query, "id").value_or(""));
         if (id_value.empty()) continue;
         std::string lemma_text = link.text("");
+        if (lemma_text.size() > budget) throw std::length_error("too much link text");
+        budget -= lemma_text.size();
         if (lemma_text.empty()) continue;
 
         std::string key = lemma_text;

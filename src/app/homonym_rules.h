@@ -38,7 +38,9 @@ std::optional<std::string> form_value(std::string_view query, std::string_view n
 // page); a[href] containing "?id=" with a non-empty text (pieces joined with
 // nothing) and id; values trimmed of Unicode white space; a link whose href cannot
 // be split is dropped alone; duplicates on (lemma_text, id_value) removed, the
-// first kept. Any other failure gives an empty list.
+// first kept. Any other failure gives an empty list, and so does a page whose
+// candidate links hold more than 32 M nodes and bytes of text together (links
+// nested in links, thousands deep).
 std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page);
 
 }  // namespace app

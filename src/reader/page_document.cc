@@ -450,6 +450,8 @@ CompoundSelector parse_selector(std::string_view selector) {
 
 }  // namespace
 
+std::string_view trim_text_piece(std::string_view piece) { return trim_unicode_space(piece); }
+
 std::string_view Element::name() const { return node_at(doc_, index_).name; }
 
 std::string_view Element::attr(std::string_view name) const {

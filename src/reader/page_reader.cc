@@ -4,6 +4,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <bitset>
 #include <memory>
 #include <tuple>
@@ -18,6 +19,14 @@ const std::array<std::string_view, 16> GRAM_TOKENS = {
 };
 
 namespace {
+
+// The rows of one table hold at most this many bytes of cell text, counting
+// kCellOverheadBytes more for each cell; reading stops at the first cell that would
+// pass the cap. A cell nested in another cell is repeated in the outer cell's text
+// and in every enclosing row, so a table nested in its own cells thousands deep would
+// otherwise grow with the cube of the depth. Real tables stay far below the cap.
+constexpr size_t kMaxRowsBytes = size_t{64} << 20;
+constexpr size_t kCellOverheadBytes = 32;
 
 using TokenSet = std::bitset<std::tuple_size_v<decltype(GRAM_TOKENS)>>;
 
@@ -123,21 +132,63 @@ std::string extract_lemma_from_deleni(const PageDocument& page) {
 }
 
 TableRows table_to_rows(const Element& table) {
-  TableRows rows;
   const PageDocument* doc = table.document();
   const auto& nodes = doc->nodes();
   const uint32_t table_end = nodes[table.index()].end;
-  for (uint32_t tr = table.index() + 1; tr < table_end; ++tr) {
-    if (nodes[tr].kind != PageDocument::Node::kElement || nodes[tr].name != "tr") continue;
-    std::vector<std::string> cells;
-    const uint32_t tr_end = nodes[tr].end;
-    for (uint32_t cell = tr + 1; cell < tr_end; ++cell) {
-      const auto& node = nodes[cell];
-      if (node.kind == PageDocument::Node::kElement && (node.name == "td" || node.name == "th")) {
-        cells.push_back(Element(doc, cell).text(" "));
-      }
+
+  // One pass gathers the rows, the cells and the non-empty trimmed text pieces in
+  // document order. The cells of a row and the pieces of a cell are then contiguous
+  // runs of these lists, found by binary search: no node is walked again for every
+  // row or cell that encloses it, which cells nested in cells would otherwise cost.
+  std::vector<uint32_t> trs;
+  std::vector<uint32_t> cells;
+  std::vector<uint32_t> piece_nodes;
+  std::vector<std::string_view> pieces;
+  std::vector<size_t> piece_offset{0};  // bytes of the pieces before each piece
+  for (uint32_t i = table.index() + 1; i < table_end; ++i) {
+    const auto& node = nodes[i];
+    if (node.kind == PageDocument::Node::kText) {
+      const std::string_view piece = trim_text_piece(node.text);
+      if (piece.empty()) continue;
+      piece_nodes.push_back(i);
+      pieces.push_back(piece);
+      piece_offset.push_back(piece_offset.back() + piece.size());
+    } else if (node.kind == PageDocument::Node::kElement) {
+      if (node.name == "tr") trs.push_back(i);
+      else if (node.name == "td" || node.name == "th") cells.push_back(i);
     }
-    if (!cells.empty()) rows.push_back(std::move(cells));
+  }
+  // [first, last) of the sorted `list` inside the element at `index`.
+  auto inside = [&](const std::vector<uint32_t>& list, uint32_t index) {
+    auto first = std::upper_bound(list.begin(), list.end(), index);
+    auto last = std::lower_bound(first, list.end(), nodes[index].end);
+    return std::make_pair(first - list.begin(), last - list.begin());
+  };
+
+  TableRows rows;
+  size_t budget = kMaxRowsBytes;
+  for (const uint32_t tr : trs) {
+    const auto [c_first, c_last] = inside(cells, tr);
+    if (c_first == c_last) continue;
+    std::vector<std::string> row;
+    for (auto c = c_first; c < c_last; ++c) {
+      const auto [p_first, p_last] = inside(piece_nodes, cells[c]);
+      const size_t count = static_cast<size_t>(p_last - p_first);
+      const size_t bytes = piece_offset[p_last] - piece_offset[p_first] + (count > 0 ? count - 1 : 0);
+      if (bytes + kCellOverheadBytes > budget) {
+        if (!row.empty()) rows.push_back(std::move(row));
+        return rows;
+      }
+      budget -= bytes + kCellOverheadBytes;
+      std::string text;
+      text.reserve(bytes);
+      for (auto p = p_first; p < p_last; ++p) {
+        if (p != p_first) text += ' ';
+        text.append(pieces[p]);
+      }
+      row.push_back(std::move(text));
+    }
+    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -149,7 +200,17 @@ bool is_declension_table(const Element& table) { return qualifying_rows(table).h
 std::optional<TableRows> best_declension_rows(const std::vector<Element>& tables) {
   std::optional<TableRows> best;
   int best_score = -1;
+  // A table inside one already assessed cannot change the outcome: the outer one's rows
+  // hold all of its rows, so it qualifies whenever the inner one does (both lie inside
+  // #dalsiz or neither), scores at least as much and came first. Skipping such tables
+  // keeps a page of tables nested a hundred thousand deep from being read once per level.
+  std::optional<Element> assessed;
   for (const auto& table : tables) {
+    if (assessed && assessed->document() == table.document() && assessed->index() < table.index() &&
+        table.index() < table.document()->nodes()[assessed->index()].end) {
+      continue;
+    }
+    assessed = table;
     auto qualified = qualifying_rows(table);
     if (!qualified) continue;
     if (qualified->second > best_score) {

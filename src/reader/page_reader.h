@@ -22,7 +22,10 @@ extern const std::array<std::string_view, 16> GRAM_TOKENS;
 std::string extract_lemma_from_deleni(const PageDocument& page);
 
 // Rows of every tr inside the table (nested tables included), cells td/th with
-// element text joined by one space; a tr without cells gives no row.
+// element text joined by one space; a tr without cells gives no row. The rows hold
+// at most 64 MB of cell text (32 bytes counted per cell besides its text): only a
+// table nested in its own cells thousands of levels deep reaches that, and its rows
+// then end at the cell that would pass the cap.
 TableRows table_to_rows(const Element& table);
 
 // 2 for every (cell, token) pair where the lower-cased cell contains the token.

@@ -1,0 +1,71 @@
+// Candidate extraction on pages shaped to make it work hard: scopes and links
+// nested a hundred thousand deep, and thousands of links.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/homonym_rules.h"
+#include "reader/page_document.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDepth = 100000;
+constexpr auto kTimeLimit = std::chrono::seconds(8);
+
+std::vector<HomonymCandidate> extract_timed(const std::string& html) {
+  const reader::PageDocument page = reader::PageDocument::parse(html);
+  const auto start = Clock::now();
+  auto items = extract_homonyms(page);
+  EXPECT_LT(Clock::now() - start, kTimeLimit);
+  return items;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(HostileLinks, NestedScreensGiveTheirLinkOnce) {
+  const auto items = extract_timed(repeat("<div class=\"screen\">", kDepth) +
+                                   "<a href=\"/?id=7&amp;dotaz=jet\">jet</a>");
+  EXPECT_EQ(items, (std::vector<HomonymCandidate>{{"jet", "7", "jet"}}));
+}
+
+TEST(HostileLinks, ScreensInsideDalsizAndAroundItKeepPageOrder) {
+  // #dalsiz is read first; screens inside it add nothing, a screen around it adds
+  // the links outside #dalsiz after those inside.
+  const auto items = extract_timed(
+      "<div class=screen><a href=\"?id=1\">a</a><div id=dalsiz>" + repeat("<div class=screen>", 1000) +
+      "<a href=\"?id=2\">b</a>" + repeat("</div>", 1000) + "</div><a href=\"?id=3\">c</a></div>");
+  EXPECT_EQ(items, (std::vector<HomonymCandidate>{{"b", "2", ""}, {"a", "1", ""}, {"c", "3", ""}}));
+}
+
+TEST(HostileLinks, LinksNestedInLinksGiveNoCandidates) {
+  // Each link's text holds every link inside it: thousands deep that is more text
+  // than a page can reasonably mean, and the page counts as having no candidates.
+  for (const char* text : {"j", ""}) {
+    SCOPED_TRACE(text);
+    std::string html;
+    for (int i = 0; i < kDepth; ++i) html += "<span><a href=\"/?id=" + std::to_string(i) + "\">" + text;
+    EXPECT_TRUE(extract_timed(html).empty());
+  }
+}
+
+TEST(HostileLinks, FiveThousandLinksAreAllCandidates) {
+  std::string html = "<div id=dalsiz>";
+  for (int i = 0; i < 5000; ++i)
+    html += "<a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=d\">jet" + std::to_string(i) + "</a>\n";
+  const auto items = extract_timed(html + "</div>");
+  ASSERT_EQ(items.size(), 5000u);
+  EXPECT_EQ(items.front(), (HomonymCandidate{"jet0", "0", "d"}));
+  EXPECT_EQ(items.back(), (HomonymCandidate{"jet4999", "4999", "d"}));
+}
+
+}  // namespace
+}  // namespace app
