@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include "app/dialogs.h"
 #include "app/word_rules.h"
 #include "reader/page_reader.h"
@@ -44,6 +46,14 @@ void MainWindow::build_widgets() {
   tk_.set_var(status_var, "");
 
   tk_.call({"wm", "title", W::root, "チェコ語変化表"});
+  // The window grows with its content, and a page may offer thousands of candidates in
+  // one row or a cell of a million characters. X cannot make a pixmap wider or taller
+  // than 32767 pixels, and Tk draws a label through one as wide as the label: a window
+  // past that size ends the program with an X error. Held within the screen, the window
+  // cuts such content off at its edge instead.
+  const int screen_w = std::stoi(tk_.call({"winfo", "screenwidth", W::root}));
+  const int screen_h = std::stoi(tk_.call({"winfo", "screenheight", W::root}));
+  tk_.call({"wm", "maxsize", W::root, std::min(screen_w, 32767), std::min(screen_h, 32767)});
   tk_.call({"frame", W::top});
   tk_.call({"pack", W::top, "-fill", "x", "-pady", 5});
   tk_.call({"label", W::word_label, "-text", "単語:", "-font", FONT});
