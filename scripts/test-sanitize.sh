@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan (or $BUILD_DIR), and runs the whole test suite under CTest, window
+# tests included (inside Xvfb when there is no display).
+#
+# Any sanitizer report fails the test that caused it. Leaks are checked; the leak
+# suppressions in tests/lsan.supp name third-party libraries only.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+BUILD_DIR="${BUILD_DIR:-build-asan}"
+export BUILD_DIR
+scripts/build.sh -DCZT_TESTS=ON -DCZT_SANITIZE=ON
+
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1}"
+LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}"
+UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+if [ -n "${DISPLAY:-}" ]; then
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
+fi
