@@ -30,10 +30,10 @@ SizerBar::SizerBar(tk::Interp& tk, std::string sizer_frame, TableGrid& grid)
 void SizerBar::build_sizer_bar() {
   for (const std::string& child : tk_.call_list({"winfo", "children", sizer_frame_}))
     tk_.call({"destroy", child});
-  ++builds_;
   for (int j = 0; j < MAX_COLS; ++j) {
-    // A fresh name per build: grips are never reused from one table to the next.
-    std::string grip = sizer_frame_ + ".grip" + std::to_string(j) + "_" + std::to_string(builds_);
+    // The old grips are destroyed above, so the names are free again. Reusing them
+    // keeps Tk's permanent table of path names from growing with every table.
+    std::string grip = sizer_frame_ + ".grip" + std::to_string(j);
     tk_.call({"label", grip, "-text", " ", "-background", "#dddddd", "-height", 1, "-borderwidth", 1,
               "-relief", "ridge", "-cursor", "sb_h_double_arrow"});
     tk_.call({"pack", grip, "-side", "left", "-fill", "x", "-expand", 1, "-padx", 1});

@@ -43,7 +43,6 @@ class SizerBar {
   tk::Interp& tk_;
   std::string sizer_frame_;
   TableGrid& grid_;
-  unsigned long builds_ = 0;
 };
 
 }  // namespace view

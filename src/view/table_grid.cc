@@ -3,24 +3,56 @@
 namespace view {
 namespace {
 
-bool has_astral(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0xF0) return true;
-  return false;
+// Byte offsets in `text` of ascending Tk-style indices (line from 1, column in code
+// points), found in one pass.
+std::vector<size_t> byte_offsets(std::string_view text, const std::vector<TextIndex>& indices) {
+  std::vector<size_t> out;
+  out.reserve(indices.size());
+  size_t pos = 0;
+  int line = 1, column = 0;
+  for (const TextIndex& idx : indices) {
+    while (pos < text.size() && (line < idx.line || (line == idx.line && column < idx.column))) {
+      unsigned char c = static_cast<unsigned char>(text[pos]);
+      pos += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      if (c == '\n') {
+        ++line;
+        column = 0;
+      } else {
+        ++column;
+      }
+    }
+    out.push_back(std::min(pos, text.size()));
+  }
+  return out;
 }
 
-// Tk counts a character outside the BMP as two columns (Tcl strings are UTF-16
-// inside), while the highlight rules count code points: convert the column.
-std::string tk_index(std::string_view text, const TextIndex& idx) {
-  size_t pos = 0;
-  for (int line = 1; line < idx.line; ++line) pos = text.find('\n', pos) + 1;
-  int column = 0;
-  for (int cp = 0; cp < idx.column && pos < text.size(); ++cp) {
-    unsigned char c = static_cast<unsigned char>(text[pos]);
-    column += c >= 0xF0 ? 2 : 1;
-    pos += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+// The words of "$cell insert 1.0 chars tags chars tags ...": the display text cut at
+// the query's occurrences, each occurrence carrying the tag queryhl. Tagging while
+// inserting costs one pass over the text, where a "tag add" per occurrence costs a
+// walk along the line each: seconds for a cell of a megabyte.
+std::vector<tk::Arg> insert_words(const std::string& cell, const std::string& text,
+                                  const std::vector<std::pair<TextIndex, TextIndex>>& ranges) {
+  std::vector<tk::Arg> words{cell, "insert", "1.0"};
+  std::vector<TextIndex> indices;
+  indices.reserve(ranges.size() * 2);
+  for (const auto& [from, to] : ranges) {
+    indices.push_back(from);
+    indices.push_back(to);
   }
-  return std::to_string(idx.line) + "." + std::to_string(column);
+  std::vector<size_t> at = byte_offsets(text, indices);
+  std::string_view all(text);
+  size_t done = 0;
+  for (size_t k = 0; k + 1 < at.size(); k += 2) {
+    if (at[k] > done) {
+      words.emplace_back(all.substr(done, at[k] - done));
+      words.emplace_back("");
+    }
+    words.emplace_back(all.substr(at[k], at[k + 1] - at[k]));
+    words.emplace_back("queryhl");
+    done = at[k + 1];
+  }
+  if (done < all.size() || words.size() == 3) words.emplace_back(all.substr(done));
+  return words;
 }
 
 }  // namespace
@@ -70,16 +102,19 @@ void TableGrid::render_table(const Rows& rows, std::string_view query_word) {
   for (size_t i = 0; i < display.size(); ++i) {
     for (int j = 0; j < MAX_COLS; ++j) {
       const std::string& text = display[i][j];
-      std::string cell = table_frame_ + ".c" + std::to_string(++serial_);
+      // Named by position: the old cells are gone, and reused names keep Tk's
+      // permanent table of path names from growing with every table.
+      std::string cell = table_frame_ + ".r" + std::to_string(i) + "c" + std::to_string(j);
       tk_.call({"text", cell, "-font", CELL_FONT, "-borderwidth", 1, "-relief", "ridge", "-wrap", "word",
                 "-width", COL_WIDTHS[j]});
-      tk_.call({cell, "insert", "1.0", text});
+      // The text goes in with the query's occurrences already tagged queryhl; the tag
+      // gets its colour below, before any other tag exists on the cell.
+      tk_.call(insert_words(cell, text, q.empty() ? decltype(query.ranges(text)){} : query.ranges(text)));
       tk_.call({"grid", cell, "-row", static_cast<int>(i), "-column", j, "-sticky", "nsew", "-padx", 0,
                 "-pady", 0});
       tk_.update_idletasks();
       fit_height(cell, text, j);
       tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
-      if (!q.empty()) highlight(cell, text, query);
       if (cell_hook_) cell_hook_(cell);
       tk_.call({cell, "configure", "-state", "disabled"});
       CELL_WIDGETS.push_back(cell);
@@ -110,18 +145,6 @@ void TableGrid::fit_height(const std::string& cell, const std::string& text, int
   } catch (...) {
     tk_.call({cell, "configure", "-height", estimate});
   }
-}
-
-void TableGrid::highlight(const std::string& cell, const std::string& text, const HighlightQuery& query) {
-  auto ranges = query.ranges(text);
-  if (ranges.empty()) return;
-  if (!has_astral(text)) {
-    for (const auto& [from, to] : ranges) tk_.call({cell, "tag", "add", "queryhl", from.str(), to.str()});
-    return;
-  }
-  std::string s = _normalize_spaces(text);
-  for (const auto& [from, to] : ranges)
-    tk_.call({cell, "tag", "add", "queryhl", tk_index(s, from), tk_index(s, to)});
 }
 
 }  // namespace view

@@ -47,14 +47,12 @@ class TableGrid {
 
  private:
   void fit_height(const std::string& cell, const std::string& display_text, int col);
-  void highlight(const std::string& cell, const std::string& display_text, const HighlightQuery& query);
 
   tk::Interp& tk_;
   std::string table_frame_;
   const std::string& original_query_word_;
   std::function<void()> build_sizer_bar_;
   std::function<void(const std::string&)> cell_hook_;
-  unsigned long serial_ = 0;
 };
 
 // Creates CELL_FONT if it does not exist yet.

@@ -352,6 +352,8 @@ TEST_F(SizerWindowTest, EveryTableRebuildsTheGripsAndKeepsTheWidths) {
   ASSERT_NO_FATAL_FAILURE(show_table());
   const auto first = grips();
   ASSERT_EQ(first.size(), 3u);
+  std::vector<std::string> first_ids;
+  for (const auto& g : first) first_ids.push_back(tk->call({"winfo", "id", g}));
   press(1, kPressX);
   move(1, kPressX - 2 * step());
   release(1, kPressX - 2 * step());
@@ -359,10 +361,8 @@ TEST_F(SizerWindowTest, EveryTableRebuildsTheGripsAndKeepsTheWidths) {
   ASSERT_NO_FATAL_FAILURE(show_table("verb_nest.html", "nesa"));
   const auto second = grips();
   ASSERT_EQ(second.size(), 3u);
-  for (const auto& old : first) {
-    EXPECT_FALSE(tk->exists(old)) << old;
-    EXPECT_THAT(second, Each(::testing::Ne(old)));
-  }
+  // New widgets (new X windows), though they may reuse the old path names.
+  for (const auto& g : second) EXPECT_THAT(first_ids, Each(::testing::Ne(tk->call({"winfo", "id", g}))));
   EXPECT_THAT(col_widths(), ElementsAre(20, 18, 20));
   EXPECT_THAT(options(cells(1), "-width"), Each("18"));
 
