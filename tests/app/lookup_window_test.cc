@@ -230,3 +230,25 @@ TEST_F(LookupWindowTest, WidgetTreeMatchesTheLayout) {
 
 }  // namespace
 }  // namespace czt_test
+
+namespace czt_test {
+namespace {
+
+TEST_F(LookupWindowTest, HighlightCoversTheWordAfterCharactersOutsideTheBasicPlane) {
+  serve("<table><tr><td>1. pád</td><td>😀 žena 𝕏 Žena</td><td>ženy</td></tr>"
+        "<tr><td>2. pád</td><td>x</td><td>y</td></tr>"
+        "<tr><td>jednotné číslo</td><td>a\n😀žena</td><td>b</td></tr></table>");
+  look_up("žena");
+  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
+  const std::string cell = window->grid.CELL_WIDGETS[1];
+  EXPECT_EQ(cell_text(cell), "😀 žena 𝕏 Žena");
+  auto ranges = tag_ranges(cell, "queryhl");
+  ASSERT_EQ(ranges.size(), 4u);
+  EXPECT_EQ(tk->call({cell, "get", ranges[0], ranges[1]}), "žena");
+  EXPECT_EQ(tk->call({cell, "get", ranges[2], ranges[3]}), "Žena");
+  // A second line, and an emoji right before the word: an emoji is no word character.
+  EXPECT_EQ(tag_ranges(window->grid.CELL_WIDGETS[7], "queryhl").size(), 2u);
+}
+
+}  // namespace
+}  // namespace czt_test
