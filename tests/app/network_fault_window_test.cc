@@ -265,5 +265,55 @@ TEST_F(NetworkFaultWindowTest, FaultDuringAPickKeepsTheWindowWorking) {
   expect_next_lookup_works();
 }
 
+// What the toolkit holds for the window: widgets, commands, timers, fonts and images.
+struct ToolkitHoldings {
+  size_t widgets = 0, commands = 0, timers = 0, fonts = 0, images = 0;
+  bool operator==(const ToolkitHoldings&) const = default;
+};
+
+void PrintTo(const ToolkitHoldings& h, std::ostream* os) {
+  *os << "{widgets " << h.widgets << ", commands " << h.commands << ", timers " << h.timers << ", fonts "
+      << h.fonts << ", images " << h.images << "}";
+}
+
+TEST_F(NetworkFaultWindowTest, RepeatedLookupsOfEveryOutcomeLeaveNothingBehind) {
+  server->set_default([](const ReceivedRequest& req) {
+    if (req.query == "slovo=%C5%BEena") return html_page(read_fixture("noun_zena.html"));
+    if (req.query == "slovo=jet") return html_page(read_fixture("homonyms_jet.html"));
+    if (req.query.starts_with("id=")) return html_page(read_fixture("entry_jet_plane.html"));
+    if (req.query == "slovo=xyz") return html_page(read_fixture("no_table.html"));
+    return Reply().send(kHeaders + kPart).reset();
+  });
+  auto holdings = [&] {
+    ToolkitHoldings h;
+    std::vector<std::string> queue{"."};
+    while (!queue.empty()) {
+      std::string w = queue.back();
+      queue.pop_back();
+      ++h.widgets;
+      for (auto& child : tk->call_list({"winfo", "children", w})) queue.push_back(child);
+    }
+    h.commands = tk->call_list({"info", "commands"}).size();
+    h.timers = tk->call_list({"after", "info"}).size();
+    h.fonts = tk->call_list({"font", "names"}).size();
+    h.images = tk->call_list({"image", "names"}).size();
+    return h;
+  };
+  auto cycle = [&] {
+    look_up("žena");                          // a table
+    look_up("jet");                           // candidates
+    click(candidate_buttons().at(1));         // a pick
+    look_up("jet");
+    look_up("xyz");                           // nothing found
+    look_up("pes");                           // a broken answer
+    look_up("jet");                           // candidates left standing
+  };
+  cycle();
+  const ToolkitHoldings after_one = holdings();
+  for (int i = 0; i < 10; ++i) cycle();
+  EXPECT_EQ(holdings(), after_one);
+  EXPECT_EQ(dialogs.size(), 11u * 2);  // nothing found and the error, once a cycle
+}
+
 }  // namespace
 }  // namespace czt_test
