@@ -42,6 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(valid_utf8(q), "prepared query is UTF-8");
   const auto ranges = view::highlight_ranges(display, q);
   require(q.empty() ? ranges.empty() : true, "an empty query highlights nothing");
+  // The rendering compiles the query once and searches every cell with it.
+  const view::HighlightQuery compiled(q);
+  auto same = [](const auto& a, const auto& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i].first.line != b[i].first.line || a[i].first.column != b[i].first.column ||
+          a[i].second.line != b[i].second.line || a[i].second.column != b[i].second.column) {
+        return false;
+      }
+    }
+    return true;
+  };
+  require(same(compiled.ranges(display), ranges), "the compiled query finds what highlight_ranges finds");
+  require(same(compiled.ranges(query), view::highlight_ranges(query, q)), "and again on another text");
 
   // Ranges lie in the text, in order, without overlap, and never empty.
   const std::string shown = view::_normalize_spaces(display);

@@ -54,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       require(!row.empty(), "rows are never empty");
       for (const auto& cell : row) require(valid_utf8(cell), "cell texts are UTF-8");
     }
+    // The rows are each tr's td and th element texts, as far as they were read.
+    size_t row_index = 0;
+    for (const reader::Element& tr : table.find_all("tr")) {
+      if (row_index == rows.size()) break;
+      const auto cells = tr.find_all_of({"td", "th"});
+      if (cells.empty()) continue;
+      const auto& row = rows[row_index++];
+      require(row.size() <= cells.size(), "no more cells than the tr holds");
+      require(row.size() == cells.size() || row_index == rows.size(), "only the last row is cut");
+      for (size_t i = 0; i < row.size(); ++i) require(row[i] == cells[i].text(" "), "a cell is its element text");
+    }
+    require(row_index == rows.size(), "every row is a tr of the table");
     const int score = reader::score_rows(rows);
     require(score >= 0 && score % 2 == 0, "score is even and not negative");
     const bool qualifies = reader::is_declension_table(table);
