@@ -2,14 +2,14 @@
 // the toolkit, control characters, broken UTF-8, unknown charsets, pages nested a
 // hundred thousand deep, ten thousand tables, five thousand candidate links and a
 // 10 MB page. Each lookup ends as the rules say for a page of that shape, runs no
-// script, loses no text, and leaves a window in which the next lookup works.
+// script, shows every character the reader gives it, and leaves a window in which the
+// next lookup works.
 //
 // The big pages are made here, in memory.
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 
 #include "reader/charset.h"
 #include "reader/page_document.h"
