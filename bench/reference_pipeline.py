@@ -27,6 +27,9 @@ import requests
 import requests.utils
 from bs4 import BeautifulSoup
 
+# BeautifulSoup tree builder; "lxml" unless --parser says otherwise.
+PARSER = "lxml"
+
 GRAM_TOKENS = [
     "1. pád", "2. pád", "3. pád", "4. pád", "5. pád", "6. pád", "7. pád",
     "jednotné číslo", "množné číslo", "1. osoba", "2. osoba", "3. osoba",
@@ -177,7 +180,7 @@ def decode(body, content_type):
 
 
 def read_page(body, content_type, word):
-    soup = BeautifulSoup(decode(body, content_type), "lxml")
+    soup = BeautifulSoup(decode(body, content_type), PARSER)
     rows = best_declension_rows(soup.find_all("table"))
     result = {"cells": 0, "highlights": 0, "candidates": 0, "lemma": ""}
     if rows is not None:
@@ -215,8 +218,11 @@ def main():
     ap.add_argument("--repetitions", type=int, default=10)
     ap.add_argument("--min-time", type=float, default=0.2)
     ap.add_argument("--json", action="store_true")
+    ap.add_argument("--parser", default="lxml", help='BeautifulSoup tree builder: "lxml" or "html.parser"')
     ap.add_argument("pages", nargs="+", help="PAGE WORD pairs")
     args = ap.parse_args()
+    global PARSER
+    PARSER = args.parser
     if len(args.pages) % 2:
         ap.error("pages come as PAGE WORD pairs")
     out = []
