@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "view/trim_rules.h"
+
 namespace app {
 namespace {
 
@@ -115,25 +117,6 @@ std::string form_decode(std::string_view raw) {
   return out;
 }
 
-// `text` without Unicode white space (the White_Space property: U+00A0, U+2009,
-// U+3000 and the others included) at either end. `text` is valid UTF-8.
-std::string trim_unicode(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t n = text.size();
-  size_t begin = n;  // start of the first non-white code point
-  size_t end = 0;    // end of the last non-white code point
-  for (size_t i = 0; i < n;) {
-    const size_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, n, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) {
-      begin = std::min(begin, start);
-      end = i;
-    }
-  }
-  return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
-}
-
 }  // namespace
 
 std::optional<std::string> href_query(std::string_view href) {
@@ -220,7 +203,7 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
         // An href that cannot be split leaves both values empty, so the link drops.
         const std::optional<std::string> query = href_query(href);
         if (!query) continue;
-        std::string id_value = trim_unicode(form_value(*query, "id").value_or(""));
+        std::string id_value = view::trim_white_space(form_value(*query, "id").value_or(""));
         if (id_value.empty()) continue;
         std::string lemma_text = link.text("");
         if (lemma_text.size() > budget) throw std::length_error("too much link text");
@@ -232,7 +215,7 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
         key += id_value;
         if (!seen.insert(std::move(key)).second) continue;
         candidates.push_back({std::move(lemma_text), std::move(id_value),
-                              trim_unicode(form_value(*query, "dotaz").value_or(""))});
+                              view::trim_white_space(form_value(*query, "dotaz").value_or(""))});
       }
     }
     return candidates;
