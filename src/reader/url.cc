@@ -42,8 +42,10 @@ std::string word_page_url(std::string_view base, std::string_view word) {
 
 std::string entry_page_url(std::string_view base, std::string_view id_value, std::string_view dotaz) {
   std::string url;
-  url.reserve(base.size() + id_value.size() + dotaz.size() * 3 + 24);
-  url.append(base).append("?id=").append(id_value).append("&dotaz=");
+  url.reserve(base.size() + id_value.size() * 3 + dotaz.size() * 3 + 24);
+  url.append(base).append("?id=");
+  append_encoded(url, id_value);
+  url.append("&dotaz=");
   append_encoded(url, dotaz);
   url.append("&ascii=0");
   return url;

@@ -16,7 +16,10 @@ std::string percent_encode(std::string_view utf8);
 // base + "?slovo=" + encoded word.
 std::string word_page_url(std::string_view base, std::string_view word);
 
-// base + "?id=" + id (unencoded) + "&dotaz=" + encoded dotaz + "&ascii=0".
+// base + "?id=" + encoded id + "&dotaz=" + encoded dotaz + "&ascii=0". The id comes
+// from a page, so it is encoded like the word: whatever it holds ("&", "#", "%26"
+// decoded from the link), it stays one query value. Real ids are digits and keep
+// their exact form.
 std::string entry_page_url(std::string_view base, std::string_view id_value, std::string_view dotaz);
 
 }  // namespace reader

@@ -45,9 +45,13 @@ TEST(PageUrls, EntryPage) {
   // An empty dotaz leaves nothing between its key and the next one.
   EXPECT_EQ(entry_page_url("https://example.test/", "7", ""),
             "https://example.test/?id=7&dotaz=&ascii=0");
-  // The id goes in unchanged, whatever it holds.
+  // The id is encoded like the word: data from a page never changes the URL's shape.
   EXPECT_EQ(entry_page_url("https://example.test/", "a&b c", "R&D"),
-            "https://example.test/?id=a&b c&dotaz=R%26D&ascii=0");
+            "https://example.test/?id=a%26b%20c&dotaz=R%26D&ascii=0");
+  EXPECT_EQ(entry_page_url("https://example.test/", "1&slovo=hack#frag", ""),
+            "https://example.test/?id=1%26slovo%3Dhack%23frag&dotaz=&ascii=0");
+  EXPECT_EQ(entry_page_url("https://example.test/", "Az09-._~", ""),
+            "https://example.test/?id=Az09-._~&dotaz=&ascii=0");
 }
 
 TEST(PageUrls, BaseUrlIsHttpsEndingInSlash) {
