@@ -216,6 +216,7 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
         if (!seen.insert(std::move(key)).second) continue;
         candidates.push_back({std::move(lemma_text), std::move(id_value),
                               view::trim_white_space(form_value(*query, "dotaz").value_or(""))});
+        if (candidates.size() == kMaxCandidates) return candidates;
       }
     }
     return candidates;

@@ -34,13 +34,18 @@ std::optional<std::string> href_query(std::string_view href);
 // Nothing when no pair carries that name.
 std::optional<std::string> form_value(std::string_view query, std::string_view name);
 
+// Most candidates offered for one page. The button row shows about 30 at most and
+// real pages offer fewer than ten; a page with thousands of links would otherwise
+// cost seconds to build and to clear.
+inline constexpr size_t kMaxCandidates = 100;
+
 // Candidates of the page: scopes #dalsiz, then every div.screen (else the whole
 // page); a[href] containing "?id=" with a non-empty text (pieces joined with
 // nothing) and id; values trimmed of Unicode white space; a link whose href cannot
 // be split is dropped alone; duplicates on (lemma_text, id_value) removed, the
-// first kept. Any other failure gives an empty list, and so does a page whose
-// candidate links hold more than 32 M nodes and bytes of text together (links
-// nested in links, thousands deep).
+// first kept; the list ends after the first kMaxCandidates. Any other failure
+// gives an empty list, and so does a page whose candidate links hold more than
+// 32 M nodes and bytes of text together (links nested in links, thousands deep).
 std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page);
 
 }  // namespace app

@@ -143,7 +143,10 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
   const std::string row = frame + ".row";
   tk_.call({"frame", row});
   tk_.call({"pack", row, "-anchor", "w", "-pady", tk::Arg{4, 0}});
-  for (size_t i = 0; i < items.size(); ++i) {
+  // Each button is packed after the one before it: a plain pack walks the row's whole
+  // packing list to find its end, which makes a long row quadratic to build.
+  std::string previous;
+  for (size_t i = 0; i < items.size() && i < kMaxCandidates; ++i) {
     const HomonymCandidate& c = items[i];
     std::string command = "::czt::pick" + std::to_string(i);
     tk_.define(command, [this, c](const std::vector<std::string>&) { pick_homonym(c.id_value, c.dotaz, c.lemma_text); });
@@ -151,7 +154,10 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
     std::string button = row + ".b" + std::to_string(i);
     tk_.call({"button", button, "-text", c.lemma_text, "-font", tk::Arg{"Arial", 16}, "-relief", "groove",
               "-padx", 8, "-pady", 2, "-command", command});
-    tk_.call({"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2});
+    std::vector<tk::Arg> pack{"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2};
+    if (!previous.empty()) pack.insert(pack.end(), {"-after", previous});
+    tk_.call(pack);
+    previous = std::move(button);
   }
   tk_.try_call({"set", lemma_var, ""});
 }

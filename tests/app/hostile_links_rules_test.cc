@@ -57,14 +57,16 @@ TEST(HostileLinks, LinksNestedInLinksGiveNoCandidates) {
   }
 }
 
-TEST(HostileLinks, FiveThousandLinksAreAllCandidates) {
-  std::string html = "<div id=dalsiz>";
+TEST(HostileLinks, FiveThousandLinksGiveTheFirstHundredCandidates) {
+  // Duplicates of the first link do not count towards the hundred.
+  std::string html = "<div id=dalsiz>" + repeat("<a href=\"/?id=0&amp;dotaz=x\">jet0</a>", 50);
   for (int i = 0; i < 5000; ++i)
     html += "<a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=d\">jet" + std::to_string(i) + "</a>\n";
   const auto items = extract_timed(html + "</div>");
-  ASSERT_EQ(items.size(), 5000u);
-  EXPECT_EQ(items.front(), (HomonymCandidate{"jet0", "0", "d"}));
-  EXPECT_EQ(items.back(), (HomonymCandidate{"jet4999", "4999", "d"}));
+  ASSERT_EQ(items.size(), kMaxCandidates);
+  EXPECT_EQ(items.front(), (HomonymCandidate{"jet0", "0", "x"}));
+  EXPECT_EQ(items[1], (HomonymCandidate{"jet1", "1", "d"}));
+  EXPECT_EQ(items.back(), (HomonymCandidate{"jet99", "99", "d"}));
 }
 
 }  // namespace
