@@ -5,13 +5,14 @@
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -286,6 +287,19 @@ std::string convert_cz_terms(std::string_view text, bool BOTH) {
   return to_utf8(s);
 }
 
+std::string shorten_cell_text(std::string text) {
+  // Each character takes at least one byte: a text this short cannot be too long.
+  if (text.size() <= kMaxCellChars) return text;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t n = static_cast<int32_t>(std::min(text.size(), size_t{INT32_MAX}));
+  int32_t end = 0;
+  for (size_t count = 0; count < kMaxCellChars && end < n; ++count) U8_FWD_1(bytes, end, n);
+  if (static_cast<size_t>(end) >= text.size()) return text;
+  text.resize(static_cast<size_t>(end));
+  text += "…";
+  return text;
+}
+
 std::vector<std::string> pad_cols(const std::vector<std::string>& cols, int n) {
   const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
   std::vector<std::string> out(cols.begin(), cols.begin() + std::min(cols.size(), want));
@@ -307,29 +321,51 @@ std::string prepare_query(std::string_view word) {
   return to_utf8(s);
 }
 
+// The search folds both texts code point by code point and runs Knuth-Morris-Pratt
+// over the folded text: time linear in the cell plus the query, whatever they hold
+// (a regular-expression search restarts at every position, which makes a long query
+// against a long cell of the same letter cost their product).
 struct HighlightQuery::Compiled {
-  std::unique_ptr<icu::RegexPattern> pattern;
-  std::unique_ptr<icu::RegexMatcher> matcher;  // reset to each text in turn
+  std::vector<UChar32> folded;  // the query, fully case-folded
+  std::vector<int32_t> border;  // KMP: longest proper border of folded[0..k]
 };
+
+namespace {
+
+// Appends the full case folding of c (one to three code points) to out.
+void append_folded(UChar32 c, std::vector<UChar32>& out) {
+  UChar in[2];
+  int32_t in_len = 0;
+  U16_APPEND_UNSAFE(in, in_len, c);
+  UChar buf[8];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t len = u_strFoldCase(buf, 8, in, in_len, U_FOLD_CASE_DEFAULT, &status);
+  if (U_FAILURE(status)) {
+    out.push_back(c);
+    return;
+  }
+  for (int32_t i = 0; i < len;) {
+    UChar32 f;
+    U16_NEXT(buf, i, len, f);
+    out.push_back(f);
+  }
+}
+
+}  // namespace
 
 HighlightQuery::HighlightQuery(std::string_view q) {
   if (q.empty()) return;
-  // The query as literal text: every code point escaped, so no character of it can
-  // act as pattern syntax. The word-edge tests are made by hand in ranges(): a
-  // look-around on the word class would make each compilation cost a hundred times more.
-  std::string pattern;
-  const UnicodeString uq = from_utf8(q);
-  for (int32_t i = 0; i < uq.length(); i = uq.moveIndex32(i, 1)) {
-    char esc[16];
-    std::snprintf(esc, sizeof esc, "\\x{%X}", static_cast<unsigned>(uq.char32At(i)));
-    pattern += esc;
-  }
   auto compiled = std::make_unique<Compiled>();
-  compiled->pattern = compile(pattern);
-  UErrorCode status = U_ZERO_ERROR;
-  compiled->matcher.reset(compiled->pattern->matcher(status));
-  if (U_FAILURE(status)) {
-    throw std::runtime_error(std::string("highlight matcher: ") + u_errorName(status));
+  const UnicodeString uq = from_utf8(q);
+  for (int32_t i = 0; i < uq.length(); i = uq.moveIndex32(i, 1)) append_folded(uq.char32At(i), compiled->folded);
+  const std::vector<UChar32>& p = compiled->folded;
+  std::vector<int32_t>& border = compiled->border;
+  border.assign(p.size(), 0);
+  for (size_t k = 1; k < p.size(); ++k) {
+    int32_t b = border[k - 1];
+    while (b > 0 && p[k] != p[static_cast<size_t>(b)]) b = border[static_cast<size_t>(b) - 1];
+    if (p[k] == p[static_cast<size_t>(b)]) ++b;
+    border[k] = b;
   }
   compiled_ = std::move(compiled);
 }
@@ -339,29 +375,43 @@ HighlightQuery::~HighlightQuery() = default;
 std::vector<std::pair<TextIndex, TextIndex>> HighlightQuery::ranges(std::string_view display_text) const {
   if (!compiled_) return {};
   const UnicodeString s = normalize_u(from_utf8(display_text));
-  icu::RegexMatcher* matcher = compiled_->matcher.get();
-  matcher->reset(s);  // the matcher reads s, which outlives the search below
-  UErrorCode status = U_ZERO_ERROR;
+  // The folded text, and for each folded code point the UTF-16 offset of the
+  // character it comes from; a match must begin and end at a whole character.
+  std::vector<UChar32> folded;
+  std::vector<int32_t> origin;
+  folded.reserve(static_cast<size_t>(s.length()));
+  origin.reserve(static_cast<size_t>(s.length()));
+  for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) {
+    append_folded(s.char32At(i), folded);
+    origin.resize(folded.size(), i);
+  }
+  auto starts_character = [&](size_t k) { return k == 0 || origin[k] != origin[k - 1]; };
+  auto utf16_at = [&](size_t k) { return k == folded.size() ? s.length() : origin[k]; };
+
+  const std::vector<UChar32>& p = compiled_->folded;
+  const std::vector<int32_t>& border = compiled_->border;
   std::vector<std::pair<TextIndex, TextIndex>> ranges;
   IndexWalker walker(s);
-  int32_t from = 0;
-  while (from < s.length() && matcher->find(from, status)) {
-    const int32_t a = matcher->start(status);
-    const int32_t b = matcher->end(status);
-    if (U_FAILURE(status)) break;
+  int32_t taken_until = 0;  // occurrences do not overlap: the next starts here or later
+  size_t matched = 0;
+  for (size_t k = 0; k < folded.size(); ++k) {
+    while (matched > 0 && folded[k] != p[matched]) matched = static_cast<size_t>(border[matched - 1]);
+    if (folded[k] == p[matched]) ++matched;
+    if (matched < p.size()) continue;
+    const size_t first = k + 1 - p.size();
+    const size_t last = k + 1;
+    matched = static_cast<size_t>(border[matched - 1]);
+    if (!starts_character(first) || (last < folded.size() && !starts_character(last))) continue;
+    const int32_t a = utf16_at(first);
+    const int32_t b = utf16_at(last);
+    if (a < taken_until) continue;
     // char32At inside a surrogate pair yields the whole code point.
     const bool free_before = a == 0 || !is_word_char(s.char32At(a - 1));
     const bool free_after = b >= s.length() || !is_word_char(s.char32At(b));
-    if (free_before && free_after && b > a) {
-      TextIndex first = walker.advance_to(a);
-      ranges.emplace_back(first, walker.advance_to(b));
-      from = b;
-    } else {
-      from = s.moveIndex32(a, 1);  // as a scan would: try the next start
-    }
-  }
-  if (U_FAILURE(status)) {
-    throw std::runtime_error(std::string("highlight search: ") + u_errorName(status));
+    if (!free_before || !free_after) continue;
+    const TextIndex from = walker.advance_to(a);
+    ranges.emplace_back(from, walker.advance_to(b));
+    taken_until = b;
   }
   return ranges;
 }

@@ -36,6 +36,15 @@ extern const std::vector<GlossRule> CZ_JP_REGEX_RULES;
 // BOTH each match becomes "match(gloss)", without it the gloss alone.
 std::string convert_cz_terms(std::string_view text, bool BOTH = true);
 
+// Most characters of one cell shown. Real cells hold a few dozen; the text widget
+// lays out a long line in time that grows with its square, so a page with a
+// megabyte in one cell would freeze the window for minutes.
+inline constexpr size_t kMaxCellChars = 10000;
+
+// The display text as shown: its first kMaxCellChars characters, followed by "…"
+// when any were cut off; a shorter text comes back unchanged.
+std::string shorten_cell_text(std::string text);
+
 // A copy of cols padded with "" or cut to exactly n texts.
 std::vector<std::string> pad_cols(const std::vector<std::string>& cols, int n = MAX_COLS);
 
@@ -60,9 +69,9 @@ struct TextIndex {
 std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view display_text,
                                                               std::string_view q);
 
-// The same search with the query's pattern compiled once, for a rendering that
-// highlights one query in many cells. ranges(t) == highlight_ranges(t, q). One
-// object serves one thread.
+// The same search with the query prepared once, for a rendering that highlights
+// one query in many cells. ranges(t) == highlight_ranges(t, q), in time linear in
+// the lengths of t and q. One object serves one thread.
 class HighlightQuery {
  public:
   explicit HighlightQuery(std::string_view q);

@@ -91,7 +91,7 @@ void TableGrid::render_table(const Rows& rows, std::string_view query_word) {
   display.reserve(shown);
   for (size_t i = 0; i < shown; ++i) {
     std::vector<std::string> row = pad_cols(rows[i], MAX_COLS);
-    for (std::string& text : row) text = convert_cz_terms(_normalize_spaces(text));
+    for (std::string& text : row) text = shorten_cell_text(convert_cz_terms(_normalize_spaces(text)));
     display.push_back(std::move(row));
   }
 

@@ -81,7 +81,7 @@ std::vector<std::string> expected_grid(std::string_view body, std::string_view c
   if (!rows) return out;
   for (size_t i = 0; i < rows->size() && i < static_cast<size_t>(view::MAX_ROWS); ++i)
     for (const std::string& text : view::pad_cols((*rows)[i]))
-      out.push_back(view::convert_cz_terms(view::_normalize_spaces(text)));
+      out.push_back(view::shorten_cell_text(view::convert_cz_terms(view::_normalize_spaces(text))));
   return out;
 }
 
@@ -409,7 +409,7 @@ TEST_F(HostileWindowTest, TenThousandTablesShowTheBestOne) {
   expect_window_still_works();
 }
 
-TEST_F(HostileWindowTest, FiveThousandCandidateLinksBecomeButtonsAndTheLastOneWorks) {
+TEST_F(HostileWindowTest, FiveThousandCandidateLinksOfferTheFirstHundredAndTheLastOneWorks) {
   std::string links;
   for (int i = 1; i <= 5000; ++i)
     links += "<li><a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=jet\">jet<sup>" + std::to_string(i) + "</sup></a></li>\n";
@@ -418,23 +418,47 @@ TEST_F(HostileWindowTest, FiveThousandCandidateLinksBecomeButtonsAndTheLastOneWo
     if (req.query.starts_with("slovo=")) return html_page(word_page);
     return html_page(page_html(table_html({{"1. pád", "jet", req.query}, {"2. pád", "-", "-"}}), "jet"));
   });
-  EXPECT_LT(timed_look_up("jet"), std::chrono::seconds(10 * kSlowdown));
+  EXPECT_LT(timed_look_up("jet"), std::chrono::seconds(5 * kSlowdown));
 
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   const auto buttons = candidate_buttons();
-  ASSERT_EQ(buttons.size(), 5000u);
+  ASSERT_EQ(buttons.size(), app::kMaxCandidates);
   EXPECT_EQ(tk->call({buttons.front(), "cget", "-text"}), "jet1");
-  EXPECT_EQ(tk->call({buttons.back(), "cget", "-text"}), "jet5000");
+  EXPECT_EQ(tk->call({buttons.back(), "cget", "-text"}), "jet100");
   // The last button lies far right of the window's edge: invoke it as its key would.
   tk->call({buttons.back(), "invoke"});
   tk->update();
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
-  EXPECT_EQ(server->request_targets().back(), "/?id=5000&dotaz=jet&ascii=0");
+  EXPECT_EQ(server->request_targets().back(), "/?id=100&dotaz=jet&ascii=0");
   ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
-  EXPECT_EQ(cell_texts()[5], "id=5000&dotaz=jet&ascii=0");
+  EXPECT_EQ(cell_texts()[5], "id=100&dotaz=jet&ascii=0");
   EXPECT_EQ(lemma(), "原形（分綴）：jet");
   EXPECT_FALSE(homonyms_shown());
   EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::homonym_frame}).empty());
+  expect_window_still_works();
+}
+
+TEST_F(HostileWindowTest, CandidateIdIsEncodedAsOneQueryValue) {
+  // The link's id decodes to "1&slovo=hack#frag"; sent as it stands it would change
+  // the request's keys and drop dotaz.
+  const std::string word_page =
+      page_html("<div id=\"dalsiz\"><a href=\"/?id=1%26slovo%3Dhack%23frag&amp;dotaz=jet\">jet</a>"
+                "<a href=\"/?id=a+b%2Fc~d\">jet</a></div>");
+  server->set_default([&](const ReceivedRequest& req) {
+    if (req.query.starts_with("slovo=")) return html_page(word_page);
+    return html_page(page_html(table_html({{"1. pád", "jet", "-"}, {"2. pád", "-", "-"}}), "jet"));
+  });
+  for (size_t pick : {0u, 1u}) {
+    look_up("jet");
+    const auto buttons = candidate_buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    click(buttons[pick]);
+    EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
+  }
+  const auto targets = server->request_targets();
+  ASSERT_EQ(targets.size(), 4u);
+  EXPECT_EQ(targets[1], "/?id=1%26slovo%3Dhack%23frag&dotaz=jet&ascii=0");
+  EXPECT_EQ(targets[3], "/?id=a%20b/c~d&dotaz=&ascii=0");
   expect_window_still_works();
 }
 
@@ -442,10 +466,11 @@ TEST_F(HostileWindowTest, WindowStaysWithinTheScreenWhateverItsContent) {
   // A row of candidates far wider than any screen: X cannot draw widgets past 32767
   // pixels, so the window must not grow with the row.
   std::string links;
-  for (int i = 1; i <= 3000; ++i) links += "<a href=\"/?id=" + std::to_string(i) + "\">kandidát" + std::to_string(i) + "</a>";
+  for (int i = 1; i <= 3000; ++i)
+    links += "<a href=\"/?id=" + std::to_string(i) + "\">" + repeat("kandidát", 8) + std::to_string(i) + "</a>";
   serve(page_html("<div id=\"dalsiz\">" + links + "</div>"));
   look_up("x");
-  ASSERT_EQ(candidate_buttons().size(), 3000u);
+  ASSERT_EQ(candidate_buttons().size(), app::kMaxCandidates);
   tk->update();
   EXPECT_GT(std::stoi(tk->call({"winfo", "reqwidth", app::Widgets::homonym_frame})), 32767);
   EXPECT_LE(std::stoi(tk->call({"winfo", "width", "."})), std::stoi(tk->call({"winfo", "screenwidth", "."})));
@@ -474,7 +499,8 @@ TEST_F(HostileWindowTest, TenMegabytePageWithAOneMegabyteCellRendersWithinTenSec
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
   const std::string big_cell = window->grid.CELL_WIDGETS[5];
-  EXPECT_EQ(cell_text(big_cell), view::convert_cz_terms(view::_normalize_spaces(big)));
+  EXPECT_EQ(cell_text(big_cell), view::shorten_cell_text(view::convert_cz_terms(view::_normalize_spaces(big))));
+  EXPECT_EQ(view::char_count(cell_text(big_cell)), view::kMaxCellChars + 1);
   EXPECT_EQ(tag_ranges(big_cell, "queryhl").size(),
             2 * view::highlight_ranges(cell_text(big_cell), view::prepare_query("žena")).size());
   EXPECT_EQ(tk->call({big_cell, "cget", "-state"}), "disabled");

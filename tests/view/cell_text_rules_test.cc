@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,13 @@ TEST(HighlightRanges, Cases) {
       // Full case folding on both sides: "ß" and "ss" compare equal.
       {"Straße", "Straße", {"1.0-1.6"}},
       {"STRASSE", "straße", {"1.0-1.7"}},
+      // A match begins and ends at whole characters: "s" is not half of "ß".
+      {"ß", "s", {}},
+      {"s ß", "ss", {"1.2-1.3"}},
+      {"sß", "ss", {}},
+      // Overlapping candidates: each rejected one leaves the next start free.
+      {"aaa aa", "aa", {"1.4-1.6"}},
+      {"abab ab", "ab", {"1.5-1.7"}},
       // No query, nothing.
       {"jet", "", {}},
       {"", "jet", {}},
@@ -344,6 +352,52 @@ TEST(HighlightRanges, MetacharactersAreLiteralAndNeverThrow) {
     EXPECT_NO_THROW(got = ranges_of(c.text, c.word)) << "word: [" << c.word << "]";
     EXPECT_EQ(got, c.expected) << "text: [" << c.text << "] word: [" << c.word << "]";
   }
+}
+
+// A query and a cell of one repeated letter: every position starts a candidate, so
+// a search that compares the whole query at each one costs their product (a minute
+// for these lengths). Twice the lengths must cost about twice the time.
+TEST(HighlightRanges, TimeIsLinearInCellAndQuery) {
+  using Clock = std::chrono::steady_clock;
+  auto run = [](size_t n) {
+    const std::string q(n, 'a');
+    const std::string cell = std::string(2 * n, 'a') + " " + q + " x";
+    const HighlightQuery query(prepare_query(q));
+    Clock::duration best = Clock::duration::max();
+    std::vector<std::pair<TextIndex, TextIndex>> found;
+    for (int i = 0; i < 3; ++i) {
+      const auto start = Clock::now();
+      found = query.ranges(cell);
+      best = std::min(best, Clock::now() - start);
+    }
+    EXPECT_EQ(found.size(), 1u);
+    if (!found.empty()) {
+      EXPECT_EQ(found[0].first.column, static_cast<int>(2 * n + 1));
+    }
+    return best;
+  };
+  const auto small = run(50000);
+  const auto large = run(100000);
+  EXPECT_LT(large, std::chrono::seconds(5));
+  // 2.5 times for twice the size, with room for a timer tick on a busy machine.
+  EXPECT_LE(large, small * 5 / 2 + std::chrono::milliseconds(50))
+      << std::chrono::duration<double, std::milli>(small).count() << " ms, then "
+      << std::chrono::duration<double, std::milli>(large).count() << " ms";
+}
+
+TEST(ShortenCellText, CutsAtTheCharacterCapAndMarksTheCut) {
+  std::string at_cap;
+  for (size_t i = 0; i < kMaxCellChars; ++i) at_cap += i % 2 ? "ž" : "a";
+  EXPECT_EQ(shorten_cell_text(""), "");
+  EXPECT_EQ(shorten_cell_text("žena"), "žena");
+  EXPECT_EQ(shorten_cell_text(at_cap), at_cap);  // exactly the cap: nothing cut
+  EXPECT_EQ(shorten_cell_text(at_cap + "x"), at_cap + "\u2026");
+  EXPECT_EQ(shorten_cell_text(at_cap + "\U0001F600 and more"), at_cap + "\u2026");
+  // Counted in characters, not bytes: ten thousand two-byte letters stay whole.
+  std::string wide;
+  for (size_t i = 0; i < kMaxCellChars; ++i) wide += "ž";
+  EXPECT_EQ(shorten_cell_text(wide), wide);
+  EXPECT_EQ(char_count(shorten_cell_text(wide + wide)), kMaxCellChars + 1);
 }
 
 // ---------------------------------------------------------------- estimate and counts
