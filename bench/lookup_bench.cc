@@ -94,8 +94,8 @@ class Reference {
 // Writes the cells the window shows as Tcl lists: row column width text {ranges}.
 void write_cells(czt_bench::WindowHarness& h, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
-  auto& grid = h.window().grid;
-  for (const std::string& cell : grid.CELL_WIDGETS) {
+  auto& grid = h.window().grid();
+  for (const std::string& cell : grid.cells()) {
     auto info = h.tk().call_list({"grid", "info", cell});
     std::string row, col;
     for (size_t i = 0; i + 1 < info.size(); i += 2) {
@@ -104,7 +104,7 @@ void write_cells(czt_bench::WindowHarness& h, const std::string& path) {
     }
     std::string text = h.tk().call({cell, "get", "1.0", "end-1c"});
     auto ranges = h.tk().call_list({cell, "tag", "ranges", "queryhl"});
-    int width = grid.COL_WIDTHS[std::stoi(col)];
+    int width = grid.column_widths()[std::stoi(col)];
     out << h.tk().call({"list", row, col, width, text, tk::Arg::list(ranges)}) << "\n";
   }
 }
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     h.look_up(word);
     h.settle();
   }
-  if (h.window().grid.CELL_WIDGETS.size() != 30) fail("the lookup did not draw 30 cells");
+  if (h.window().grid().cells().size() != 30) fail("the lookup did not draw 30 cells");
   char cells_file[] = "/tmp/czt-lookup-cells-XXXXXX";
   int fd = mkstemp(cells_file);
   if (fd < 0) fail("mkstemp failed");
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
       h.look_up(word);
       h.settle();
       ours.push_back(ms_since(t0));
-      if (h.window().grid.CELL_WIDGETS.size() != 30) fail("a lookup did not draw 30 cells");
+      if (h.window().grid().cells().size() != 30) fail("a lookup did not draw 30 cells");
     };
     if (r % 2 == 0) {
       ours_once();
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
     // The request and parse alone, for the breakdown (not part of the ratio).
     auto t0 = Clock::now();
-    reader::PageDocument page = reader::fetch_soup(site, word);
+    reader::PageDocument page = reader::fetch_word_page(site, word);
     fetch.push_back(ms_since(t0));
   }
   std::remove(cells_file);

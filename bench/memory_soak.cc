@@ -58,20 +58,20 @@ int main(int argc, char** argv) {
       switch (n % 4) {
         case 1:
           h.look_up(czt_bench::kVerbWord);
-          if (h.window().grid.CELL_WIDGETS.size() != 30) fail("the verb page did not give 30 cells");
+          if (h.window().grid().cells().size() != 30) fail("the verb page did not give 30 cells");
           break;
         case 2: {
           h.look_up(czt_bench::kCandidateWord);
           auto buttons = h.tk().call_list({"winfo", "children", candidate_row});
           if (buttons.empty()) fail("the candidate page offered no candidates");
           h.tk().call({buttons.front(), "invoke"});  // the pick: one more request
-          if (h.window().grid.CELL_WIDGETS.empty()) fail("the pick drew no table");
+          if (h.window().grid().cells().empty()) fail("the pick drew no table");
           ++picks;
           break;
         }
         case 3:
           h.look_up(czt_bench::kNounWord);
-          if (h.window().grid.CELL_WIDGETS.size() != 24) fail("the noun page did not give 24 cells");
+          if (h.window().grid().cells().size() != 24) fail("the noun page did not give 24 cells");
           break;
         default:
           h.look_up(failing_word);  // 404: the error dialog, dismissed by the timer

@@ -18,16 +18,16 @@ PageReadResult read_page(std::string_view body, std::string_view content_type, s
   if (auto rows = reader::best_declension_rows(tables)) {
     result.rows = rows->size();
     const view::HighlightQuery query(view::prepare_query(word));
-    const size_t shown = std::min(rows->size(), static_cast<size_t>(view::MAX_ROWS));
+    const size_t shown = std::min(rows->size(), static_cast<size_t>(view::kMaxRows));
     for (size_t i = 0; i < shown; ++i) {
-      for (const std::string& cell : view::pad_cols((*rows)[i], view::MAX_COLS)) {
-        const std::string display = view::convert_cz_terms(view::_normalize_spaces(cell));
+      for (const std::string& cell : view::pad_cols((*rows)[i], view::kMaxCols)) {
+        const std::string display = view::convert_cz_terms(view::normalize_spaces(cell));
         result.highlights += query.ranges(display).size();
         result.display_bytes += display.size();
         ++result.cells;
       }
     }
-    result.lemma_line_text = view::_normalize_spaces(reader::extract_lemma_from_deleni(page));
+    result.lemma_line_text = view::normalize_spaces(reader::extract_base_form(page));
     return result;
   }
   result.candidates = app::extract_homonyms(page).size();

@@ -80,9 +80,9 @@ void display_texts_only(benchmark::State& state, const Fixture* f) {
   const view::HighlightQuery query(view::prepare_query(f->word));
   for (auto _ : state) {
     size_t n = 0;
-    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(view::MAX_ROWS); ++i) {
-      for (const std::string& cell : view::pad_cols(rows[i], view::MAX_COLS)) {
-        const std::string display = view::convert_cz_terms(view::_normalize_spaces(cell));
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(view::kMaxRows); ++i) {
+      for (const std::string& cell : view::pad_cols(rows[i], view::kMaxCols)) {
+        const std::string display = view::convert_cz_terms(view::normalize_spaces(cell));
         n += query.ranges(display).size();
       }
     }

@@ -61,7 +61,7 @@ ServerProcess::~ServerProcess() {
 std::string ServerProcess::base_url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 std::string word_query(const std::string& word) {
-  // The word page URL is BASE_URL + "?slovo=" + encoded word; keep what follows "?".
+  // The word page URL is kBaseUrl + "?slovo=" + encoded word; keep what follows "?".
   const std::string url = reader::word_page_url("/", word);
   return url.substr(url.find('?') + 1);
 }

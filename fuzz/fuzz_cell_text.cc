@@ -25,16 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = found ? tail : rest;
 
   // The steps of a rendering, in its order.
-  const std::string normalized = view::_normalize_spaces(text);
+  const std::string normalized = view::normalize_spaces(text);
   require(valid_utf8(normalized), "normalised text is UTF-8");
-  require(view::char_count(normalized) <= view::char_count(text) || !valid_utf8(text),
+  require(!valid_utf8(text) || czt_fuzz::code_points(normalized) <= czt_fuzz::code_points(text),
           "normalising never lengthens valid text");
   const std::string display = view::convert_cz_terms(normalized);
   require(valid_utf8(display), "glossed text is UTF-8");
-  const std::string gloss_only = view::convert_cz_terms(text, /*BOTH=*/false);
+  const std::string gloss_only = view::convert_cz_terms(text, view::GlossStyle::kGlossOnly);
   require(valid_utf8(gloss_only), "gloss-only text is UTF-8");
 
-  (void)view::_is_male_participle_header(display, column);
+  (void)view::is_male_participle_header(display, column);
   const int lines = view::estimate_lines(display, width);
   require(lines >= 1, "at least one line");
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(same(compiled.ranges(query), view::highlight_ranges(query, q)), "and again on another text");
 
   // Ranges lie in the text, in order, without overlap, and never empty.
-  const std::string shown = view::_normalize_spaces(display);
+  const std::string shown = view::normalize_spaces(display);
   std::vector<int> line_lengths{0};
   for (size_t i = 0; i < shown.size();) {
     const unsigned char b = static_cast<unsigned char>(shown[i]);

@@ -14,6 +14,13 @@ inline void require(bool ok, const char* what) {
   std::abort();
 }
 
+// Code points in well-formed UTF-8: the bytes that do not continue a sequence.
+inline size_t code_points(std::string_view s) {
+  size_t count = 0;
+  for (char c : s) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 // Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 inline bool valid_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());

@@ -4,6 +4,7 @@
 //
 // Input: a charset name, a newline, then the body. Without a newline the whole
 // input is the body and the charset is empty (no Content-Type charset).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,15 @@ using czt_fuzz::require;
 using czt_fuzz::valid_utf8;
 
 namespace {
+
+// The td and th cells of a tr, at any depth, in document order.
+std::vector<reader::Element> cells_of(const reader::Element& tr) {
+  std::vector<reader::Element> cells = tr.find_all("td");
+  const std::vector<reader::Element> headers = tr.find_all("th");
+  cells.insert(cells.end(), headers.begin(), headers.end());
+  std::sort(cells.begin(), cells.end(), [](const reader::Element& a, const reader::Element& b) { return a.index() < b.index(); });
+  return cells;
+}
 
 void check_tree(const reader::PageDocument& page) {
   const auto& nodes = page.nodes();
@@ -58,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t row_index = 0;
     for (const reader::Element& tr : table.find_all("tr")) {
       if (row_index == rows.size()) break;
-      const auto cells = tr.find_all_of({"td", "th"});
+      const auto cells = cells_of(tr);
       if (cells.empty()) continue;
       const auto& row = rows[row_index++];
       require(row.size() <= cells.size(), "no more cells than the tr holds");
@@ -66,21 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (size_t i = 0; i < row.size(); ++i) require(row[i] == cells[i].text(" "), "a cell is its element text");
     }
     require(row_index == rows.size(), "every row is a tr of the table");
-    const int score = reader::score_rows(rows);
-    require(score >= 0 && score % 2 == 0, "score is even and not negative");
-    const bool qualifies = reader::is_declension_table(table);
+    const bool qualifies = reader::best_declension_rows({table}).has_value();
     require(!qualifies || rows.size() >= 3, "a declension table has 3 rows");
   }
   if (const auto best = reader::best_declension_rows(tables)) {
-    require(best->size() >= 3 && reader::score_rows(*best) >= 4, "the chosen table qualifies");
+    require(best->size() >= 3, "the chosen table qualifies");
   }
 
-  const std::string lemma = reader::extract_lemma_from_deleni(page);
+  const std::string lemma = reader::extract_base_form(page);
   require(valid_utf8(lemma), "base form is UTF-8");
 
   for (const app::HomonymCandidate& c : app::extract_homonyms(page)) {
     require(!c.lemma_text.empty() && !c.id_value.empty(), "candidates carry a label and an id");
-    require(valid_utf8(c.lemma_text) && valid_utf8(c.id_value) && valid_utf8(c.dotaz),
+    require(valid_utf8(c.lemma_text) && valid_utf8(c.id_value) && valid_utf8(c.query),
             "candidate values are UTF-8");
   }
   return 0;

@@ -8,9 +8,9 @@ PACKAGES="
   g++ cmake make pkg-config
   tcl8.6-dev tk8.6-dev
   libcurl4-openssl-dev libxml2-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl
   ca-certificates
-  xvfb xauth x11-utils xdotool xclip imagemagick tk8.6
+  xvfb xauth xdotool xclip tk8.6
   fonts-liberation fonts-ipafont-gothic
   $*
 "

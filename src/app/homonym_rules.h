@@ -14,7 +14,7 @@ namespace app {
 struct HomonymCandidate {
   std::string lemma_text;  // the link's text (empty separator); never empty
   std::string id_value;    // first "id" query value, trimmed; never empty
-  std::string dotaz;       // first "dotaz" query value, trimmed; may be empty
+  std::string query;       // first "dotaz" query value, trimmed; may be empty
   bool operator==(const HomonymCandidate&) const = default;
 };
 

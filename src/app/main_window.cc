@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/dialogs.h"
-#include "app/word_rules.h"
+#include "app/lemma_line.h"
 #include "reader/page_reader.h"
 #include "view/trim_rules.h"
 
@@ -25,25 +25,24 @@ void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options)
 }  // namespace
 
 MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
-    : grid(tk, Widgets::table_frame, ORIGINAL_QUERY_WORD),
-      sizer(tk, Widgets::sizer_frame, grid),
-      selection(tk, grid, status_var),
-      watch(tk, Widgets::btn_clipboard, Widgets::entry),
+    : grid_(tk, Widgets::table_frame, original_query_word_),
+      sizer_(tk, Widgets::sizer_frame, grid_),
+      selection_(tk, grid_, kStatusVar),
+      watch_(tk, Widgets::btn_clipboard, Widgets::entry),
       tk_(tk),
       site_(std::move(site)) {
-  grid.set_sizer_bar_builder([this] { sizer.build_sizer_bar(); });
-  grid.set_cell_hook([this](const std::string& cell) { selection.setup_cell(cell); });
+  grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
+  grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
   tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
-  tk_.define("::czt::on_enter", [this](const std::vector<std::string>&) { on_enter(); });
   build_widgets();
 }
 
 void MainWindow::build_widgets() {
   using W = Widgets;
-  create_font(tk_, FONT, {"-family", "Arial", "-size", 18, "-weight", "bold"});
+  create_font(tk_, kFont, {"-family", "Arial", "-size", 18, "-weight", "bold"});
   view::create_cell_font(tk_);
-  tk_.set_var(lemma_var, "");
-  tk_.set_var(status_var, "");
+  tk_.set_var(kLemmaVar, "");
+  tk_.set_var(kStatusVar, "");
 
   tk_.call({"wm", "title", W::root, "チェコ語変化表"});
   // The window grows with its content, and a page may offer thousands of candidates in
@@ -56,11 +55,11 @@ void MainWindow::build_widgets() {
   tk_.call({"wm", "maxsize", W::root, std::min(screen_w, 32767), std::min(screen_h, 32767)});
   tk_.call({"frame", W::top});
   tk_.call({"pack", W::top, "-fill", "x", "-pady", 5});
-  tk_.call({"label", W::word_label, "-text", "単語:", "-font", FONT});
+  tk_.call({"label", W::word_label, "-text", "単語:", "-font", kFont});
   tk_.call({"pack", W::word_label, "-side", "left"});
-  tk_.call({"entry", W::entry, "-width", 20, "-font", FONT});
+  tk_.call({"entry", W::entry, "-width", 20, "-font", kFont});
   tk_.call({"pack", W::entry, "-side", "left", "-padx", 5});
-  tk_.call({"button", W::fetch_button, "-text", "取得", "-font", FONT, "-command", "::czt::get_declension"});
+  tk_.call({"button", W::fetch_button, "-text", "取得", "-font", kFont, "-command", "::czt::get_declension"});
   tk_.call({"pack", W::fetch_button, "-side", "left", "-padx", tk::Arg{5, 0}});
   tk_.call({"button", W::btn_clipboard, "-text", "クリップボード：OFF", "-font", tk::Arg{"Arial", 14},
             "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
@@ -68,7 +67,7 @@ void MainWindow::build_widgets() {
 
   tk_.call({"frame", W::container});
   tk_.call({"pack", W::container, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
-  tk_.call({"label", W::lemma_label, "-textvariable", lemma_var, "-font", tk::Arg{"Arial", 16, "bold"}});
+  tk_.call({"label", W::lemma_label, "-textvariable", kLemmaVar, "-font", tk::Arg{"Arial", 16, "bold"}});
   tk_.call({"pack", W::lemma_label, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::homonym_frame});
   tk_.call({"frame", W::sizer_frame});
@@ -76,15 +75,15 @@ void MainWindow::build_widgets() {
   tk_.call({"frame", W::table_frame});
   tk_.call({"pack", W::table_frame, "-fill", "both", "-expand", 1});
 
-  tk_.call({"label", W::status, "-textvariable", status_var, "-anchor", "w"});
+  tk_.call({"label", W::status, "-textvariable", kStatusVar, "-anchor", "w"});
   tk_.call({"pack", W::status, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
   // Bound on the main window only: each key press reaches it once, wherever the focus is.
-  tk_.call({"bind", W::root, "<Return>", "::czt::on_enter"});
-  selection.bind_copy_key();
+  tk_.call({"bind", W::root, "<Return>", "::czt::get_declension"});
+  selection_.bind_copy_key();
 }
 
-void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(lemma_var, lemma_line(base_form)); }
+void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
 
 void MainWindow::get_declension() {
   std::string word = view::trim_white_space(tk_.call({Widgets::entry, "get"}));
@@ -92,14 +91,14 @@ void MainWindow::get_declension() {
     show_warning(tk_, "入力エラー", "単語を入力してください。");
     return;
   }
-  ORIGINAL_QUERY_WORD = word;
+  original_query_word_ = word;
   try {
-    reader::PageDocument page = reader::fetch_soup(site_, word);
+    reader::PageDocument page = reader::fetch_word_page(site_, word);
     std::vector<reader::Element> tables = page.root().find_all("table");
     if (auto rows = reader::best_declension_rows(tables)) {
-      grid.render_table(*rows, word);
-      set_lemma_line(reader::extract_lemma_from_deleni(page));
-      _clear_homonyms();
+      grid_.render_table(*rows, word);
+      set_lemma_line(reader::extract_base_form(page));
+      clear_homonyms();
       return;
     }
     std::vector<HomonymCandidate> items = extract_homonyms(page);
@@ -108,15 +107,15 @@ void MainWindow::get_declension() {
       return;
     }
     show_info(tk_, kNothingFoundTitle, kNothingFoundText);
-    grid.clear_table_frame();
-    tk_.set_var(lemma_var, "");
-    _clear_homonyms();
+    grid_.clear_table_frame();
+    tk_.set_var(kLemmaVar, "");
+    clear_homonyms();
   } catch (const std::exception& e) {
     show_error(tk_, "エラー", std::string(kErrorPrefix) + e.what());
   }
 }
 
-void MainWindow::_clear_homonyms() {
+void MainWindow::clear_homonyms() {
   // Removing the block never fails an action: each step's failure is ignored.
   try {
     for (const std::string& child : tk_.call_list({"winfo", "children", Widgets::homonym_frame}))
@@ -132,10 +131,10 @@ void MainWindow::_clear_homonyms() {
 
 void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
   try {
-    grid.clear_table_frame();
+    grid_.clear_table_frame();
   } catch (...) {
   }
-  _clear_homonyms();
+  clear_homonyms();
   const std::string frame = Widgets::homonym_frame;
   tk_.call({"pack", frame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 6}});
   tk_.call({"label", frame + ".heading", "-text", "同音異義語選択：", "-font", tk::Arg{"Arial", 16, "bold"}});
@@ -149,7 +148,7 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
   for (size_t i = 0; i < items.size() && i < kMaxCandidates; ++i) {
     const HomonymCandidate& c = items[i];
     std::string command = "::czt::pick" + std::to_string(i);
-    tk_.define(command, [this, c](const std::vector<std::string>&) { pick_homonym(c.id_value, c.dotaz, c.lemma_text); });
+    tk_.define(command, [this, c](const std::vector<std::string>&) { pick_homonym(c.id_value, c.query, c.lemma_text); });
     pick_commands_.push_back(command);
     std::string button = row + ".b" + std::to_string(i);
     tk_.call({"button", button, "-text", c.lemma_text, "-font", tk::Arg{"Arial", 16}, "-relief", "groove",
@@ -159,14 +158,14 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
     tk_.call(pack);
     previous = std::move(button);
   }
-  tk_.try_call({"set", lemma_var, ""});
+  tk_.try_call({"set", kLemmaVar, ""});
 }
 
-void MainWindow::pick_homonym(const std::string& id_value, const std::string& dotaz, const std::string& shown_lemma) {
+void MainWindow::pick_homonym(const std::string& id_value, const std::string& query, const std::string& shown_lemma) {
   try {
-    reader::EntryPage entry = reader::fetch_tables_by_id(site_, id_value, dotaz);
+    reader::EntryPage entry = reader::fetch_tables_by_id(site_, id_value, query);
     if (auto rows = reader::best_declension_rows(entry.tables)) {
-      grid.render_table(*rows, ORIGINAL_QUERY_WORD);
+      grid_.render_table(*rows, original_query_word_);
       set_lemma_line(!entry.base_form.empty() ? entry.base_form : shown_lemma);
     } else {
       show_info(tk_, kNothingFoundTitle, kNothingFoundText);
@@ -174,7 +173,7 @@ void MainWindow::pick_homonym(const std::string& id_value, const std::string& do
   } catch (const std::exception& e) {
     show_error(tk_, "エラー", std::string(kErrorPrefix) + e.what());
   }
-  _clear_homonyms();
+  clear_homonyms();
 }
 
 }  // namespace app

@@ -23,7 +23,7 @@
 namespace app {
 
 // Tk font name of the word label, word field and fetch button: Arial 18 bold.
-inline constexpr const char* FONT = "czt_font";
+inline constexpr const char* kFont = "czt_font";
 
 // Widget paths of the fixed widget tree.
 struct Widgets {
@@ -42,30 +42,36 @@ struct Widgets {
 };
 
 // Names of the label text variables.
-inline constexpr const char* lemma_var = "lemma_var";
-inline constexpr const char* status_var = "status_var";
+inline constexpr const char* kLemmaVar = "lemma_var";
+inline constexpr const char* kStatusVar = "status_var";
 
 class MainWindow {
  public:
   // Builds the window in `tk` (whose "." becomes root); pages come from `site`.
   MainWindow(tk::Interp& tk, reader::Site site);
 
+  // The lookup of the word in the word field (the fetch button and Return).
   void get_declension();
-  void on_enter() { get_declension(); }
-  void _clear_homonyms();
+  void clear_homonyms();
   void show_homonyms(const std::vector<HomonymCandidate>& items);
-  void pick_homonym(const std::string& id_value, const std::string& dotaz, const std::string& shown_lemma);
+  void pick_homonym(const std::string& id_value, const std::string& query, const std::string& shown_lemma);
 
-  std::string ORIGINAL_QUERY_WORD;
-  view::TableGrid grid;
-  view::SizerBar sizer;
-  view::WordSelection selection;
-  clipboard::ClipboardWatch watch;
+  // The word of the last lookup, trimmed: the one highlighted in every table shown.
+  const std::string& original_query_word() const { return original_query_word_; }
+  view::TableGrid& grid() { return grid_; }
+  view::SizerBar& sizer() { return sizer_; }
+  view::WordSelection& selection() { return selection_; }
+  clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
 
  private:
   void build_widgets();
   void set_lemma_line(std::string_view base_form);
 
+  std::string original_query_word_;
+  view::TableGrid grid_;
+  view::SizerBar sizer_;
+  view::WordSelection selection_;
+  clipboard::ClipboardWatch watch_;
   tk::Interp& tk_;
   reader::Site site_;
   std::vector<std::string> pick_commands_;

@@ -10,8 +10,8 @@ ClipboardWatch::ClipboardWatch(tk::Interp& tk, std::string button, std::string e
 }
 
 void ClipboardWatch::toggle_clipboard() {
-  clipboard_on = !clipboard_on;
-  if (clipboard_on) {
+  on_ = !on_;
+  if (on_) {
     tk_.call({button_, "configure", "-text", "クリップボード：ON", "-background", "lightgreen"});
     check_clipboard();
   } else {
@@ -20,18 +20,18 @@ void ClipboardWatch::toggle_clipboard() {
 }
 
 void ClipboardWatch::check_clipboard() {
-  if (!clipboard_on) return;
+  if (!on_) return;
   try {
     std::string text = view::trim_white_space(tk_.call({"clipboard", "get", "-displayof", "."}));
-    if (!text.empty() && text != last_clipboard) {
-      last_clipboard = text;
+    if (!text.empty() && text != last_clipboard_) {
+      last_clipboard_ = text;
       tk_.call({entry_, "delete", 0, "end"});
       tk_.call({entry_, "insert", 0, text});
     }
   } catch (const tk::Error&) {
     // An empty clipboard or one without text: nothing to take over this time.
   }
-  tk_.after(CHECK_PERIOD_MS, [this] { check_clipboard(); });
+  tk_.after(kCheckPeriodMs, [this] { check_clipboard(); });
 }
 
 }  // namespace clipboard

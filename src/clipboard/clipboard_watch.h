@@ -1,6 +1,6 @@
 // The clipboard watch: while on, the clipboard is checked at once and then every
 // 1000 ms, and new non-blank text (trimmed) replaces the word field. It never
-// starts a lookup. last_clipboard lives for the whole run, so text taken once is
+// starts a lookup. The last text taken lives for the whole run, so text taken once is
 // not taken again.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace clipboard {
 
-inline constexpr int CHECK_PERIOD_MS = 1000;
+inline constexpr int kCheckPeriodMs = 1000;
 
 class ClipboardWatch {
  public:
@@ -20,13 +20,16 @@ class ClipboardWatch {
   void toggle_clipboard();
   void check_clipboard();
 
-  bool clipboard_on = false;
-  std::string last_clipboard;
+  bool is_on() const { return on_; }
+  // The last text taken into the word field; "" before the first.
+  const std::string& last_clipboard() const { return last_clipboard_; }
 
  private:
   tk::Interp& tk_;
   std::string button_;
   std::string entry_;
+  bool on_ = false;
+  std::string last_clipboard_;
 };
 
 }  // namespace clipboard

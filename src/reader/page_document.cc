@@ -459,15 +459,6 @@ std::string_view Element::attr(std::string_view name) const {
   return value == nullptr ? std::string_view() : std::string_view(*value);
 }
 
-bool Element::has_attr(std::string_view name) const {
-  return find_attr(node_at(doc_, index_), name) != nullptr;
-}
-
-bool Element::has_class(std::string_view cls) const {
-  const std::string* class_attr = find_attr(node_at(doc_, index_), "class");
-  return class_attr != nullptr && class_list_contains(*class_attr, cls);
-}
-
 std::string Element::text(std::string_view separator) const {
   const auto& nodes = doc_->nodes();
   const uint32_t end = nodes[index_].end;
@@ -489,19 +480,6 @@ std::vector<Element> Element::find_all(std::string_view name) const {
   std::vector<Element> out;
   for_each_descendant_element(doc_, index_, [&](uint32_t i) {
     if (node_at(doc_, i).name == wanted) out.emplace_back(doc_, i);
-    return true;
-  });
-  return out;
-}
-
-std::vector<Element> Element::find_all_of(const std::vector<std::string_view>& names) const {
-  std::vector<std::string> wanted;
-  wanted.reserve(names.size());
-  for (auto n : names) wanted.push_back(ascii_lowered(n));
-  std::vector<Element> out;
-  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    const std::string& n = node_at(doc_, i).name;
-    if (std::find(wanted.begin(), wanted.end(), n) != wanted.end()) out.emplace_back(doc_, i);
     return true;
   });
   return out;

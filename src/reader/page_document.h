@@ -34,9 +34,6 @@ class Element {
   std::string_view name() const;
   // Value of an attribute; empty when it is absent (first one wins on duplicates).
   std::string_view attr(std::string_view name) const;
-  bool has_attr(std::string_view name) const;
-  // True when the class attribute, split at white space, holds `cls`.
-  bool has_class(std::string_view cls) const;
 
   // Element text: the text nodes inside, at any depth, in document order, each
   // trimmed of Unicode white space (U+00A0, U+2009, U+202F included), empty ones
@@ -45,7 +42,7 @@ class Element {
 
   // Searches over all descendants (never the element itself), in document order.
   std::vector<Element> find_all(std::string_view name) const;
-  std::vector<Element> find_all_of(const std::vector<std::string_view>& names) const;
+  // The first `name` element whose class attribute, split at white space, holds `cls`.
   std::optional<Element> find_first_with_class(std::string_view name, std::string_view cls) const;
   std::optional<Element> find_by_id(std::string_view id) const;  // exact, case-sensitive
   // One compound selector: "name.class" or "name[attr]" (attribute present);

@@ -11,7 +11,7 @@
 
 namespace reader {
 
-const std::array<std::string_view, 16> GRAM_TOKENS = {
+const std::array<std::string_view, 16> kGrammarTokens = {
     "1. pád",         "2. pád",       "3. pád",   "4. pád",
     "5. pád",         "6. pád",       "7. pád",   "jednotné číslo",
     "množné číslo",   "1. osoba",     "2. osoba", "3. osoba",
@@ -28,7 +28,7 @@ namespace {
 constexpr size_t kMaxRowsBytes = size_t{64} << 20;
 constexpr size_t kCellOverheadBytes = 32;
 
-using TokenSet = std::bitset<std::tuple_size_v<decltype(GRAM_TOKENS)>>;
+using TokenSet = std::bitset<std::tuple_size_v<decltype(kGrammarTokens)>>;
 
 // The label, any white space, then the longest run of characters that are
 // neither white space nor decimal digits. Unicode classes; case by Unicode rules.
@@ -81,8 +81,8 @@ Assessment assess(const TableRows& rows) {
     for (const auto& cell : row) {
       if (cell.empty()) continue;
       lower_case_into(cell, lowered);
-      for (size_t t = 0; t < GRAM_TOKENS.size(); ++t) {
-        if (lowered.find(GRAM_TOKENS[t]) != std::string::npos) {
+      for (size_t t = 0; t < kGrammarTokens.size(); ++t) {
+        if (lowered.find(kGrammarTokens[t]) != std::string::npos) {
           result.score += 2;
           result.tokens.set(t);
         }
@@ -108,7 +108,7 @@ std::optional<std::pair<TableRows, int>> qualifying_rows(const Element& table) {
 
 }  // namespace
 
-std::string extract_lemma_from_deleni(const PageDocument& page) {
+std::string extract_base_form(const PageDocument& page) {
   try {
     const auto item = page.root().find_first_with_class("p", "polozky");
     if (!item) return {};
@@ -192,10 +192,6 @@ TableRows table_to_rows(const Element& table) {
   }
   return rows;
 }
-
-int score_rows(const TableRows& rows) { return assess(rows).score; }
-
-bool is_declension_table(const Element& table) { return qualifying_rows(table).has_value(); }
 
 std::optional<TableRows> best_declension_rows(const std::vector<Element>& tables) {
   std::optional<TableRows> best;

@@ -1,5 +1,9 @@
-// Reading a parsed page: base form, table rows, grammar-token score and table choice.
+// Reading a parsed page: base form, table rows and table choice.
 // Pure functions over a PageDocument; none of them fails on any parsed page.
+//
+//   extract_base_form     the base form with hyphenation shown above the grid
+//   table_to_rows         one table element as rows of cell texts
+//   best_declension_rows  the declension or conjugation table of the page
 #pragma once
 
 #include <array>
@@ -9,17 +13,16 @@
 #include <vector>
 
 #include "reader/page_document.h"
+#include "reader/table_rows.h"
 
 namespace reader {
 
-// A table as rows of cell texts (rows non-empty, texts not normalised).
-using TableRows = std::vector<std::vector<std::string>>;
-
 // The 16 Czech grammar terms that mark declension and conjugation tables.
-extern const std::array<std::string_view, 16> GRAM_TOKENS;
+extern const std::array<std::string_view, 16> kGrammarTokens;
 
-// The base form with hyphenation after "dělení:" in the first p.polozky; "" if none.
-std::string extract_lemma_from_deleni(const PageDocument& page);
+// The base form with hyphenation: the run after the label "dělení:" in the first
+// p.polozky; "" if none.
+std::string extract_base_form(const PageDocument& page);
 
 // Rows of every tr inside the table (nested tables included), cells td/th with
 // element text joined by one space; a tr without cells gives no row. The rows hold
@@ -28,13 +31,10 @@ std::string extract_lemma_from_deleni(const PageDocument& page);
 // then end at the cell that would pass the cap.
 TableRows table_to_rows(const Element& table);
 
-// 2 for every (cell, token) pair where the lower-cased cell contains the token.
-int score_rows(const TableRows& rows);
-
-// Not inside #dalsiz, at least 3 rows, and at least two different tokens.
-bool is_declension_table(const Element& table);
-
 // The rows of the highest-scoring qualifying table (earlier wins ties), or nothing.
+// A table qualifies when it is not inside #dalsiz and has at least 3 rows and at
+// least two different grammar tokens; its score is 2 for every (cell, token) pair
+// where the lower-cased cell contains the token.
 std::optional<TableRows> best_declension_rows(const std::vector<Element>& tables);
 
 }  // namespace reader

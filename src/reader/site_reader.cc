@@ -17,18 +17,18 @@ PageDocument request_page(const Site& site, const std::string& url) {
 
 }  // namespace
 
-PageDocument fetch_soup(const Site& site, std::string_view word) {
+PageDocument fetch_word_page(const Site& site, std::string_view word) {
   return request_page(site, word_page_url(site.base_url, word));
 }
 
-EntryPage fetch_tables_by_id(const Site& site, std::string_view id_value, std::string_view dotaz) {
+EntryPage fetch_tables_by_id(const Site& site, std::string_view id_value, std::string_view query) {
   EntryPage entry;
   if (id_value.empty()) return entry;
   // On the heap, so the Element handles in `tables` stay valid when `entry` moves.
   entry.page = std::make_unique<PageDocument>(
-      request_page(site, entry_page_url(site.base_url, id_value, dotaz)));
+      request_page(site, entry_page_url(site.base_url, id_value, query)));
   entry.tables = entry.page->root().find_all("table");
-  entry.base_form = extract_lemma_from_deleni(*entry.page);
+  entry.base_form = extract_base_form(*entry.page);
   return entry;
 }
 

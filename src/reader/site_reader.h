@@ -13,25 +13,25 @@
 
 namespace reader {
 
-// Where pages come from: the program uses BASE_URL and the system trust store;
+// Where pages come from: the program uses kBaseUrl and the system trust store;
 // tests point it at a loopback server with their own CA and shorter limits.
 struct Site {
-  std::string base_url = std::string(BASE_URL);
+  std::string base_url = std::string(kBaseUrl);
   RequestOptions options;
 };
 
 // One request for the word page; the decoded, parsed page. Throws FetchError.
-PageDocument fetch_soup(const Site& site, std::string_view word);
+PageDocument fetch_word_page(const Site& site, std::string_view word);
 
 // Tables of an entry page with their document, kept alive together.
 struct EntryPage {
   std::unique_ptr<PageDocument> page;  // null when no request was made; owns `tables`
   std::vector<Element> tables;       // all table elements in document order
-  std::string base_form;             // extract_lemma_from_deleni of the page
+  std::string base_form;             // extract_base_form of the page
 };
 
 // One request for the entry page of id_value; none (empty result) for an empty id.
 // Throws FetchError.
-EntryPage fetch_tables_by_id(const Site& site, std::string_view id_value, std::string_view dotaz);
+EntryPage fetch_tables_by_id(const Site& site, std::string_view id_value, std::string_view query);
 
 }  // namespace reader

@@ -25,13 +25,6 @@ void append_encoded(std::string& out, std::string_view utf8) {
 
 }  // namespace
 
-std::string percent_encode(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size() * 3);
-  append_encoded(out, utf8);
-  return out;
-}
-
 std::string word_page_url(std::string_view base, std::string_view word) {
   std::string url;
   url.reserve(base.size() + 7 + word.size() * 3);
@@ -40,13 +33,13 @@ std::string word_page_url(std::string_view base, std::string_view word) {
   return url;
 }
 
-std::string entry_page_url(std::string_view base, std::string_view id_value, std::string_view dotaz) {
+std::string entry_page_url(std::string_view base, std::string_view id_value, std::string_view query) {
   std::string url;
-  url.reserve(base.size() + id_value.size() * 3 + dotaz.size() * 3 + 24);
+  url.reserve(base.size() + id_value.size() * 3 + query.size() * 3 + 24);
   url.append(base).append("?id=");
   append_encoded(url, id_value);
   url.append("&dotaz=");
-  append_encoded(url, dotaz);
+  append_encoded(url, query);
   url.append("&ascii=0");
   return url;
 }

@@ -229,10 +229,6 @@ void Interp::define(const std::string& name, Handler fn) {
   Tcl_CreateObjCommand(interp_, name.c_str(), run_command, new Handler(std::move(fn)), delete_command);
 }
 
-std::string Interp::unique_name(std::string_view stem) {
-  return "::czt::" + std::string(stem) + std::to_string(++next_name_);
-}
-
 void Interp::after(int ms, std::function<void()> fn) {
   auto* rec = new TimerRecord{this, std::move(fn), nullptr};
   pending_timers()[this].push_back(rec);

@@ -55,7 +55,7 @@ class Interp {
 
   // Creates the interpreter and loads Tk (opens the display). `app_name` becomes
   // the main window's WM_CLASS name. Throws Error.
-  static std::unique_ptr<Interp> create(std::string_view app_name = "czt-test");
+  static std::unique_ptr<Interp> create(std::string_view app_name);
   ~Interp();
   Interp(const Interp&) = delete;
   Interp& operator=(const Interp&) = delete;
@@ -71,8 +71,6 @@ class Interp {
   // Registers (or replaces) the command `name`; its arguments reach `fn` as UTF-8.
   // An exception thrown by fn becomes the command's error.
   void define(const std::string& name, Handler fn);
-  // A fresh command name of the form "::czt::cb<N>" for a one-off handler.
-  std::string unique_name(std::string_view stem);
 
   // A one-shot timer on the event loop, as `after ms`. Exceptions are swallowed.
   void after(int ms, std::function<void()> fn);
@@ -96,13 +94,10 @@ class Interp {
   // stays resolved this way. Throws Error when the font cannot be had.
   void hold_font(const std::string& name);
 
-  Tcl_Interp* raw() { return interp_; }
-
  private:
   explicit Interp(Tcl_Interp* interp);
   std::string result_text();
   Tcl_Interp* interp_;
-  unsigned long next_name_ = 0;
   void release_fonts();
   std::vector<void*> held_fonts_;  // Tk_Font handles, freed before the main window goes
 };

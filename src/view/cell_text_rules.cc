@@ -169,8 +169,8 @@ struct CompiledRule {
 const std::vector<CompiledRule>& compiled_rules() {
   static const std::vector<CompiledRule> rules = [] {
     std::vector<CompiledRule> v;
-    v.reserve(CZ_JP_REGEX_RULES.size());
-    for (const GlossRule& r : CZ_JP_REGEX_RULES) {
+    v.reserve(kGlossRules.size());
+    for (const GlossRule& r : kGlossRules) {
       // Glosses hold no "$" or "\", so they are safe in a replacement text.
       UnicodeString gloss = from_utf8(r.gloss);
       v.push_back({compile(to_icu_pattern(r.pattern)), UnicodeString(u"$0(") + gloss + u")",
@@ -233,7 +233,7 @@ class IndexWalker {
 
 }  // namespace
 
-const std::vector<GlossRule> CZ_JP_REGEX_RULES = {
+const std::vector<GlossRule> kGlossRules = {
     {R"(\bjednotné\s+číslo\b)", "単数"},
     {R"(\bmnožné\s+číslo\b)", "複数"},
     {R"(\b1\.\s*pád\b)", "１格・主格"},
@@ -260,12 +260,12 @@ const std::vector<GlossRule> CZ_JP_REGEX_RULES = {
     {R"(\bverbální\s+substantivum\b)", "動名詞"},
 };
 
-std::string _normalize_spaces(std::string_view t) {
+std::string normalize_spaces(std::string_view t) {
   if (t.empty()) return std::string();
   return to_utf8(normalize_u(from_utf8(t)));
 }
 
-std::string convert_cz_terms(std::string_view text, bool BOTH) {
+std::string convert_cz_terms(std::string_view text, GlossStyle style) {
   if (text.empty()) return std::string();
   GlossScratch& scratch = gloss_scratch();
   UnicodeString& s = scratch.text;
@@ -277,7 +277,7 @@ std::string convert_cz_terms(std::string_view text, bool BOTH) {
     if (!matcher.find()) continue;  // the common case: s stays as it is
     UErrorCode status = U_ZERO_ERROR;
     UnicodeString replaced =
-        matcher.replaceAll(BOTH ? rules[i].with_term : rules[i].gloss_only, status);
+        matcher.replaceAll(style == GlossStyle::kTermAndGloss ? rules[i].with_term : rules[i].gloss_only, status);
     if (U_FAILURE(status)) {
       throw std::runtime_error(std::string("gloss rule ") + std::to_string(i + 1) +
                                " cannot replace: " + u_errorName(status));
@@ -307,7 +307,7 @@ std::vector<std::string> pad_cols(const std::vector<std::string>& cols, int n) {
   return out;
 }
 
-bool _is_male_participle_header(std::string_view cell_text, int col_index) {
+bool is_male_participle_header(std::string_view cell_text, int col_index) {
   if (col_index != 0) return false;
   UnicodeString s = normalize_u(from_utf8(cell_text));
   s.toLower(icu::Locale::getRoot());  // locale-free, as the header terms are Czech
@@ -425,18 +425,6 @@ int estimate_lines(std::string_view text, int width_chars) {
   const int w = std::max(1, width_chars);
   const int chars = normalize_u(from_utf8(text)).countChar32();
   return std::max(1, chars / w + 1);
-}
-
-size_t char_count(std::string_view utf8) {
-  size_t count = 0;
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t n = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < n; ++count) {
-    UChar32 c;
-    U8_NEXT(s, i, n, c);  // an ill-formed sequence counts once, like its U+FFFD
-    (void)c;
-  }
-  return count;
 }
 
 }  // namespace view

@@ -22,15 +22,15 @@ int event_int(const std::vector<std::string>& args, size_t i) {
 SizerBar::SizerBar(tk::Interp& tk, std::string sizer_frame, TableGrid& grid)
     : tk_(tk), sizer_frame_(std::move(sizer_frame)), grid_(grid) {
   // Handlers get the column bound into the binding and the pointer's root x.
-  tk_.define("::czt::sizer_press", [this](const auto& a) { _on_sizer_press(event_int(a, 1), event_int(a, 0)); });
-  tk_.define("::czt::sizer_motion", [this](const auto& a) { _on_sizer_motion(event_int(a, 1), event_int(a, 0)); });
-  tk_.define("::czt::sizer_release", [this](const auto& a) { _on_sizer_release(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_press", [this](const auto& a) { on_sizer_press(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_motion", [this](const auto& a) { on_sizer_motion(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_release", [this](const auto& a) { on_sizer_release(event_int(a, 1), event_int(a, 0)); });
 }
 
 void SizerBar::build_sizer_bar() {
   for (const std::string& child : tk_.call_list({"winfo", "children", sizer_frame_}))
     tk_.call({"destroy", child});
-  for (int j = 0; j < MAX_COLS; ++j) {
+  for (int j = 0; j < kMaxCols; ++j) {
     // The old grips are destroyed above, so the names are free again. Reusing them
     // keeps Tk's permanent table of path names from growing with every table.
     std::string grip = sizer_frame_ + ".grip" + std::to_string(j);
@@ -44,21 +44,21 @@ void SizerBar::build_sizer_bar() {
   }
 }
 
-void SizerBar::_on_sizer_press(int x_root, int col) {
-  drag_state.active = true;
-  drag_state.col = col;
-  drag_state.start_x = x_root;
+void SizerBar::on_sizer_press(int x_root, int col) {
+  drag_state_.active = true;
+  drag_state_.col = col;
+  drag_state_.start_x = x_root;
 }
 
-void SizerBar::_on_sizer_motion(int x_root, int col) {
-  if (!drag_state.active || drag_state.col != col) return;
-  int dx = x_root - drag_state.start_x;
-  int delta = sizer_delta(dx, _char_px_width());
-  int base = grid_.COL_WIDTHS[col];
-  int width = clamp_col_width(base, delta, _max_chars_cap());
-  if (width == grid_.COL_WIDTHS[col]) return;
-  grid_.COL_WIDTHS[col] = width;
-  for (const std::string& cell : grid_.COL_WIDGETS[col]) {
+void SizerBar::on_sizer_motion(int x_root, int col) {
+  if (!drag_state_.active || drag_state_.col != col) return;
+  int dx = x_root - drag_state_.start_x;
+  int delta = sizer_delta(dx, char_px_width());
+  int base = grid_.column_widths()[col];
+  int width = clamp_col_width(base, delta, max_chars_cap());
+  if (width == grid_.column_widths()[col]) return;
+  grid_.set_column_width(col, width);
+  for (const std::string& cell : grid_.column_cells(col)) {
     // A cell that refuses is skipped; the others still get the width.
     tk_.try_call({cell, "configure", "-state", "normal"});
     tk_.try_call({cell, "configure", "-width", width});
@@ -66,23 +66,23 @@ void SizerBar::_on_sizer_motion(int x_root, int col) {
   }
 }
 
-void SizerBar::_on_sizer_release(int, int) {
-  drag_state.active = false;
-  drag_state.col.reset();
+void SizerBar::on_sizer_release(int, int) {
+  drag_state_.active = false;
+  drag_state_.col.reset();
 }
 
-int SizerBar::_char_px_width() {
+int SizerBar::char_px_width() {
   try {
-    return std::max(1, std::stoi(tk_.call({"font", "measure", CELL_FONT, "M"})));
+    return std::max(1, std::stoi(tk_.call({"font", "measure", kCellFont, "M"})));
   } catch (...) {
     return 10;
   }
 }
 
-int SizerBar::_max_chars_cap() {
+int SizerBar::max_chars_cap() {
   try {
-    int px = std::stoi(tk_.call({"font", "measure", CELL_FONT, kCapSample}));
-    return max_chars_cap_from(px, _char_px_width());
+    int px = std::stoi(tk_.call({"font", "measure", kCellFont, kCapSample}));
+    return max_chars_cap_from(px, char_px_width());
   } catch (...) {
     return 60;
   }

@@ -1,9 +1,9 @@
 // The column sizer bar: one grip per column in sizer_frame; dragging grip j with
-// the left button changes COL_WIDTHS[j] and the width of that column's cells.
+// the left button changes the grid's width of column j and the width of its cells.
 //
 // Each motion event adds the whole rounded displacement from the press point
-// (measured in thirds of an "M" of CELL_FONT) to the current width, clamped to
-// 10 .. _max_chars_cap(). Heights are not refitted; the next table is drawn with
+// (measured in thirds of an "M" of kCellFont) to the current width, clamped to
+// 10 .. max_chars_cap(). Heights are not refitted; the next table is drawn with
 // the new widths.
 #pragma once
 
@@ -25,24 +25,25 @@ class SizerBar {
  public:
   SizerBar(tk::Interp& tk, std::string sizer_frame, TableGrid& grid);
 
-  // Empties sizer_frame and creates MAX_COLS fresh grips with their bindings.
+  // Empties sizer_frame and creates kMaxCols fresh grips with their bindings.
   void build_sizer_bar();
 
-  void _on_sizer_press(int x_root, int col);
-  void _on_sizer_motion(int x_root, int col);
-  void _on_sizer_release(int x_root, int col);
+  void on_sizer_press(int x_root, int col);
+  void on_sizer_motion(int x_root, int col);
+  void on_sizer_release(int x_root, int col);
 
-  // Pixel width of "M" in CELL_FONT, at least 1; 10 when it cannot be measured.
-  int _char_px_width();
+  // Pixel width of "M" in kCellFont, at least 1; 10 when it cannot be measured.
+  int char_px_width();
   // Largest width a drag may set, 20..120; 60 when it cannot be measured.
-  int _max_chars_cap();
+  int max_chars_cap();
 
-  DragState drag_state;
+  const DragState& drag_state() const { return drag_state_; }
 
  private:
   tk::Interp& tk_;
   std::string sizer_frame_;
   TableGrid& grid_;
+  DragState drag_state_;
 };
 
 }  // namespace view

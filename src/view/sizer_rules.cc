@@ -25,7 +25,7 @@ int sizer_delta(int dx, int char_px_width) {
 
 int clamp_col_width(int base, int delta, int cap) {
   const long long wanted = static_cast<long long>(base) + delta;
-  return static_cast<int>(std::max<long long>(MIN_COL_WIDTH, std::min<long long>(cap, wanted)));
+  return static_cast<int>(std::max<long long>(kMinColumnWidth, std::min<long long>(cap, wanted)));
 }
 
 int max_chars_cap_from(int sample_px, int char_px_width) {

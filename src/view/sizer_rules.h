@@ -3,13 +3,13 @@
 
 namespace view {
 
-inline constexpr int MIN_COL_WIDTH = 10;
+inline constexpr int kMinColumnWidth = 10;
 
 // dx / (3 * cw) rounded to the nearest integer, exact halves to even; cw taken as at
 // least 1. Exact: computed in integers.
 int sizer_delta(int dx, int char_px_width);
 
-// max(MIN_COL_WIDTH, min(cap, base + delta)).
+// max(kMinColumnWidth, min(cap, base + delta)).
 int clamp_col_width(int base, int delta, int cap);
 
 // max(20, min(120, sample_px / cw + 2)), the division rounding down, cw taken as at

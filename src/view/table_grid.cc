@@ -60,13 +60,13 @@ std::vector<tk::Arg> insert_words(const std::string& cell, const std::string& te
 void create_cell_font(tk::Interp& tk) {
   auto names = tk.call_list({"font", "names"});
   for (const auto& n : names)
-    if (n == CELL_FONT) return;
-  tk.call({"font", "create", CELL_FONT, "-family", "Arial", "-size", 16, "-weight", "normal"});
+    if (n == kCellFont) return;
+  tk.call({"font", "create", kCellFont, "-family", "Arial", "-size", 16, "-weight", "normal"});
   // A text widget is made with its default font (TkFixedFont) before -font replaces
   // it, and every rendering destroys all cells before making new ones: without these
   // holds each cell would pay a fontconfig match for TkFixedFont, and each rendering
   // one more for the cell font.
-  tk.hold_font(CELL_FONT);
+  tk.hold_font(kCellFont);
   tk.hold_font("TkFixedFont");
 }
 
@@ -76,22 +76,22 @@ TableGrid::TableGrid(tk::Interp& tk, std::string table_frame, const std::string&
 void TableGrid::clear_table_frame() {
   for (const std::string& child : tk_.call_list({"winfo", "children", table_frame_}))
     tk_.call({"destroy", child});
-  CELL_WIDGETS.clear();
-  for (auto& column : COL_WIDGETS) column.clear();
+  cells_.clear();
+  for (auto& column : column_cells_) column.clear();
 }
 
-void TableGrid::render_table(const Rows& rows, std::string_view query_word) {
+void TableGrid::render_table(const reader::TableRows& rows, std::string_view query_word) {
   clear_table_frame();
   if (build_sizer_bar_) build_sizer_bar_();
   if (rows.empty()) return;
 
   // All display texts are prepared before the first cell is made.
   std::vector<std::vector<std::string>> display;
-  size_t shown = std::min(rows.size(), static_cast<size_t>(MAX_ROWS));
+  size_t shown = std::min(rows.size(), static_cast<size_t>(kMaxRows));
   display.reserve(shown);
   for (size_t i = 0; i < shown; ++i) {
-    std::vector<std::string> row = pad_cols(rows[i], MAX_COLS);
-    for (std::string& text : row) text = shorten_cell_text(convert_cz_terms(_normalize_spaces(text)));
+    std::vector<std::string> row = pad_cols(rows[i], kMaxCols);
+    for (std::string& text : row) text = shorten_cell_text(convert_cz_terms(normalize_spaces(text)));
     display.push_back(std::move(row));
   }
 
@@ -100,13 +100,13 @@ void TableGrid::render_table(const Rows& rows, std::string_view query_word) {
   const HighlightQuery query(q);  // compiled once for all cells of this rendering
 
   for (size_t i = 0; i < display.size(); ++i) {
-    for (int j = 0; j < MAX_COLS; ++j) {
+    for (int j = 0; j < kMaxCols; ++j) {
       const std::string& text = display[i][j];
       // Named by position: the old cells are gone, and reused names keep Tk's
       // permanent table of path names from growing with every table.
       std::string cell = table_frame_ + ".r" + std::to_string(i) + "c" + std::to_string(j);
-      tk_.call({"text", cell, "-font", CELL_FONT, "-borderwidth", 1, "-relief", "ridge", "-wrap", "word",
-                "-width", COL_WIDTHS[j]});
+      tk_.call({"text", cell, "-font", kCellFont, "-borderwidth", 1, "-relief", "ridge", "-wrap", "word",
+                "-width", column_widths_[j]});
       // The text goes in with the query's occurrences already tagged queryhl; the tag
       // gets its colour below, before any other tag exists on the cell.
       tk_.call(insert_words(cell, text, q.empty() ? decltype(query.ranges(text)){} : query.ranges(text)));
@@ -117,20 +117,20 @@ void TableGrid::render_table(const Rows& rows, std::string_view query_word) {
       tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
       if (cell_hook_) cell_hook_(cell);
       tk_.call({cell, "configure", "-state", "disabled"});
-      CELL_WIDGETS.push_back(cell);
-      COL_WIDGETS[j].push_back(cell);
+      cells_.push_back(cell);
+      column_cells_[j].push_back(cell);
     }
   }
-  for (int j = 0; j < MAX_COLS; ++j)
+  for (int j = 0; j < kMaxCols; ++j)
     tk_.call({"grid", "columnconfigure", table_frame_, j, "-weight", 0});
 }
 
 void TableGrid::fit_height(const std::string& cell, const std::string& text, int col) {
-  if (_is_male_participle_header(text, col)) {
+  if (is_male_participle_header(text, col)) {
     tk_.call({cell, "configure", "-height", 2});
     return;
   }
-  int estimate = estimate_lines(text, COL_WIDTHS[col]);
+  int estimate = estimate_lines(text, column_widths_[col]);
   try {
     auto first = tk_.call_list({cell, "dlineinfo", "1.0"});
     auto last = tk_.call_list({cell, "dlineinfo", "end-1c"});

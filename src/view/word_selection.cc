@@ -21,7 +21,7 @@ std::string first_chars(std::string_view text, size_t n) {
 WordSelection::WordSelection(tk::Interp& tk, TableGrid& grid, std::string status_var)
     : tk_(tk), grid_(grid), status_var_(std::move(status_var)) {
   tk_.define("::czt::double_click", [this](const std::vector<std::string>& a) {
-    if (a.size() == 3) _on_double_click(std::stoi(a[1]), std::stoi(a[2]), a[0]);
+    if (a.size() == 3) on_double_click(std::stoi(a[1]), std::stoi(a[2]), a[0]);
   });
   tk_.define("::czt::ctrl_c", [this](const std::vector<std::string>&) { on_ctrl_c(); });
 }
@@ -34,34 +34,34 @@ void WordSelection::setup_cell(const std::string& cell) {
 
 void WordSelection::bind_copy_key() { tk_.call({"bind", ".", "<Control-c>", "::czt::ctrl_c"}); }
 
-void WordSelection::_on_double_click(int x, int y, const std::string& widget) {
+void WordSelection::on_double_click(int x, int y, const std::string& widget) {
   tk_.call({widget, "configure", "-state", "normal"});
   std::string at = "@";
   at.append(std::to_string(x)).append(",").append(std::to_string(y));
   std::string idx = tk_.call({widget, "index", at});
   std::string start = tk_.call({widget, "index", idx + " wordstart"});
   std::string end = tk_.call({widget, "index", idx + " wordend"});
-  for (const std::string& cell : grid_.CELL_WIDGETS) {
+  for (const std::string& cell : grid_.cells()) {
     tk_.try_call({cell, "configure", "-state", "normal"});
     tk_.try_call({cell, "tag", "remove", "selecthl", "1.0", "end"});
     tk_.try_call({cell, "configure", "-state", "disabled"});
   }
   tk_.call({widget, "configure", "-state", "normal"});
   tk_.call({widget, "tag", "add", "selecthl", start, end});
-  CURRENT_SELECTION = trim_white_space(tk_.call({widget, "get", start, end}));
+  current_selection_ = trim_white_space(tk_.call({widget, "get", start, end}));
   tk_.call({widget, "configure", "-state", "disabled"});
 }
 
 void WordSelection::on_ctrl_c() {
-  if (!CURRENT_SELECTION.empty()) copy_to_clipboard(CURRENT_SELECTION);
+  if (!current_selection_.empty()) copy_to_clipboard(current_selection_);
 }
 
 void WordSelection::copy_to_clipboard(std::string_view text) {
   tk_.call({"clipboard", "clear", "-displayof", "."});
   tk_.call({"clipboard", "append", "-displayof", ".", "--", text});
   tk_.update();
-  tk_.set_var(status_var_, "コピーしました: " + first_chars(text, STATUS_PREVIEW_CHARS));
-  tk_.after(STATUS_CLEAR_MS, [this] { tk_.try_call({"set", status_var_, ""}); });
+  tk_.set_var(status_var_, "コピーしました: " + first_chars(text, kStatusPreviewChars));
+  tk_.after(kStatusClearMs, [this] { tk_.try_call({"set", status_var_, ""}); });
 }
 
 }  // namespace view

@@ -2,8 +2,8 @@
 //
 // A double-click in a cell marks the word under the pointer (Tk's wordstart and
 // wordend) with the tag selecthl, the only mark in the table, and remembers it,
-// trimmed, in CURRENT_SELECTION; Tk's own text bindings still run afterwards.
-// Ctrl+C anywhere in the window copies CURRENT_SELECTION to the system clipboard
+// trimmed, as the current selection; Tk's own text bindings still run afterwards.
+// Ctrl+C anywhere in the window copies the current selection to the system clipboard
 // and confirms it in the status line for 1200 ms.
 #pragma once
 
@@ -15,8 +15,8 @@
 
 namespace view {
 
-inline constexpr int STATUS_CLEAR_MS = 1200;
-inline constexpr size_t STATUS_PREVIEW_CHARS = 30;
+inline constexpr int kStatusClearMs = 1200;
+inline constexpr size_t kStatusPreviewChars = 30;
 
 class WordSelection {
  public:
@@ -28,16 +28,18 @@ class WordSelection {
   // Binds <Control-c> on the main window.
   void bind_copy_key();
 
-  void _on_double_click(int x, int y, const std::string& widget);
+  void on_double_click(int x, int y, const std::string& widget);
   void on_ctrl_c();
   void copy_to_clipboard(std::string_view text);
 
-  std::string CURRENT_SELECTION;
+  // The last word marked by a double-click, trimmed; "" before the first.
+  const std::string& current_selection() const { return current_selection_; }
 
  private:
   tk::Interp& tk_;
   TableGrid& grid_;
   std::string status_var_;
+  std::string current_selection_;
 };
 
 }  // namespace view

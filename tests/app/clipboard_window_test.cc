@@ -17,7 +17,7 @@ class ClipboardWindowTest : public WindowTest {
   void toggle() { click(app::Widgets::btn_clipboard); }
   std::string field() { return tk->call({app::Widgets::entry, "get"}); }
   std::string button(const char* option) { return tk->call({app::Widgets::btn_clipboard, "cget", option}); }
-  const std::string& last_clipboard() { return window->watch.last_clipboard; }
+  const std::string& last_clipboard() { return window->clipboard_watch().last_clipboard(); }
 
   // Runs the event loop until the word field holds `text`, at most `limit`.
   bool field_becomes(const std::string& text, milliseconds limit) {
@@ -28,19 +28,19 @@ class ClipboardWindowTest : public WindowTest {
 };
 
 TEST_F(ClipboardWindowTest, ButtonShowsWhetherTheWatchIsOn) {
-  EXPECT_FALSE(window->watch.clipboard_on);
+  EXPECT_FALSE(window->clipboard_watch().is_on());
   EXPECT_EQ(button("-text"), "クリップボード：OFF");
   EXPECT_EQ(button("-background"), "lightgray");
   EXPECT_EQ(button("-font"), "Arial 14");
 
   toggle();
-  EXPECT_TRUE(window->watch.clipboard_on);
+  EXPECT_TRUE(window->clipboard_watch().is_on());
   EXPECT_EQ(button("-text"), "クリップボード：ON");
   EXPECT_EQ(button("-background"), "lightgreen");
   EXPECT_EQ(button("-font"), "Arial 14");
 
   toggle();
-  EXPECT_FALSE(window->watch.clipboard_on);
+  EXPECT_FALSE(window->clipboard_watch().is_on());
   EXPECT_EQ(button("-text"), "クリップボード：OFF");
   EXPECT_EQ(button("-background"), "lightgray");
   EXPECT_EQ(button("-font"), "Arial 14");
@@ -150,12 +150,12 @@ TEST_F(ClipboardWindowTest, EmptyClipboardChangesNothingAndChecksGoOn) {
 TEST_F(ClipboardWindowTest, WordCopiedFromTheGridLandsInTheFieldWithoutALookup) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+  ASSERT_EQ(window->grid().cells().size(), 24u);
   foreign.offer("začátek");
   toggle();
   ASSERT_EQ(field(), "začátek");
 
-  double_click(*tk, window->grid.CELL_WIDGETS[22], "1.1");  // "ženou"
+  double_click(*tk, window->grid().cells()[22], "1.1");  // "ženou"
   press_ctrl_c(*tk, ".");
   auto copied = Clock::now();
   ASSERT_TRUE(field_becomes("ženou", milliseconds(1500)));
@@ -165,7 +165,7 @@ TEST_F(ClipboardWindowTest, WordCopiedFromTheGridLandsInTheFieldWithoutALookup) 
   EXPECT_EQ(server->request_count(), 1u);
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(cell_texts()[4], "žena");  // the grid still shows the earlier table
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "žena");
+  EXPECT_EQ(window->original_query_word(), "žena");
 }
 
 }  // namespace

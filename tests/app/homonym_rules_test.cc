@@ -13,7 +13,7 @@ namespace app {
 
 // Readable failure output for candidate lists.
 void PrintTo(const HomonymCandidate& c, std::ostream* os) {
-  *os << "{\"" << c.lemma_text << "\", \"" << c.id_value << "\", \"" << c.dotaz << "\"}";
+  *os << "{\"" << c.lemma_text << "\", \"" << c.id_value << "\", \"" << c.query << "\"}";
 }
 
 namespace {
@@ -139,7 +139,7 @@ TEST(ExtractHomonyms, ReadsCandidateLinks) {
        R"(<div id="dalsiz" class="screen"><a href="?id=1&dotaz=a">pes</a></div>
           <div class="screen"><div id="dalsiz"><a href="?id=2">kos</a></div></div>)",
        {{"pes", "1", "a"}, {"kos", "2", ""}}},
-      {"same text and id: the first link and its dotaz are kept",
+      {"same text and id: the first link and its query are kept",
        R"(<div id="dalsiz"><a href="?id=1&dotaz=a">pes</a><a href="?id=1&dotaz=b">pes</a></div>)",
        {{"pes", "1", "a"}}},
       {"same text, different ids: two candidates",
@@ -148,7 +148,7 @@ TEST(ExtractHomonyms, ReadsCandidateLinks) {
       {"same id, different texts: two candidates",
        R"(<div id="dalsiz"><a href="?id=1">pes</a><a href="?id=1">Pes</a></div>)",
        {{"pes", "1", ""}, {"Pes", "1", ""}}},
-      {"dotaz before id: no \"?id=\" in the href",
+      {"\"dotaz\" before id: no \"?id=\" in the href",
        R"(<div id="dalsiz"><a href="?dotaz=x&id=1">pes</a><a href="?ID=2">kos</a></div>)",
        {}},
       {"empty or blank id values are skipped",

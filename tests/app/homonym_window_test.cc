@@ -28,7 +28,7 @@ struct LemmaWrite {
 class HomonymWindowTest : public WindowTest {
  protected:
   void TearDown() override {
-    tk->try_call({"trace", "remove", "variable", std::string("::") + app::lemma_var, "write", kLemmaTrace});
+    tk->try_call({"trace", "remove", "variable", std::string("::") + app::kLemmaVar, "write", kLemmaTrace});
     tk->try_call({"rename", kLemmaTrace, ""});
     WindowTest::TearDown();
   }
@@ -79,7 +79,7 @@ class HomonymWindowTest : public WindowTest {
   // The cells that carry the query highlight, with their ranges.
   std::map<std::string, std::vector<std::string>> highlighted() {
     std::map<std::string, std::vector<std::string>> out;
-    for (const auto& c : window->grid.CELL_WIDGETS) {
+    for (const auto& c : window->grid().cells()) {
       auto r = tag_ranges(c, "queryhl");
       if (!r.empty()) out[cell_text(c)] = r;
     }
@@ -95,9 +95,9 @@ class HomonymWindowTest : public WindowTest {
   // Records the window's state at every write of the lemma line.
   void record_lemma_writes() {
     tk->define(kLemmaTrace, [this](const std::vector<std::string>&) {
-      lemma_writes.push_back({lemma(), window->grid.CELL_WIDGETS.size(), homonyms_shown(), candidate_buttons().size()});
+      lemma_writes.push_back({lemma(), window->grid().cells().size(), homonyms_shown(), candidate_buttons().size()});
     });
-    tk->call({"trace", "add", "variable", std::string("::") + app::lemma_var, "write", kLemmaTrace});
+    tk->call({"trace", "add", "variable", std::string("::") + app::kLemmaVar, "write", kLemmaTrace});
   }
 
   std::vector<LemmaWrite> lemma_writes;
@@ -107,7 +107,7 @@ TEST_F(HomonymWindowTest, OfferShowsTheBlockBelowTheEmptiedTableArea) {
   using W = app::Widgets;
   route_jet();
   look_up("žena");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+  ASSERT_EQ(window->grid().cells().size(), 24u);
   ASSERT_EQ(grip_count(), 3u);
 
   look_up("jet");
@@ -116,11 +116,11 @@ TEST_F(HomonymWindowTest, OfferShowsTheBlockBelowTheEmptiedTableArea) {
   ASSERT_TRUE(homonyms_shown());
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::container}),
               ElementsAre(W::lemma_label, W::sizer_frame, W::table_frame, W::homonym_frame));
-  EXPECT_TRUE(window->grid.CELL_WIDGETS.empty());
+  EXPECT_TRUE(window->grid().cells().empty());
   EXPECT_TRUE(tk->call_list({"winfo", "children", W::table_frame}).empty());
   EXPECT_EQ(lemma(), "");
   EXPECT_EQ(grip_count(), 3u);
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "jet");
+  EXPECT_EQ(window->original_query_word(), "jet");
   // The candidates come from the page already fetched: one request per lookup.
   EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=%C5%BEena", "/?slovo=jet"));
 
@@ -171,7 +171,7 @@ TEST_F(HomonymWindowTest, CandidatesKeepPageOrderWithoutDuplicates) {
   route_jet();
   look_up("jet");
   // #dalsiz lies inside div.screen, so each of its links is met twice; jet1 (101)
-  // is also linked twice with different dotaz values. The link with dotaz before id,
+  // is also linked twice with different "dotaz" values. The link with "dotaz" before id,
   // the one with an empty id and the image-only link are no candidates; the table
   // inside #dalsiz is never chosen. jet2 (102) and jet2 (106) differ in id: both stay.
   EXPECT_THAT(labels(), ElementsAre("jet1", "jet2", "jít", "jet2"));
@@ -201,17 +201,17 @@ TEST_P(HomonymPickTest, ClickRequestsTheEntryOnceAndShowsItsTable) {
 
   EXPECT_THAT(server->request_targets(), ElementsAre(c.target));
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(window->grid.CELL_WIDGETS.size(), c.cells);
+  EXPECT_EQ(window->grid().cells().size(), c.cells);
   EXPECT_EQ(lemma(), c.lemma);
   expect_block_gone();
   EXPECT_EQ(grip_count(), 3u);
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "jet");
+  EXPECT_EQ(window->original_query_word(), "jet");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Homonym, HomonymPickTest,
     ::testing::Values(
-        // The first of the duplicate jet1 links keeps its dotaz ("jet", not "jinak").
+        // The first of the duplicate jet1 links keeps its query ("jet", not "jinak").
         PickCase{"base_form_of_entry", 0, "/?id=101&dotaz=jet&ascii=0", "原形（分綴）：jet", 18},
         // "jet+se" in the link is "jet se", sent percent-encoded; no base form on the
         // entry page, so the label stays, its joined number included.
@@ -225,11 +225,11 @@ TEST_F(HomonymWindowTest, PickHighlightsTheTypedWordNotTheLabel) {
   look_up("jet");
   click(button(0));  // "jet1"
 
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 18u);
+  ASSERT_EQ(window->grid().cells().size(), 18u);
   auto texts = cell_texts();
   EXPECT_EQ(texts[3], "1. osoba(1人称)");
   EXPECT_EQ(texts[4], "jedu");
-  EXPECT_EQ(tk->call({window->grid.CELL_WIDGETS[4], "cget", "-state"}), "disabled");
+  EXPECT_EQ(tk->call({window->grid().cells()[4], "cget", "-state"}), "disabled");
   // Only the whole word "jet" in "pojedu, budu jet" is marked.
   auto marked = highlighted();
   ASSERT_EQ(marked.size(), 1u);
@@ -266,7 +266,7 @@ TEST_P(HomonymFailedPickTest, DialogThenTheBlockIsRemoved) {
   EXPECT_TRUE(dialogs[0].homonyms_when_shown);
   EXPECT_EQ(dialogs[0].cells_when_shown, 0u);
   expect_block_gone();
-  EXPECT_TRUE(window->grid.CELL_WIDGETS.empty());
+  EXPECT_TRUE(window->grid().cells().empty());
   EXPECT_EQ(lemma(), "");
 }
 
@@ -306,7 +306,7 @@ TEST_F(HomonymWindowTest, SuccessfulLookupDrawsTheGridThenSetsTheLemmaThenRemove
   EXPECT_TRUE(lemma_writes[0].block_shown);     // and the block not yet removed
   EXPECT_EQ(lemma_writes[0].buttons, 4u);
   expect_block_gone();
-  EXPECT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+  EXPECT_EQ(window->grid().cells().size(), 24u);
 }
 
 TEST_F(HomonymWindowTest, FailingLookupKeepsTheBlockAndThePickHighlightsItsWord) {
@@ -318,7 +318,7 @@ TEST_F(HomonymWindowTest, FailingLookupKeepsTheBlockAndThePickHighlightsItsWord)
   EXPECT_THAT(dialogs[0].message, StartsWith("取得に失敗しました: "));
   EXPECT_TRUE(homonyms_shown());
   EXPECT_THAT(labels(), ElementsAre("jet1", "jet2", "jít", "jet2"));
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "jedu");
+  EXPECT_EQ(window->original_query_word(), "jedu");
   dialogs.clear();
   server->clear_requests();
 
@@ -342,7 +342,7 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   look_up("les");
 
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(window->grid.CELL_WIDGETS.size(), 12u);
+  EXPECT_EQ(window->grid().cells().size(), 12u);
   EXPECT_EQ(lemma(), "原形（分綴）：les");
   expect_block_gone();
   EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::container}),

@@ -6,6 +6,7 @@
 // next lookup works.
 //
 // The big pages are made here, in memory.
+#include <unicode/unistr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,9 +80,9 @@ std::vector<std::string> expected_grid(std::string_view body, std::string_view c
   const auto rows = reader::best_declension_rows(page.root().find_all("table"));
   std::vector<std::string> out;
   if (!rows) return out;
-  for (size_t i = 0; i < rows->size() && i < static_cast<size_t>(view::MAX_ROWS); ++i)
+  for (size_t i = 0; i < rows->size() && i < static_cast<size_t>(view::kMaxRows); ++i)
     for (const std::string& text : view::pad_cols((*rows)[i]))
-      out.push_back(view::shorten_cell_text(view::convert_cz_terms(view::_normalize_spaces(text))));
+      out.push_back(view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(text))));
   return out;
 }
 
@@ -125,7 +126,7 @@ class HostileWindowTest : public WindowTest {
     dialogs.clear();
     look_up("žena");
     EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
-    ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+    ASSERT_EQ(window->grid().cells().size(), 24u);
     EXPECT_EQ(cell_texts()[4], "žena");
     EXPECT_EQ(lemma(), "原形（分綴）：že-na");
     EXPECT_FALSE(homonyms_shown());
@@ -163,15 +164,16 @@ TEST_P(HostileWordTest, TypedWordIsSentEncodedAndHighlightedLiterally) {
 
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   ASSERT_EQ(server->request_count(), 1u);
-  EXPECT_EQ(server->request_targets()[0], "/?slovo=" + reader::percent_encode(word));
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, word);
+  EXPECT_EQ(server->request_targets()[0], reader::word_page_url("/", word));
+  EXPECT_EQ(window->original_query_word(), word);
   EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), word);
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
+  ASSERT_EQ(window->grid().cells().size(), 9u);
   EXPECT_EQ(cell_texts()[4], word);
   // Highlighted where it stands alone (a word character at its edge needs a non-word
   // neighbour, which the spaces of cell 5 give).
-  const std::string end = "1." + std::to_string(view::char_count(word));
-  EXPECT_THAT(tag_ranges(window->grid.CELL_WIDGETS[4], "queryhl"), ElementsAre("1.0", end));
+  // The hostile words are ASCII: one character per byte.
+  const std::string end = "1." + std::to_string(word.size());
+  EXPECT_THAT(tag_ranges(window->grid().cells()[4], "queryhl"), ElementsAre("1.0", end));
   expect_window_still_works();
 }
 
@@ -199,7 +201,7 @@ TEST_F(HostileWindowTest, CandidateLabelsWithToolkitSyntaxAreShownAndPickedLiter
   click(buttons[0]);  // "[exec touch ...]"
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   EXPECT_EQ(server->request_targets().back(), "/?id=1&dotaz=x&ascii=0");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
+  ASSERT_EQ(window->grid().cells().size(), 9u);
   EXPECT_EQ(cell_texts()[4], "entry id=1");
   EXPECT_EQ(lemma(), "原形（分綴）：" + hostile[0]);
   EXPECT_FALSE(homonyms_shown());
@@ -261,7 +263,7 @@ TEST_F(HostileWindowTest, ControlCharactersInCellsReachTheGridUnchanged) {
   EXPECT_EQ(cell_texts()[16], "comb e\xCC\x81 nonchar");
   EXPECT_EQ(cell_texts()[20], "C1 \xC2\x80\xC2\x9F");
   // The highlight counts characters as the toolkit does: an astral one takes two columns.
-  EXPECT_THAT(tag_ranges(window->grid.CELL_WIDGETS[17], "queryhl"), ElementsAre("1.13", "1.16"));
+  EXPECT_THAT(tag_ranges(window->grid().cells()[17], "queryhl"), ElementsAre("1.13", "1.16"));
   expect_window_still_works();
 }
 
@@ -280,10 +282,10 @@ TEST_P(InvalidUtf8Test, BadBytesBecomeReplacementCharactersAndTheRestStays) {
   look_up("žena");
 
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
+  ASSERT_EQ(window->grid().cells().size(), 9u);
   EXPECT_EQ(cell_texts()[4], GetParam().expected);
   EXPECT_EQ(cell_texts()[5], "žena");
-  EXPECT_THAT(tag_ranges(window->grid.CELL_WIDGETS[5], "queryhl"), ElementsAre("1.0", "1.4"));
+  EXPECT_THAT(tag_ranges(window->grid().cells()[5], "queryhl"), ElementsAre("1.0", "1.4"));
   EXPECT_EQ(cell_texts(), expected_grid(body));
   expect_window_still_works();
 }
@@ -320,7 +322,7 @@ TEST_P(CharsetTest, PageIsReadByTheHeaderOrElseAsUtf8) {
   look_up("žena");
 
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
+  ASSERT_EQ(window->grid().cells().size(), 9u);
   EXPECT_EQ(cell_texts()[1], "jednotné číslo(単数)");
   EXPECT_EQ(cell_texts()[4], "žena");
   expect_window_still_works();
@@ -354,10 +356,10 @@ TEST_P(DeepPageTest, EndsAsItsShapeSaysInBoundedTime) {
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   if (GetParam().buttons > 0) {
     EXPECT_EQ(candidate_buttons().size(), GetParam().buttons);
-    EXPECT_TRUE(window->grid.CELL_WIDGETS.empty());
+    EXPECT_TRUE(window->grid().cells().empty());
   } else {
     // The grid holds whole rows, and its first texts are those the rules give.
-    const size_t cells = window->grid.CELL_WIDGETS.size();
+    const size_t cells = window->grid().cells().size();
     EXPECT_EQ(cells % 3, 0u);
     EXPECT_GE(cells, 9u);
     EXPECT_LE(cells, 30u);
@@ -403,9 +405,9 @@ TEST_F(HostileWindowTest, TenThousandTablesShowTheBestOne) {
   serve(page_html(body));
   EXPECT_LT(timed_look_up("best"), std::chrono::seconds(5 * kSlowdown));
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 12u);
+  ASSERT_EQ(window->grid().cells().size(), 12u);
   EXPECT_EQ(cell_texts()[4], "best");
-  EXPECT_THAT(tag_ranges(window->grid.CELL_WIDGETS[4], "queryhl"), ElementsAre("1.0", "1.4"));
+  EXPECT_THAT(tag_ranges(window->grid().cells()[4], "queryhl"), ElementsAre("1.0", "1.4"));
   expect_window_still_works();
 }
 
@@ -430,7 +432,7 @@ TEST_F(HostileWindowTest, FiveThousandCandidateLinksOfferTheFirstHundredAndTheLa
   tk->update();
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   EXPECT_EQ(server->request_targets().back(), "/?id=100&dotaz=jet&ascii=0");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
+  ASSERT_EQ(window->grid().cells().size(), 9u);
   EXPECT_EQ(cell_texts()[5], "id=100&dotaz=jet&ascii=0");
   EXPECT_EQ(lemma(), "原形（分綴）：jet");
   EXPECT_FALSE(homonyms_shown());
@@ -497,10 +499,11 @@ TEST_F(HostileWindowTest, TenMegabytePageWithAOneMegabyteCellRendersWithinTenSec
   EXPECT_LT(took, std::chrono::seconds(10 * kSlowdown))
       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
-  const std::string big_cell = window->grid.CELL_WIDGETS[5];
-  EXPECT_EQ(cell_text(big_cell), view::shorten_cell_text(view::convert_cz_terms(view::_normalize_spaces(big))));
-  EXPECT_EQ(view::char_count(cell_text(big_cell)), view::kMaxCellChars + 1);
+  ASSERT_EQ(window->grid().cells().size(), 9u);
+  const std::string big_cell = window->grid().cells()[5];
+  EXPECT_EQ(cell_text(big_cell), view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(big))));
+  EXPECT_EQ(icu::UnicodeString::fromUTF8(cell_text(big_cell)).countChar32(),
+            static_cast<int32_t>(view::kMaxCellChars) + 1);
   EXPECT_EQ(tag_ranges(big_cell, "queryhl").size(),
             2 * view::highlight_ranges(cell_text(big_cell), view::prepare_query("žena")).size());
   EXPECT_EQ(tk->call({big_cell, "cget", "-state"}), "disabled");

@@ -13,7 +13,7 @@ using ::testing::StartsWith;
 
 class LookupWindowTest : public WindowTest {
  protected:
-  std::string cell(size_t i) { return window->grid.CELL_WIDGETS.at(i); }
+  std::string cell(size_t i) { return window->grid().cells().at(i); }
   int height(size_t i) { return std::stoi(tk->call({cell(i), "cget", "-height"})); }
   size_t grip_count() { return tk->call_list({"winfo", "children", app::Widgets::sizer_frame}).size(); }
 };
@@ -23,7 +23,7 @@ TEST_F(LookupWindowTest, NounTableIsDrawnGlossedHighlightedAndReadOnly) {
   look_up("žena");
 
   EXPECT_TRUE(dialogs.empty());
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+  ASSERT_EQ(window->grid().cells().size(), 24u);
   auto texts = cell_texts();
   EXPECT_EQ(texts[0], "pád");
   EXPECT_EQ(texts[1], "jednotné číslo(単数)");
@@ -48,7 +48,7 @@ TEST_F(LookupWindowTest, NounTableIsDrawnGlossedHighlightedAndReadOnly) {
     EXPECT_EQ(info[5], std::to_string(i / 3));  // -row
     EXPECT_EQ(info[3], std::to_string(i % 3));  // -column
   }
-  EXPECT_EQ(window->grid.COL_WIDGETS[1].size(), 8u);
+  EXPECT_EQ(window->grid().column_cells(1).size(), 8u);
   EXPECT_EQ(tk->call({"grid", "columnconfigure", app::Widgets::table_frame, 0, "-weight"}), "0");
   EXPECT_EQ(grip_count(), 3u);
 
@@ -60,7 +60,7 @@ TEST_F(LookupWindowTest, VerbTableShowsTenRowsAndFixesTransgressiveHeaderHeight)
   serve(read_fixture("verb_nest.html"));
   look_up("nesa");
 
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 30u);
+  ASSERT_EQ(window->grid().cells().size(), 30u);
   auto texts = cell_texts();
   EXPECT_EQ(texts[12], "rozkazovací způsob(命令形)");
   EXPECT_EQ(texts[21], "přechodník přítomný, m.(副動詞現在男性形)");
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReturnCase{"word_field", [](LookupWindowTest*) { return std::string(app::Widgets::entry); }},
                       ReturnCase{"fetch_button", [](LookupWindowTest*) { return std::string(app::Widgets::fetch_button); }},
                       ReturnCase{"clipboard_button", [](LookupWindowTest*) { return std::string(app::Widgets::btn_clipboard); }},
-                      ReturnCase{"grid_cell", [](LookupWindowTest* t) { return t->window->grid.CELL_WIDGETS[4]; }},
+                      ReturnCase{"grid_cell", [](LookupWindowTest* t) { return t->window->grid().cells()[4]; }},
                       ReturnCase{"main_window", [](LookupWindowTest*) { return std::string("."); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -109,7 +109,7 @@ TEST_F(LookupWindowTest, FetchButtonClickMakesOneRequestWithTrimmedEncodedWord) 
   click(app::Widgets::fetch_button);
   ASSERT_EQ(server->request_count(), 1u);
   EXPECT_EQ(server->request_targets()[0], "/?slovo=pes%20ko%C4%8Dka");
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "pes kočka");
+  EXPECT_EQ(window->original_query_word(), "pes kočka");
   // A lookup leaves the word field as the user typed it.
   EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "\u3000 pes kočka\t ");
 }
@@ -128,8 +128,8 @@ TEST_F(LookupWindowTest, BlankWordWarnsAndRequestsNothing) {
     dialogs.clear();
   }
   EXPECT_EQ(server->request_count(), 1u);
-  EXPECT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "žena");
+  EXPECT_EQ(window->grid().cells().size(), 24u);
+  EXPECT_EQ(window->original_query_word(), "žena");
   EXPECT_EQ(lemma(), "原形（分綴）：že-na");
 }
 
@@ -145,12 +145,12 @@ TEST_F(LookupWindowTest, NothingFoundInformsOverTheOldTableThenEmptiesIt) {
   EXPECT_EQ(dialogs[0].icon, "info");
   EXPECT_EQ(dialogs[0].cells_when_shown, 24u);  // the old table stood behind the dialog
 
-  EXPECT_TRUE(window->grid.CELL_WIDGETS.empty());
+  EXPECT_TRUE(window->grid().cells().empty());
   EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::table_frame}).empty());
   EXPECT_EQ(lemma(), "");
   EXPECT_FALSE(homonyms_shown());
   EXPECT_EQ(grip_count(), 3u);
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "xyz");
+  EXPECT_EQ(window->original_query_word(), "xyz");
 }
 
 TEST_F(LookupWindowTest, HttpErrorShowsErrorDialogAndKeepsPreviousTable) {
@@ -169,14 +169,14 @@ TEST_F(LookupWindowTest, HttpErrorShowsErrorDialogAndKeepsPreviousTable) {
 
   EXPECT_EQ(cell_texts()[4], "žena");
   EXPECT_EQ(lemma(), "原形（分綴）：že-na");
-  EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "pes");
+  EXPECT_EQ(window->original_query_word(), "pes");
 
   // The window keeps working.
   serve(read_fixture("verb_nest.html"));
   dialogs.clear();
   look_up("nést");
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(window->grid.CELL_WIDGETS.size(), 30u);
+  EXPECT_EQ(window->grid().cells().size(), 30u);
 }
 
 TEST_F(LookupWindowTest, ConnectionFailureIsReportedInJapanese) {
@@ -195,14 +195,14 @@ TEST_F(LookupWindowTest, PageTextIsShownLiterallyAndRunsNothing) {
   serve(read_fixture("hostile_cells.html"));
   look_up("$tcl_version");
 
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
+  ASSERT_EQ(window->grid().cells().size(), 9u);
   auto texts = cell_texts();
   EXPECT_EQ(texts[0], "[exec touch /tmp/czt_pwned_cell]");
   EXPECT_EQ(texts[4], "$tcl_version");
   EXPECT_EQ(texts[5], "}}{");
   EXPECT_EQ(texts[7], "{unbalanced");
   EXPECT_EQ(texts[8], "back\\slash \\n");
-  EXPECT_THAT(tag_ranges(window->grid.CELL_WIDGETS[4], "queryhl"), ElementsAre("1.0", "1.12"));
+  EXPECT_THAT(tag_ranges(window->grid().cells()[4], "queryhl"), ElementsAre("1.0", "1.12"));
   EXPECT_EQ(lemma(), "原形（分綴）：[exec");
   EXPECT_FALSE(std::filesystem::exists("/tmp/czt_pwned_cell"));
   EXPECT_FALSE(std::filesystem::exists("/tmp/czt_pwned_lemma"));
@@ -220,8 +220,8 @@ TEST_F(LookupWindowTest, WidgetTreeMatchesTheLayout) {
   EXPECT_EQ(tk->call({W::fetch_button, "cget", "-text"}), "取得");
   EXPECT_EQ(tk->call({W::btn_clipboard, "cget", "-text"}), "クリップボード：OFF");
   EXPECT_EQ(tk->call({W::btn_clipboard, "cget", "-background"}), "lightgray");
-  EXPECT_EQ(tk->call({"font", "actual", app::FONT, "-weight"}), "bold");
-  EXPECT_EQ(tk->call({"font", "actual", app::FONT, "-size"}), "18");
+  EXPECT_EQ(tk->call({"font", "actual", app::kFont, "-weight"}), "bold");
+  EXPECT_EQ(tk->call({"font", "actual", app::kFont, "-size"}), "18");
   EXPECT_EQ(tk->call({W::entry, "cget", "-width"}), "20");
   std::string focus = tk->call({"focus"});
   EXPECT_TRUE(focus.empty() || focus == ".") << focus;
@@ -239,15 +239,15 @@ TEST_F(LookupWindowTest, HighlightCoversTheWordAfterCharactersOutsideTheBasicPla
         "<tr><td>2. pád</td><td>x</td><td>y</td></tr>"
         "<tr><td>jednotné číslo</td><td>a\n😀žena</td><td>b</td></tr></table>");
   look_up("žena");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 9u);
-  const std::string cell = window->grid.CELL_WIDGETS[1];
+  ASSERT_EQ(window->grid().cells().size(), 9u);
+  const std::string cell = window->grid().cells()[1];
   EXPECT_EQ(cell_text(cell), "😀 žena 𝕏 Žena");
   auto ranges = tag_ranges(cell, "queryhl");
   ASSERT_EQ(ranges.size(), 4u);
   EXPECT_EQ(tk->call({cell, "get", ranges[0], ranges[1]}), "žena");
   EXPECT_EQ(tk->call({cell, "get", ranges[2], ranges[3]}), "Žena");
   // A second line, and an emoji right before the word: an emoji is no word character.
-  EXPECT_EQ(tag_ranges(window->grid.CELL_WIDGETS[7], "queryhl").size(), 2u);
+  EXPECT_EQ(tag_ranges(window->grid().cells()[7], "queryhl").size(), 2u);
 }
 
 }  // namespace

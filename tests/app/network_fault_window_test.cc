@@ -86,7 +86,7 @@ class NetworkFaultWindowTest : public WindowTest {
     serve(read_fixture("noun_zena.html"));
     look_up("žena");
     ASSERT_TRUE(dialogs.empty());
-    ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+    ASSERT_EQ(window->grid().cells().size(), 24u);
     before_ = cell_texts();
   }
 
@@ -101,7 +101,7 @@ class NetworkFaultWindowTest : public WindowTest {
     EXPECT_EQ(dialogs[0].cells_when_shown, 24u);
     EXPECT_EQ(cell_texts(), before_);
     EXPECT_EQ(lemma(), "原形（分綴）：že-na");
-    EXPECT_EQ(window->ORIGINAL_QUERY_WORD, "pes");
+    EXPECT_EQ(window->original_query_word(), "pes");
     EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "pes");
   }
 
@@ -111,7 +111,7 @@ class NetworkFaultWindowTest : public WindowTest {
     dialogs.clear();
     look_up("nést");
     EXPECT_TRUE(dialogs.empty());
-    EXPECT_EQ(window->grid.CELL_WIDGETS.size(), 30u);
+    EXPECT_EQ(window->grid().cells().size(), 30u);
     EXPECT_EQ(lemma(), "原形（分綴）：nést");
   }
 
@@ -235,7 +235,7 @@ TEST_P(EmptyPageTest, EmptyBodyIsAPageWithNothingFound) {
   EXPECT_EQ(dialogs[0].message, "変化表が見つかりませんでした。");
   EXPECT_EQ(dialogs[0].icon, "info");
   EXPECT_EQ(dialogs[0].cells_when_shown, 24u);
-  EXPECT_TRUE(window->grid.CELL_WIDGETS.empty());
+  EXPECT_TRUE(window->grid().cells().empty());
   EXPECT_EQ(lemma(), "");
   expect_next_lookup_works();
 }

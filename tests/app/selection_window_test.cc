@@ -21,20 +21,20 @@ constexpr size_t kZenami = 23;
 
 class SelectionWindowTest : public WindowTest {
  protected:
-  std::string cell(size_t i) { return window->grid.CELL_WIDGETS.at(i); }
-  std::string status() { return tk->get_var(app::status_var); }
-  std::string selection() { return window->selection.CURRENT_SELECTION; }
+  std::string cell(size_t i) { return window->grid().cells().at(i); }
+  std::string status() { return tk->get_var(app::kStatusVar); }
+  std::string selection() { return window->selection().current_selection(); }
 
   // Indices of the cells that carry a selecthl range.
   std::vector<size_t> marked_cells() {
     std::vector<size_t> out;
-    for (size_t i = 0; i < window->grid.CELL_WIDGETS.size(); ++i)
+    for (size_t i = 0; i < window->grid().cells().size(); ++i)
       if (!tag_ranges(cell(i), "selecthl").empty()) out.push_back(i);
     return out;
   }
 
   void expect_all_cells_disabled() {
-    for (size_t i = 0; i < window->grid.CELL_WIDGETS.size(); ++i)
+    for (size_t i = 0; i < window->grid().cells().size(); ++i)
       EXPECT_EQ(tk->call({cell(i), "cget", "-state"}), "disabled") << "cell " << i;
   }
 
@@ -48,7 +48,7 @@ class SelectionWindowTest : public WindowTest {
 TEST_F(SelectionWindowTest, EveryCellGetsTheSelectionTagAboveTheQueryTag) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+  ASSERT_EQ(window->grid().cells().size(), 24u);
   for (size_t i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
     // Tag names come in priority order: selecthl was created after queryhl.
@@ -78,7 +78,7 @@ struct ClickCase {
   const char* index;  // the character aimed at; nullptr: the empty area right of line 1
   const char* from;   // the selecthl range
   const char* to;
-  const char* selected;  // CURRENT_SELECTION afterwards
+  const char* selected;  // current_selection() afterwards
   friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -90,7 +90,7 @@ TEST_P(DoubleClickTest, MarksTheWordUnderThePointerAndCtrlCCopiesIt) {
   const ClickCase& c = GetParam();
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 24u);
+  ASSERT_EQ(window->grid().cells().size(), 24u);
   preset_clipboard("předtím");
 
   const std::string target = cell(c.cell);
@@ -168,7 +168,7 @@ TEST_F(SelectionWindowTest, SelectionOutlivesANewTableAndIsStillCopied) {
 
   serve(read_fixture("verb_nest.html"));
   look_up("nesa");
-  ASSERT_EQ(window->grid.CELL_WIDGETS.size(), 30u);
+  ASSERT_EQ(window->grid().cells().size(), 30u);
   EXPECT_THAT(marked_cells(), IsEmpty());
   EXPECT_EQ(selection(), "ženou");
 

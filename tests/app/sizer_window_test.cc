@@ -29,14 +29,14 @@ class SizerWindowTest : public WindowTest {
  protected:
   void TearDown() override {
     // A test may have resized the shared cell font; later tests expect the real one.
-    tk->try_call({"font", "configure", view::CELL_FONT, "-size", 16});
+    tk->try_call({"font", "configure", view::kCellFont, "-size", 16});
     WindowTest::TearDown();
   }
 
   std::vector<std::string> grips() { return tk->call_list({"winfo", "children", app::Widgets::sizer_frame}); }
   std::string grip(int j) { return grips().at(j); }
 
-  int measure(const std::string& text) { return std::stoi(tk->call({"font", "measure", view::CELL_FONT, text})); }
+  int measure(const std::string& text) { return std::stoi(tk->call({"font", "measure", view::kCellFont, text})); }
   int m_width() { return std::max(1, measure("M")); }
   int step() { return 3 * m_width(); }  // pointer travel per character of width
   int under_half() { return (step() - 1) / 2; }  // largest travel below half a step
@@ -61,10 +61,10 @@ class SizerWindowTest : public WindowTest {
     serve(read_fixture(page));
     look_up(word);
     ASSERT_TRUE(dialogs.empty());
-    ASSERT_FALSE(window->grid.CELL_WIDGETS.empty());
+    ASSERT_FALSE(window->grid().cells().empty());
   }
 
-  std::vector<std::string> cells(int col) { return window->grid.COL_WIDGETS[col]; }
+  std::vector<std::string> cells(int col) { return window->grid().column_cells(col); }
   std::string option(const std::string& widget, const char* name) { return tk->call({widget, "cget", name}); }
   std::vector<std::string> options(const std::vector<std::string>& widgets, const char* name) {
     std::vector<std::string> out;
@@ -78,7 +78,7 @@ class SizerWindowTest : public WindowTest {
     return out;
   }
   std::vector<int> col_widths() {
-    const auto& w = window->grid.COL_WIDTHS;
+    const auto& w = window->grid().column_widths();
     return {w.begin(), w.end()};
   }
 };
@@ -129,13 +129,13 @@ TEST_F(SizerWindowTest, TableBringsThreeEqualGripsWithTheirLookAndBindings) {
   press(1, kPressX);
   for (int i = 1; i <= 4; ++i) move(1, kPressX + i * 2 * step());
   release(1, kPressX + 8 * step());
-  ASSERT_GT(window->grid.COL_WIDTHS[1], 20);
+  ASSERT_GT(window->grid().column_widths()[1], 20);
   expect_equal_widths(grip_widths());
 }
 
 TEST_F(SizerWindowTest, DragResizesOnlyItsColumnsCellsAndLeavesTheirHeights) {
   ASSERT_NO_FATAL_FAILURE(show_table());
-  const std::vector<std::string> heights = options(window->grid.CELL_WIDGETS, "-height");
+  const std::vector<std::string> heights = options(window->grid().cells(), "-height");
   const std::string header = cells(1).at(0);  // "jednotné číslo(単数)", one line at width 20
   ASSERT_EQ(option(header, "-height"), "1");
 
@@ -145,7 +145,7 @@ TEST_F(SizerWindowTest, DragResizesOnlyItsColumnsCellsAndLeavesTheirHeights) {
   EXPECT_THAT(options(cells(1), "-width"), Each("21"));
   EXPECT_THAT(options(cells(0), "-width"), Each("20"));
   EXPECT_THAT(options(cells(2), "-width"), Each("20"));
-  EXPECT_THAT(options(window->grid.CELL_WIDGETS, "-state"), Each("disabled"));
+  EXPECT_THAT(options(window->grid().cells(), "-state"), Each("disabled"));
   release(1, kPressX + step());
 
   // Narrowed to 10 the header wraps, but its height stays as it was fitted.
@@ -155,31 +155,31 @@ TEST_F(SizerWindowTest, DragResizesOnlyItsColumnsCellsAndLeavesTheirHeights) {
   EXPECT_THAT(col_widths(), ElementsAre(20, 10, 20));
   EXPECT_THAT(options(cells(1), "-width"), Each("10"));
   EXPECT_THAT(options(cells(0), "-width"), Each("20"));
-  EXPECT_THAT(options(window->grid.CELL_WIDGETS, "-state"), Each("disabled"));
-  EXPECT_EQ(options(window->grid.CELL_WIDGETS, "-height"), heights);
+  EXPECT_THAT(options(window->grid().cells(), "-state"), Each("disabled"));
+  EXPECT_EQ(options(window->grid().cells(), "-height"), heights);
   tk->update();
   EXPECT_GE(std::stoi(tk->call({header, "count", "-displaylines", "1.0", "end"})), 2);
 }
 
 TEST_F(SizerWindowTest, PressAndReleaseRecordTheRootPosition) {
   ASSERT_NO_FATAL_FAILURE(show_table());
-  EXPECT_FALSE(window->sizer.drag_state.active);
+  EXPECT_FALSE(window->sizer().drag_state().active);
   press(2, 777);
-  EXPECT_TRUE(window->sizer.drag_state.active);
-  EXPECT_EQ(window->sizer.drag_state.col, 2);
-  EXPECT_EQ(window->sizer.drag_state.start_x, 777);  // %X, not the grip-relative 3
+  EXPECT_TRUE(window->sizer().drag_state().active);
+  EXPECT_EQ(window->sizer().drag_state().col, 2);
+  EXPECT_EQ(window->sizer().drag_state().start_x, 777);  // %X, not the grip-relative 3
   release(2, 900);
-  EXPECT_FALSE(window->sizer.drag_state.active);
-  EXPECT_FALSE(window->sizer.drag_state.col.has_value());
-  EXPECT_EQ(window->sizer.drag_state.start_x, 777);
+  EXPECT_FALSE(window->sizer().drag_state().active);
+  EXPECT_FALSE(window->sizer().drag_state().col.has_value());
+  EXPECT_EQ(window->sizer().drag_state().start_x, 777);
 }
 
 TEST_F(SizerWindowTest, MeasuresInTheCellFont) {
   ASSERT_NO_FATAL_FAILURE(show_table());
   const int m = measure("M");
   ASSERT_GT(m, 0);
-  EXPECT_EQ(window->sizer._char_px_width(), m);
-  const int cap = window->sizer._max_chars_cap();
+  EXPECT_EQ(window->sizer().char_px_width(), m);
+  const int cap = window->sizer().max_chars_cap();
   EXPECT_EQ(cap, expected_cap());
   EXPECT_GE(cap, 20);
   EXPECT_LE(cap, 120);
@@ -208,7 +208,7 @@ TEST_P(SizerRoundingTest, OneMotionAddsTheRoundedStepCount) {
 
   press(1, kPressX);
   move(1, kPressX + dx);
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], expected) << "dx " << dx << ", M " << m_width();
+  EXPECT_EQ(window->grid().column_widths()[1], expected) << "dx " << dx << ", M " << m_width();
   EXPECT_THAT(options(cells(1), "-width"), Each(std::to_string(expected)));
 }
 
@@ -234,28 +234,28 @@ TEST_F(SizerWindowTest, EveryMotionEventAddsTheWholeDisplacementUntilAClamp) {
   std::vector<int> widths;
   for (int i = 0; i < 12; ++i) {
     move(1, kPressX - over_half() - i);
-    widths.push_back(window->grid.COL_WIDTHS[1]);
+    widths.push_back(window->grid().column_widths()[1]);
   }
   EXPECT_THAT(widths, ElementsAre(19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 10, 10));
 
   // Back towards the press point: slower, never undone.
   move(1, kPressX - under_half());
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], 10);
+  EXPECT_EQ(window->grid().column_widths()[1], 10);
   // Only the other side of the press point reverses the change.
   move(1, kPressX + over_half());
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], 11);
+  EXPECT_EQ(window->grid().column_widths()[1], 11);
 
   // Far to the right the width runs on to the cap and stays there.
   for (int i = 0; i < 40; ++i) move(1, kPressX + 4 * step());
   const int cap = expected_cap();
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], cap);
+  EXPECT_EQ(window->grid().column_widths()[1], cap);
   EXPECT_THAT(options(cells(1), "-width"), Each(std::to_string(cap)));
 
   // At the cap a further event touches no cell.
   const std::string cell = cells(1).at(3);
   tk->call({cell, "configure", "-width", 99});
   move(1, kPressX + 5 * step());
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], cap);
+  EXPECT_EQ(window->grid().column_widths()[1], cap);
   EXPECT_EQ(option(cell, "-width"), "99");
   EXPECT_THAT(col_widths(), ElementsAre(20, cap, 20));
 }
@@ -291,32 +291,32 @@ TEST_F(SizerWindowTest, NewPressMeasuresFromTheNewPressPoint) {
   press(1, kPressX);
   move(1, kPressX - step());
   release(1, kPressX - step());
-  ASSERT_EQ(window->grid.COL_WIDTHS[1], 19);
+  ASSERT_EQ(window->grid().column_widths()[1], 19);
 
   // Pressed again 5 steps further left: one step left of there is -1, not -6.
   const int second = kPressX - 5 * step();
   press(1, second);
   move(1, second - step());
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], 18);
+  EXPECT_EQ(window->grid().column_widths()[1], 18);
   // And back at the first press point the pointer is 5 steps right of this one.
   move(1, kPressX);
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], std::min(23, expected_cap()));
+  EXPECT_EQ(window->grid().column_widths()[1], std::min(23, expected_cap()));
 }
 
 TEST_F(SizerWindowTest, StepIsMeasuredAnewOnEveryEvent) {
   ASSERT_NO_FATAL_FAILURE(show_table());
   press(1, kPressX);
   move(1, kPressX - step());
-  ASSERT_EQ(window->grid.COL_WIDTHS[1], 19);
+  ASSERT_EQ(window->grid().column_widths()[1], 19);
 
   // Three times the font: the old step is now about a third of a step.
   const int old_step = step();
-  tk->call({"font", "configure", view::CELL_FONT, "-size", 48});
+  tk->call({"font", "configure", view::kCellFont, "-size", 48});
   ASSERT_LT(2 * old_step, step());
   move(1, kPressX - old_step);
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], 19);
+  EXPECT_EQ(window->grid().column_widths()[1], 19);
   move(1, kPressX - step());
-  EXPECT_EQ(window->grid.COL_WIDTHS[1], 18);
+  EXPECT_EQ(window->grid().column_widths()[1], 18);
 }
 
 TEST_F(SizerWindowTest, DragWithoutATableChangesOnlyWidthsAndTheNextTableUsesThem) {
@@ -325,7 +325,7 @@ TEST_F(SizerWindowTest, DragWithoutATableChangesOnlyWidthsAndTheNextTableUsesThe
   look_up("xyz");
   ASSERT_EQ(dialogs.size(), 1u);
   dialogs.clear();
-  ASSERT_TRUE(window->grid.CELL_WIDGETS.empty());
+  ASSERT_TRUE(window->grid().cells().empty());
   ASSERT_EQ(grips().size(), 3u);
 
   press(1, kPressX);
@@ -389,7 +389,7 @@ TEST_P(SizerEmptyingTest, EmptyingTheGridLeavesTheGrips) {
   look_up("xyz");
   EXPECT_EQ(dialogs.size(), GetParam().dialogs);
   EXPECT_EQ(homonyms_shown(), GetParam().candidates);
-  EXPECT_TRUE(window->grid.CELL_WIDGETS.empty());
+  EXPECT_TRUE(window->grid().cells().empty());
   EXPECT_EQ(grips(), before);
   for (const auto& g : before) EXPECT_TRUE(tk->exists(g)) << g;
 }

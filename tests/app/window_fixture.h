@@ -61,7 +61,7 @@ class WindowTest : public ::testing::Test {
   }
 
   static tk::Interp& shared_interp() {
-    static std::unique_ptr<tk::Interp> interp = tk::Interp::create();
+    static std::unique_ptr<tk::Interp> interp = tk::Interp::create("czt-test");
     return *interp;
   }
 
@@ -110,13 +110,13 @@ class WindowTest : public ::testing::Test {
   std::string cell_text(const std::string& cell) { return tk->call({cell, "get", "1.0", "end-1c"}); }
   std::vector<std::string> cell_texts() {
     std::vector<std::string> out;
-    for (const auto& c : window->grid.CELL_WIDGETS) out.push_back(cell_text(c));
+    for (const auto& c : window->grid().cells()) out.push_back(cell_text(c));
     return out;
   }
   std::vector<std::string> tag_ranges(const std::string& cell, const std::string& tag) {
     return tk->call_list({cell, "tag", "ranges", tag});
   }
-  std::string lemma() { return tk->get_var(app::lemma_var); }
+  std::string lemma() { return tk->get_var(app::kLemmaVar); }
   bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::homonym_frame}) == "pack"; }
   std::vector<std::string> candidate_buttons() {
     std::string row = std::string(app::Widgets::homonym_frame) + ".row";
@@ -139,7 +139,7 @@ class WindowTest : public ::testing::Test {
         d.title = tk->call({"wm", "title", box});
         d.message = tk->call({std::string(box) + ".msg", "cget", "-text"});
         d.icon = tk->call({"set", "::tk::PrivMsgBox(-icon)"});
-        d.cells_when_shown = window ? window->grid.CELL_WIDGETS.size() : 0;
+        d.cells_when_shown = window ? window->grid().cells().size() : 0;
         d.homonyms_when_shown = window && homonyms_shown();
         dialogs.push_back(d);
         tk->call({std::string(box) + ".ok", "invoke"});

@@ -3,8 +3,10 @@
 // with the result the rules give for that shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
@@ -13,6 +15,15 @@ namespace reader {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The td and th cells of a tr, at any depth, in document order.
+std::vector<Element> cells_of(const Element& tr) {
+  std::vector<Element> cells = tr.find_all("td");
+  const std::vector<Element> headers = tr.find_all("th");
+  cells.insert(cells.end(), headers.begin(), headers.end());
+  std::sort(cells.begin(), cells.end(), [](const Element& a, const Element& b) { return a.index() < b.index(); });
+  return cells;
+}
 
 constexpr int kDepth = 100000;
 // Far above what the fixed reader needs (well under a second, sanitizers included),
@@ -99,7 +110,7 @@ TEST(HostilePage, CellTextsMatchTheElementText) {
   const TableRows rows = table_to_rows(table);
   size_t row_index = 0;
   for (const Element& tr : table.find_all("tr")) {
-    const auto cells = tr.find_all_of({"td", "th"});
+    const auto cells = cells_of(tr);
     if (cells.empty()) continue;
     ASSERT_LT(row_index, rows.size());
     ASSERT_EQ(rows[row_index].size(), cells.size());

@@ -9,12 +9,6 @@
 namespace reader {
 namespace {
 
-std::vector<std::string> names_of(const std::vector<Element>& elements) {
-  std::vector<std::string> out;
-  for (const auto& e : elements) out.emplace_back(e.name());
-  return out;
-}
-
 std::vector<std::string> ids_of(const std::vector<Element>& elements) {
   std::vector<std::string> out;
   for (const auto& e : elements) out.emplace_back(e.attr("id"));
@@ -78,8 +72,8 @@ TEST(PageDocumentParse, NamesAreLowerCaseAndValuesKeptAsWritten) {
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_EQ(tables[0].name(), "table");
   EXPECT_EQ(tables[0].attr("id"), "Tab");
-  EXPECT_TRUE(tables[0].has_class("Big"));
-  EXPECT_FALSE(tables[0].has_class("big"));
+  EXPECT_EQ(ids_of(page.root().select("table.Big")), (std::vector<std::string>{"Tab"}));
+  EXPECT_TRUE(page.root().select("table.big").empty());
   const auto cells = tables[0].find_all("td");
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(cells[0].attr("href"), "A?b=1&c=2");
@@ -90,9 +84,9 @@ TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
   const auto p = page.root().find_by_id("t");
   ASSERT_TRUE(p.has_value());
   EXPECT_EQ(p->attr("title"), "first");
-  EXPECT_TRUE(p->has_attr("data-x"));
+  EXPECT_EQ(ids_of(page.root().select("p[data-x]")), (std::vector<std::string>{"t"}));
   EXPECT_EQ(p->attr("data-x"), "");
-  EXPECT_FALSE(p->has_attr("href"));
+  EXPECT_TRUE(page.root().select("p[href]").empty());
   EXPECT_EQ(p->attr("href"), "");
 }
 
@@ -222,14 +216,6 @@ TEST_F(SearchTest, FindAllIsInDocumentOrderAndIncludesNested) {
   EXPECT_TRUE(page.root().find_all("blink").empty());
 }
 
-TEST_F(SearchTest, FindAllOfGivesEachElementOnceInDocumentOrder) {
-  EXPECT_EQ(ids_of(by_id("t1").find_all_of({"td", "th"})),
-            (std::vector<std::string>{"h1", "d1", "d2", "h2"}));
-  EXPECT_EQ(ids_of(by_id("t1").find_all_of({"th", "td", "th"})),
-            (std::vector<std::string>{"h1", "d1", "d2", "h2"}));
-  EXPECT_TRUE(by_id("t1").find_all_of({}).empty());
-}
-
 TEST_F(SearchTest, FindFirstWithClassMatchesNameAndClassList) {
   auto p = page.root().find_first_with_class("p", "polozky");
   ASSERT_TRUE(p.has_value());
@@ -286,12 +272,12 @@ TEST(ClassList, SplitAtWhiteSpace) {
   const PageDocument page = PageDocument::parse(
       "<p id=a class='polozky other'></p><p id=b class=\"  x\tpolozky\n\"></p>"
       "<p id=c class='polozkyother'></p><p id=d class=''></p><p id=e></p>");
-  EXPECT_EQ(names_of(page.root().select("p.polozky")), (std::vector<std::string>{"p", "p"}));
-  EXPECT_TRUE(page.root().find_by_id("a")->has_class("other"));
-  EXPECT_TRUE(page.root().find_by_id("b")->has_class("x"));
-  EXPECT_FALSE(page.root().find_by_id("c")->has_class("polozky"));
-  EXPECT_FALSE(page.root().find_by_id("d")->has_class(""));
-  EXPECT_FALSE(page.root().find_by_id("e")->has_class("polozky"));
+  EXPECT_EQ(ids_of(page.root().select("p.polozky")), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ids_of(page.root().select("p.other")), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(ids_of(page.root().select("p.x")), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(page.root().find_first_with_class("p", "polozky")->attr("id"), "a");
+  // An empty class name is in no class list, an empty one included.
+  EXPECT_FALSE(page.root().find_first_with_class("p", "").has_value());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class LemmaTest : public ::testing::TestWithParam<LemmaCase> {};
 
 TEST_P(LemmaTest, ReadsTheRunAfterTheLabel) {
   const PageDocument page = PageDocument::parse(GetParam().html);
-  EXPECT_EQ(extract_lemma_from_deleni(page), GetParam().expected) << GetParam().html;
+  EXPECT_EQ(extract_base_form(page), GetParam().expected) << GetParam().html;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,6 +110,31 @@ TEST(TableToRows, NestedTableGivesCombinedRowThenItsOwnRows) {
 
 // ---- score ----
 
+// The score of `rows`, read through the table choice. Table A holds three rows worth
+// 4 and then `rows`; a rival worth exactly s + 4 comes before it and wins ties. A is
+// chosen exactly when the score of `rows` is above s, so the score is the first even
+// s at which the rival is chosen. -1 when none up to 64 is.
+int score_through_choice(const TableRows& rows) {
+  auto cell = [](const std::string& text) { return "<td>" + text + "</td>"; };
+  std::string table_a = "<table><tr><td>3. osoba</td></tr><tr><td>2. osoba</td></tr><tr><td>x</td></tr>";
+  for (const auto& row : rows) {
+    table_a += "<tr>";
+    for (const auto& text : row) table_a += cell(text);
+    table_a += "</tr>";
+  }
+  table_a += "</table>";
+  for (int s = 0; s <= 64; s += 2) {
+    std::string rival = "<table><tr><td>2. pád</td></tr>";
+    for (int i = 0; i < (s + 4) / 2 - 1; ++i) rival += "<tr><td>1. pád</td></tr>";
+    rival += "<tr><td>x</td></tr></table>";
+    const PageDocument page = PageDocument::parse(rival + table_a);
+    const auto best = best_declension_rows(page.root().find_all("table"));
+    if (!best || best->empty()) return -1;
+    if (best->front() != std::vector<std::string>{"3. osoba"}) return s;
+  }
+  return -1;
+}
+
 struct ScoreCase {
   const char* label;
   TableRows rows;
@@ -119,7 +144,7 @@ struct ScoreCase {
 class ScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreTest, CountsCellTokenPairs) {
-  EXPECT_EQ(score_rows(GetParam().rows), GetParam().expected) << GetParam().label;
+  EXPECT_EQ(score_through_choice(GetParam().rows), GetParam().expected) << GetParam().label;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,10 +172,10 @@ TEST(ScoreTokens, EachTokenInCapitalsScoresTwo) {
       "1. PÁD",   "2. PÁD",   "3. PÁD",   "4. PÁD",   "5. PÁD",
       "6. PÁD",   "7. PÁD",   "JEDNOTNÉ ČÍSLO", "MNOŽNÉ ČÍSLO", "1. OSOBA",
       "2. OSOBA", "3. OSOBA", "ROZKAZOVACÍ ZPŮSOB", "PŘÍČESTÍ", "PŘECHODNÍK", "VERBÁLNÍ"};
-  ASSERT_EQ(capitals.size(), GRAM_TOKENS.size());
+  ASSERT_EQ(capitals.size(), kGrammarTokens.size());
   for (size_t i = 0; i < capitals.size(); ++i) {
-    EXPECT_EQ(score_rows({{capitals[i]}}), 2) << capitals[i];
-    EXPECT_EQ(score_rows({{std::string(GRAM_TOKENS[i])}}), 2) << GRAM_TOKENS[i];
+    EXPECT_EQ(score_through_choice({{capitals[i]}}), 2) << capitals[i];
+    EXPECT_EQ(score_through_choice({{std::string(kGrammarTokens[i])}}), 2) << kGrammarTokens[i];
   }
 }
 
@@ -168,7 +193,7 @@ TEST_P(DeclensionTableTest, Decides) {
   const PageDocument page = PageDocument::parse(GetParam().html);
   const auto table = page.root().find_by_id("t");
   ASSERT_TRUE(table.has_value());
-  EXPECT_EQ(is_declension_table(*table), GetParam().expected) << GetParam().html;
+  EXPECT_EQ(best_declension_rows({*table}).has_value(), GetParam().expected) << GetParam().html;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,7 +241,6 @@ TEST(DeclensionTable, TableWhoseOwnIdIsDalsiz) {
       "<table id=dalsiz><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr><tr><td>3. pád</td></tr></table>");
   const auto tables = page.root().find_all("table");
   ASSERT_EQ(tables.size(), 1u);
-  EXPECT_TRUE(is_declension_table(tables[0]));
   const auto best = best_declension_rows(tables);
   ASSERT_TRUE(best.has_value());
   EXPECT_EQ(*best, (TableRows{{"1. pád"}, {"2. pád"}, {"3. pád"}}));

@@ -41,7 +41,7 @@ class SiteReaderTest : public ::testing::Test {
 
 TEST(SiteDefaults, RealSiteWithTheRequestRulesLimits) {
   Site site;
-  EXPECT_EQ(site.base_url, BASE_URL);
+  EXPECT_EQ(site.base_url, kBaseUrl);
   EXPECT_EQ(site.options.connect_timeout_s, 20);
   EXPECT_EQ(site.options.data_timeout_s, 20);
   EXPECT_TRUE(site.options.ca_file.empty());  // the system's trust store
@@ -49,7 +49,7 @@ TEST(SiteDefaults, RealSiteWithTheRequestRulesLimits) {
 
 TEST_F(SiteReaderTest, FetchSoupRequestsTheEncodedWordPageOnce) {
   server_.set_default(html_page("<table><tr><td>a</td></tr></table>"));
-  PageDocument page = fetch_soup(site_, "\xC5\xBE""ena x");  // "žena x"
+  PageDocument page = fetch_word_page(site_, "\xC5\xBE""ena x");  // "žena x"
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=%C5%BEena%20x"));
   EXPECT_EQ(page.root().find_all("table").size(), 1u);
 }
@@ -67,7 +67,7 @@ class FetchSoupCharsetTest : public SiteReaderTest,
 
 TEST_P(FetchSoupCharsetTest, DecodesByContentTypeCharset) {
   server_.set_default(html_page(GetParam().body, GetParam().charset));
-  PageDocument page = fetch_soup(site_, "pes");
+  PageDocument page = fetch_word_page(site_, "pes");
   auto cells = page.root().find_all("td");
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(cells[0].text(" "), "\xC5\xBE\x65na \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B");  // žena šříčě
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SiteReaderTest, FetchSoupPassesTheFailureOn) {
   server_.set_default(respond(404, "Not Found"));
   try {
-    fetch_soup(site_, "pes");
+    fetch_word_page(site_, "pes");
     FAIL() << "no failure";
   } catch (const FetchError& e) {
     EXPECT_THAT(e.what(), HasSubstr("404 Not Found"));
@@ -130,7 +130,7 @@ TEST_F(SiteReaderTest, EntryPageGivesAllTablesAndBaseForm) {
 struct EntryUrlCase {
   const char* name;
   const char* id_value;
-  const char* dotaz;
+  const char* query;
   const char* target;
 };
 void PrintTo(const EntryUrlCase& c, std::ostream* os) { *os << c.name; }
@@ -139,7 +139,7 @@ class EntryUrlTest : public SiteReaderTest, public ::testing::WithParamInterface
 
 TEST_P(EntryUrlTest, ServerSeesExactlyTheEntryQuery) {
   server_.set_default(html_page("<p>no tables</p>"));
-  EntryPage entry = fetch_tables_by_id(site_, GetParam().id_value, GetParam().dotaz);
+  EntryPage entry = fetch_tables_by_id(site_, GetParam().id_value, GetParam().query);
   EXPECT_THAT(server_.request_targets(), ElementsAre(GetParam().target));
   EXPECT_TRUE(entry.tables.empty());
   EXPECT_EQ(entry.base_form, "");

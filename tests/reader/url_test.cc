@@ -14,8 +14,11 @@ struct EncodeCase {
 
 class PercentEncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 
+// The word of a word page URL is percent-encoded as UTF-8 bytes.
 TEST_P(PercentEncodeTest, EncodesUtf8Bytes) {
-  EXPECT_EQ(percent_encode(GetParam().input), GetParam().expected) << GetParam().input;
+  EXPECT_EQ(word_page_url("https://example.test/", GetParam().input),
+            "https://example.test/?slovo=" + GetParam().expected)
+      << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"\x7F\xFF", "%7F%FF"}));
 
 TEST(PageUrls, WordPage) {
-  EXPECT_EQ(word_page_url(BASE_URL, "žena"), std::string(BASE_URL) + "?slovo=%C5%BEena");
+  EXPECT_EQ(word_page_url(kBaseUrl, "žena"), std::string(kBaseUrl) + "?slovo=%C5%BEena");
   EXPECT_EQ(word_page_url("https://example.test/", "pes/ko~t a"),
             "https://example.test/?slovo=pes/ko~t%20a");
 }
@@ -42,7 +45,7 @@ TEST(PageUrls, WordPage) {
 TEST(PageUrls, EntryPage) {
   EXPECT_EQ(entry_page_url("https://example.test/", "12345", "žena"),
             "https://example.test/?id=12345&dotaz=%C5%BEena&ascii=0");
-  // An empty dotaz leaves nothing between its key and the next one.
+  // An empty query leaves nothing between its key and the next one.
   EXPECT_EQ(entry_page_url("https://example.test/", "7", ""),
             "https://example.test/?id=7&dotaz=&ascii=0");
   // The id is encoded like the word: data from a page never changes the URL's shape.
@@ -55,8 +58,8 @@ TEST(PageUrls, EntryPage) {
 }
 
 TEST(PageUrls, BaseUrlIsHttpsEndingInSlash) {
-  EXPECT_EQ(BASE_URL.substr(0, 8), "https://");
-  EXPECT_EQ(BASE_URL.back(), '/');
+  EXPECT_EQ(kBaseUrl.substr(0, 8), "https://");
+  EXPECT_EQ(kBaseUrl.back(), '/');
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 class InterpTest : public ::testing::Test {
  protected:
-  void SetUp() override { interp = tk::Interp::create(); }
+  void SetUp() override { interp = tk::Interp::create("czt-test"); }
   std::unique_ptr<tk::Interp> interp;
 };
 
@@ -79,7 +79,7 @@ TEST_F(InterpTest, PendingTimersAreDroppedWithTheInterpreter) {
   interp->after(10, [&] { ran = true; });
   interp.reset();
   usleep(20000);
-  auto again = tk::Interp::create();
+  auto again = tk::Interp::create("czt-test");
   for (int i = 0; i < 50; ++i) again->do_one_event(false);
   EXPECT_FALSE(ran);
 }
@@ -99,7 +99,7 @@ TEST_F(InterpTest, HeldFontSurvivesItsWidgetsAndEndsWithTheWindow) {
 
   interp->call({"destroy", "."});  // the holds are released before Tk drops its fonts
   interp.reset();
-  auto again = tk::Interp::create();
+  auto again = tk::Interp::create("czt-test");
   again->hold_font("TkFixedFont");
   again.reset();  // the interpreter goes first this time
 }

@@ -1,6 +1,7 @@
 #include "view/cell_text_rules.h"
 
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 
 #include <chrono>
 #include <string>
@@ -14,7 +15,7 @@ struct TextCase {
   std::string expected;
 };
 
-// ---------------------------------------------------------------- _normalize_spaces
+// ---------------------------------------------------------------- normalize_spaces
 
 TEST(NormalizeSpaces, Cases) {
   const std::vector<TextCase> cases = {
@@ -56,30 +57,30 @@ TEST(NormalizeSpaces, Cases) {
       {"a ²", "a ²"},        // SUPERSCRIPT TWO is a number, not a decimal digit
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(_normalize_spaces(c.input), c.expected) << "input: [" << c.input << "]";
+    EXPECT_EQ(normalize_spaces(c.input), c.expected) << "input: [" << c.input << "]";
   }
 }
 
-// ---------------------------------------------------------------- CZ_JP_REGEX_RULES
+// ---------------------------------------------------------------- kGlossRules
 
 TEST(GlossRules, TableShape) {
-  ASSERT_EQ(CZ_JP_REGEX_RULES.size(), 24u);
+  ASSERT_EQ(kGlossRules.size(), 24u);
   // Rules 3-9 gloss with full-width digits 1-7, rules 10-12 with ASCII digits 1-3.
   const char* full_width[] = {"１", "２", "３", "４", "５", "６", "７"};
   for (int i = 0; i < 7; ++i) {
-    const std::string_view g = CZ_JP_REGEX_RULES[2 + i].gloss;
+    const std::string_view g = kGlossRules[2 + i].gloss;
     EXPECT_EQ(g.substr(0, 3), full_width[i]) << "rule " << 3 + i;
   }
   for (int i = 0; i < 3; ++i) {
-    const std::string_view g = CZ_JP_REGEX_RULES[9 + i].gloss;
+    const std::string_view g = kGlossRules[9 + i].gloss;
     EXPECT_EQ(g.substr(0, 1), std::string(1, static_cast<char>('1' + i))) << "rule " << 10 + i;
   }
   // The dot of the glosses is U+30FB, never a look-alike.
-  for (const auto& r : CZ_JP_REGEX_RULES) {
+  for (const auto& r : kGlossRules) {
     EXPECT_EQ(std::string(r.gloss).find("\u00B7"), std::string::npos) << r.gloss;
     EXPECT_EQ(std::string(r.gloss).find("\uFF65"), std::string::npos) << r.gloss;
   }
-  EXPECT_EQ(CZ_JP_REGEX_RULES[2].gloss, "\uFF11\u683C\u30FB\u4E3B\u683C");
+  EXPECT_EQ(kGlossRules[2].gloss, "\uFF11\u683C\u30FB\u4E3B\u683C");
 }
 
 // Every rule, met by a real header text of the site.
@@ -160,15 +161,15 @@ TEST(ConvertCzTerms, BoundariesSpacingAndCase) {
 }
 
 TEST(ConvertCzTerms, NormalisedTwiceLosesTwoTrailingNumbers) {
-  EXPECT_EQ(_normalize_spaces("a 1 2"), "a 1");
-  EXPECT_EQ(convert_cz_terms(_normalize_spaces("a 1 2")), "a");
+  EXPECT_EQ(normalize_spaces("a 1 2"), "a 1");
+  EXPECT_EQ(convert_cz_terms(normalize_spaces("a 1 2")), "a");
 }
 
-TEST(ConvertCzTerms, GlossOnlyWhenBothIsOff) {
-  EXPECT_EQ(convert_cz_terms("1. pád", false), "１格・主格");
-  EXPECT_EQ(convert_cz_terms("jednotné číslo a množné číslo", false), "単数 a 複数");
-  EXPECT_EQ(convert_cz_terms("přechodník přít., m.x", false), "副動詞現在男性形x");
-  EXPECT_EQ(convert_cz_terms("žena", false), "žena");
+TEST(ConvertCzTerms, GlossOnlyStyleLeavesTheTermOut) {
+  EXPECT_EQ(convert_cz_terms("1. pád", GlossStyle::kGlossOnly), "１格・主格");
+  EXPECT_EQ(convert_cz_terms("jednotné číslo a množné číslo", GlossStyle::kGlossOnly), "単数 a 複数");
+  EXPECT_EQ(convert_cz_terms("přechodník přít., m.x", GlossStyle::kGlossOnly), "副動詞現在男性形x");
+  EXPECT_EQ(convert_cz_terms("žena", GlossStyle::kGlossOnly), "žena");
 }
 
 // ---------------------------------------------------------------- pad_cols
@@ -215,7 +216,7 @@ TEST(IsMaleParticipleHeader, Cases) {
       {"", 0, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(_is_male_participle_header(c.text, c.col), c.expected)
+    EXPECT_EQ(is_male_participle_header(c.text, c.col), c.expected)
         << "text: [" << c.text << "] column " << c.col;
   }
 }
@@ -397,7 +398,7 @@ TEST(ShortenCellText, CutsAtTheCharacterCapAndMarksTheCut) {
   std::string wide;
   for (size_t i = 0; i < kMaxCellChars; ++i) wide += "ž";
   EXPECT_EQ(shorten_cell_text(wide), wide);
-  EXPECT_EQ(char_count(shorten_cell_text(wide + wide)), kMaxCellChars + 1);
+  EXPECT_EQ(icu::UnicodeString::fromUTF8(shorten_cell_text(wide + wide)).countChar32(), static_cast<int32_t>(kMaxCellChars) + 1);
 }
 
 // ---------------------------------------------------------------- estimate and counts
@@ -428,15 +429,6 @@ TEST(EstimateLines, Cases) {
     EXPECT_EQ(estimate_lines(c.text, c.width), c.expected)
         << "text: [" << c.text << "] width " << c.width;
   }
-}
-
-TEST(CharCount, CountsCodePoints) {
-  EXPECT_EQ(char_count(""), 0u);
-  EXPECT_EQ(char_count("abc"), 3u);
-  EXPECT_EQ(char_count("žluť"), 4u);
-  EXPECT_EQ(char_count("１格・主格"), 5u);
-  EXPECT_EQ(char_count("\U0001F600a"), 2u);
-  EXPECT_EQ(char_count("a\xFF" "b"), 3u);  // a stray byte counts as one character
 }
 
 TEST(TextIndex, Str) {

@@ -6,7 +6,7 @@
 
 namespace app {
 
-// "原形（分綴）：" + _normalize_spaces(base_form), or "" when that is empty.
+// "原形（分綴）：" + normalize_spaces(base_form), or "" when that is empty.
 std::string lemma_line(std::string_view base_form);
 
 }  // namespace app

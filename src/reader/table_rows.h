@@ -1,0 +1,12 @@
+// A table read from a page: rows of cell texts, as the reader hands them to the view.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace reader {
+
+// Rows of cell texts; a row holds at least one cell, texts are not normalised.
+using TableRows = std::vector<std::vector<std::string>>;
+
+}  // namespace reader
