@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
   Reference reference(wish, script, cells_file);
   reference.run();  // its warm-up
 
-  reader::Site site;
-  site.base_url = server.base_url();
-  site.options.ca_file = czt_test::test_ca_file();
+  reader::RequestOptions options;
+  options.ca_file = czt_test::test_ca_file();
+  reader::HttpClient client(options);
 
   std::vector<double> ours, floor, fetch;
   for (int r = 0; r < rounds; ++r) {
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
     // The request and parse alone, for the breakdown (not part of the ratio).
     auto t0 = Clock::now();
-    reader::PageDocument page = reader::fetch_word_page(site, word);
+    reader::PageDocument page = reader::fetch_word_page(client, server.base_url(), word);
     fetch.push_back(ms_since(t0));
   }
   std::remove(cells_file);

@@ -20,7 +20,13 @@ int main() {
     return 2;
   }
 
-  app::MainWindow window(*tk, reader::Site{});
+  std::unique_ptr<app::MainWindow> window;
+  try {
+    window = std::make_unique<app::MainWindow>(*tk, reader::Site{});
+  } catch (const reader::FetchError& e) {
+    app::show_startup_error(*tk, "HTTPクライアントを使えません (" + e.detail() + ")");
+    return 2;
+  }
   tk->main_loop();
   return 0;
 }

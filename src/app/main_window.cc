@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/dialogs.h"
+#include "app/failure_text.h"
 #include "app/lemma_line.h"
 #include "reader/page_reader.h"
 #include "view/trim_rules.h"
@@ -30,7 +31,8 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
       selection_(tk, grid_, kStatusVar),
       watch_(tk, Widgets::btn_clipboard, Widgets::entry),
       tk_(tk),
-      site_(std::move(site)) {
+      base_url_(std::move(site.base_url)),
+      client_(std::move(site.options)) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
   grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
   tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
@@ -93,7 +95,7 @@ void MainWindow::get_declension() {
   }
   original_query_word_ = word;
   try {
-    reader::PageDocument page = reader::fetch_word_page(site_, word);
+    reader::PageDocument page = reader::fetch_word_page(client_, base_url_, word);
     std::vector<reader::Element> tables = page.root().find_all("table");
     if (auto rows = reader::best_declension_rows(tables)) {
       grid_.render_table(*rows, word);
@@ -111,7 +113,7 @@ void MainWindow::get_declension() {
     tk_.set_var(kLemmaVar, "");
     clear_homonyms();
   } catch (const std::exception& e) {
-    show_error(tk_, "エラー", std::string(kErrorPrefix) + e.what());
+    show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
   }
 }
 
@@ -163,7 +165,7 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
 
 void MainWindow::pick_homonym(const std::string& id_value, const std::string& query, const std::string& shown_lemma) {
   try {
-    reader::EntryPage entry = reader::fetch_tables_by_id(site_, id_value, query);
+    reader::EntryPage entry = reader::fetch_tables_by_id(client_, base_url_, id_value, query);
     if (auto rows = reader::best_declension_rows(entry.tables)) {
       grid_.render_table(*rows, original_query_word_);
       set_lemma_line(!entry.base_form.empty() ? entry.base_form : shown_lemma);
@@ -171,7 +173,7 @@ void MainWindow::pick_homonym(const std::string& id_value, const std::string& qu
       show_info(tk_, kNothingFoundTitle, kNothingFoundText);
     }
   } catch (const std::exception& e) {
-    show_error(tk_, "エラー", std::string(kErrorPrefix) + e.what());
+    show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
   }
   clear_homonyms();
 }

@@ -47,7 +47,9 @@ inline constexpr const char* kStatusVar = "status_var";
 
 class MainWindow {
  public:
-  // Builds the window in `tk` (whose "." becomes root); pages come from `site`.
+  // Builds the window in `tk` (whose "." becomes root); pages come from `site`,
+  // through one HTTP client that the window keeps for its whole life. Throws
+  // reader::FetchError when the client cannot be set up.
   MainWindow(tk::Interp& tk, reader::Site site);
 
   // The lookup of the word in the word field (the fetch button and Return).
@@ -73,7 +75,8 @@ class MainWindow {
   view::WordSelection selection_;
   clipboard::ClipboardWatch watch_;
   tk::Interp& tk_;
-  reader::Site site_;
+  std::string base_url_;
+  reader::HttpClient client_;
   std::vector<std::string> pick_commands_;
 };
 

@@ -6,7 +6,11 @@
 namespace app {
 
 bool components_ready(std::string* why) {
-  if (!reader::http_client_ready(why)) return false;
+  std::string detail;
+  if (!reader::http_client_ready(&detail)) {
+    *why = "HTTPクライアントを使えません (" + detail + ")";
+    return false;
+  }
   try {
     auto page = reader::PageDocument::parse("<table><tr><td>1. pád</td></tr></table>");
     if (page.root().find_all("td").size() == 1) return true;

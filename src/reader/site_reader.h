@@ -14,14 +14,16 @@
 namespace reader {
 
 // Where pages come from: the program uses kBaseUrl and the system trust store;
-// tests point it at a loopback server with their own CA and shorter limits.
+// tests point it at a loopback server with their own CA and shorter limits. The
+// options configure the one HttpClient that the program keeps for its whole run.
 struct Site {
   std::string base_url = std::string(kBaseUrl);
   RequestOptions options;
 };
 
-// One request for the word page; the decoded, parsed page. Throws FetchError.
-PageDocument fetch_word_page(const Site& site, std::string_view word);
+// One request on `client` for the word page under `base_url`; the decoded, parsed
+// page. Throws FetchError.
+PageDocument fetch_word_page(HttpClient& client, std::string_view base_url, std::string_view word);
 
 // Tables of an entry page with their document, kept alive together.
 struct EntryPage {
@@ -30,8 +32,9 @@ struct EntryPage {
   std::string base_form;             // extract_base_form of the page
 };
 
-// One request for the entry page of id_value; none (empty result) for an empty id.
-// Throws FetchError.
-EntryPage fetch_tables_by_id(const Site& site, std::string_view id_value, std::string_view query);
+// One request on `client` for the entry page of id_value; none (empty result) for
+// an empty id. Throws FetchError.
+EntryPage fetch_tables_by_id(HttpClient& client, std::string_view base_url, std::string_view id_value,
+                             std::string_view query);
 
 }  // namespace reader

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](NetworkFaultWindowTest* t) {
                     t->server->set_default(Reply().send(kHeaders + kPart).sleep(milliseconds(30000)));
                   },
-                  {"時間切れです", "1 秒"}},
+                  {"時間切れです", "for 1 s"}},
         FaultCase{"content_length_longer_than_body",
                   [](NetworkFaultWindowTest* t) { t->server->set_default(Reply().send(kHeaders + kPart).close()); },
                   {"接続が途中で切れました"}},

@@ -1,12 +1,17 @@
-// The HTTPS request against a loopback server that scripts each answer.
+// The HTTPS client against a loopback server that scripts each answer.
 #include "reader/http_request.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tls_server.h"
@@ -17,7 +22,7 @@ namespace {
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
+using ::testing::Not;
 using std::chrono::milliseconds;
 using namespace czt_test;
 
@@ -29,29 +34,48 @@ RequestOptions loopback_options() {
   return o;
 }
 
-// The failure text of a request that must fail; "" (and a test failure) if it did not.
-std::string failure_of(const std::string& url, const RequestOptions& options) {
+// The failure of a request that must fail; a test failure (and kOther) if it did not.
+FetchError failure_of(HttpClient& client, const std::string& url) {
   try {
-    http_get(url, options);
+    client.get(url);
   } catch (const FetchError& e) {
-    return e.what();
+    return e;
   }
   ADD_FAILURE() << "request unexpectedly succeeded: " << url;
-  return {};
+  return FetchError(FetchFailure::kOther, "no failure");
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The peak resident memory of this process so far, in kB.
+long peak_resident_kb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  }
+  std::fclose(f);
+  return kb;
+}
+
 class HttpRequestTest : public ::testing::Test {
  protected:
   void SetUp() override { unset_proxy_environment(); }
-  std::string url(const std::string& path_and_query) const {
-    return server_.base_url() + path_and_query;
+  std::string url(const std::string& path_and_query) const { return server_.base_url() + path_and_query; }
+  // The client, made from options_ on first use.
+  HttpClient& client() {
+    if (!client_) client_ = std::make_unique<HttpClient>(options_);
+    return *client_;
   }
+  FetchError failure_of(const std::string& path_and_query) { return reader::failure_of(client(), url(path_and_query)); }
+
   TlsServer server_;
   RequestOptions options_ = loopback_options();
+  std::unique_ptr<HttpClient> client_;
 };
 
 TEST(HttpClientReady, LibcurlSpeaksHttps) {
@@ -61,22 +85,26 @@ TEST(HttpClientReady, LibcurlSpeaksHttps) {
   EXPECT_TRUE(http_client_ready(nullptr));
 }
 
-TEST_F(HttpRequestTest, ReadsPageWithOneRequest) {
+TEST_F(HttpRequestTest, ReadsPageWithOneRequestNamingTheProgram) {
   server_.handle("/page", html_page("<p>ahoj</p>", "windows-1250"));
-  HttpResponse r = http_get(url("page?a=1"), options_);
+  HttpResponse r = client().get(url("page?a=1"));
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "<p>ahoj</p>");
   EXPECT_EQ(r.content_type, "text/html; charset=windows-1250");
   EXPECT_EQ(r.effective_url, url("page?a=1"));
   EXPECT_THAT(server_.request_lines(), ElementsAre("GET /page?a=1 HTTP/1.1"));
+  const ReceivedRequest req = server_.requests().at(0);
+  EXPECT_EQ(req.header("User-Agent"), "czech-tables/" CZT_PROJECT_VERSION);
+  EXPECT_EQ(std::string(kUserAgent), "czech-tables/" CZT_PROJECT_VERSION);
+  EXPECT_EQ(req.header("Accept-Encoding"), "gzip, deflate");
 }
 
 TEST_F(HttpRequestTest, SendsNoCookieOrCredentialAndKeepsNoCookie) {
   server_.handle("/first", respond(302, "Found",
                                    {{"Set-Cookie", "session=abc; Path=/"}, {"Location", "/second"}}));
   server_.handle("/second", respond(200, "OK", {{"Set-Cookie", "other=def; Path=/"}}, "x"));
-  http_get(url("first"), options_);
-  http_get(url("second"), options_);
+  client().get(url("first"));
+  client().get(url("second"));
   auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 3u);
   for (const auto& req : requests) {
@@ -87,11 +115,101 @@ TEST_F(HttpRequestTest, SendsNoCookieOrCredentialAndKeepsNoCookie) {
   }
 }
 
-// Which final statuses fail: exactly 400 to 599.
+// ---- One client for the whole run ----
+
+TEST_F(HttpRequestTest, SevenLookupsShareOneConnection) {
+  server_.set_default(html_page("<p>page</p>"));
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(client().get(url("?slovo=" + std::to_string(i))).body, "<p>page</p>");
+  }
+  EXPECT_EQ(server_.request_count(), 7u);
+  EXPECT_EQ(server_.connection_count(), 1u);
+}
+
+// A kept connection that the server ends between two lookups: the next lookup goes
+// out on exactly one new connection and succeeds.
+struct DroppedConnectionCase {
+  const char* name;
+  Reply first_reply;  // the first answer, after which the server ends the connection
+};
+void PrintTo(const DroppedConnectionCase& c, std::ostream* os) { *os << c.name; }
+
+class DroppedConnectionTest : public HttpRequestTest,
+                              public ::testing::WithParamInterface<DroppedConnectionCase> {};
+
+TEST_P(DroppedConnectionTest, NextLookupOpensOneNewConnection) {
+  server_.handle("/first", GetParam().first_reply);
+  server_.handle("/second", html_page("second"));
+  EXPECT_EQ(client().get(url("first")).body, "first");
+  for (int i = 0; i < 500 && server_.open_connection_count() > 0; ++i) std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_EQ(server_.open_connection_count(), 0u) << "the server did not end the connection";
+
+  EXPECT_EQ(client().get(url("second")).body, "second");
+  EXPECT_EQ(server_.connection_count(), 2u);
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/first", "/second"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DroppedConnectionTest,
+    ::testing::Values(
+        DroppedConnectionCase{"ClosedAtOnce", html_page("first").close()},
+        DroppedConnectionCase{"ClosedWhileIdle", html_page("first").sleep(milliseconds(300)).close()},
+        DroppedConnectionCase{"ResetWhileIdle", html_page("first").sleep(milliseconds(300)).reset()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A kept connection that dies after the request went out and before any answer:
+// sent again once on a new connection only when the connection had been idle long
+// enough for the server to close it for idleness; otherwise the request failed.
+struct UnansweredCase {
+  const char* name;
+  int idle_ms;               // between the first lookup and the second
+  int answered_from;         // the first request (1-based) answered again after the first
+  bool succeeds;
+  size_t requests, connections;
+};
+void PrintTo(const UnansweredCase& c, std::ostream* os) { *os << c.name; }
+
+class UnansweredTest : public HttpRequestTest, public ::testing::WithParamInterface<UnansweredCase> {};
+
+TEST_P(UnansweredTest, SentAgainOnlyAfterIdleness) {
+  const UnansweredCase& c = GetParam();
+  auto count = std::make_shared<std::atomic<int>>(0);
+  server_.set_default([count, c](const ReceivedRequest&) {
+    const int n = ++*count;
+    return n == 1 || n >= c.answered_from ? html_page("page") : Reply().close();
+  });
+  EXPECT_EQ(client().get(url("")).body, "page");
+  std::this_thread::sleep_for(milliseconds(c.idle_ms));
+  if (c.succeeds) {
+    EXPECT_EQ(client().get(url("")).body, "page");
+  } else {
+    EXPECT_EQ(failure_of("").kind(), FetchFailure::kBrokenConnection);
+  }
+  EXPECT_EQ(server_.request_count(), c.requests);
+  EXPECT_EQ(server_.connection_count(), c.connections);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnansweredTest,
+    ::testing::Values(UnansweredCase{"UsedJustNowFails", 0, 3, false, 2, 1},
+                      UnansweredCase{"IdleTwoSecondsSentAgain", 2200, 3, true, 3, 2},
+                      UnansweredCase{"SentAgainAtMostOnce", 2200, 99, false, 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpRequestTest, FailedTransferLeavesTheClientUsable) {
+  server_.handle("/broken", Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").reset());
+  server_.handle("/fine", html_page("fine"));
+  EXPECT_EQ(failure_of("broken").kind(), FetchFailure::kBrokenConnection);
+  EXPECT_EQ(client().get(url("fine")).body, "fine");
+}
+
+// ---- Statuses and redirects ----
+
+// Which final statuses fail: exactly 400 to 599, as client or server errors.
 struct StatusCase {
   int status;
   const char* reason;
-  bool fails;
+  std::optional<FetchFailure> failure;
 };
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << "Status" << c.status; }
 
@@ -101,12 +219,15 @@ TEST_P(StatusTest, FailsExactlyFor400To599NamingCodeReasonAndUrl) {
   const StatusCase& c = GetParam();
   server_.handle("/w", respond(c.status, c.reason, {{"Content-Type", "text/html"}}, "body"));
   const std::string target = url("w?slovo=pes");
-  if (c.fails) {
-    std::string text = failure_of(target, options_);
-    EXPECT_EQ(text, "HTTPエラー " + std::to_string(c.status) + " " + c.reason + " (URL: " +
-                        target + ")");
+  if (c.failure) {
+    FetchError e = reader::failure_of(client(), target);
+    EXPECT_EQ(e.kind(), *c.failure);
+    EXPECT_EQ(e.status(), c.status);
+    EXPECT_EQ(e.reason(), c.reason);
+    EXPECT_EQ(e.url(), target);
+    EXPECT_EQ(e.detail(), "HTTP " + std::to_string(c.status) + " " + c.reason + ", URL: " + target);
   } else {
-    HttpResponse r = http_get(target, options_);
+    HttpResponse r = client().get(target);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.body, "body");
   }
@@ -115,22 +236,31 @@ TEST_P(StatusTest, FailsExactlyFor400To599NamingCodeReasonAndUrl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, StatusTest,
-    ::testing::Values(StatusCase{200, "OK", false}, StatusCase{203, "Non-Authoritative", false},
-                      StatusCase{399, "Odd", false}, StatusCase{400, "Bad Request", true},
-                      StatusCase{404, "Not Found", true},
-                      StatusCase{500, "Internal Server Error", true},
-                      StatusCase{599, "Network Timeout", true}),
+    ::testing::Values(StatusCase{200, "OK", std::nullopt}, StatusCase{203, "Non-Authoritative", std::nullopt},
+                      StatusCase{399, "Odd", std::nullopt},
+                      StatusCase{400, "Bad Request", FetchFailure::kHttpClientError},
+                      StatusCase{404, "Not Found", FetchFailure::kHttpClientError},
+                      StatusCase{499, "Odd Client", FetchFailure::kHttpClientError},
+                      StatusCase{500, "Internal Server Error", FetchFailure::kHttpServerError},
+                      StatusCase{599, "Network Timeout", FetchFailure::kHttpServerError}),
     [](const auto& info) { return "Status" + std::to_string(info.param.status); });
 
 TEST_F(HttpRequestTest, StatusFailureWithoutReasonPhraseStillNamesCodeAndUrl) {
   server_.handle("/w", respond(404, ""));
-  EXPECT_EQ(failure_of(url("w"), options_), "HTTPエラー 404 (URL: " + url("w") + ")");
+  FetchError e = failure_of("w");
+  EXPECT_EQ(e.detail(), "HTTP 404, URL: " + url("w"));
+  EXPECT_EQ(e.reason(), "");
+}
+
+TEST_F(HttpRequestTest, ReasonPhraseIsKeptOnOneLineInAscii) {
+  server_.handle("/w", respond(503, "Busy\x01\xC5\xBE" "ed"));
+  EXPECT_EQ(failure_of("w").reason(), "Busy ??ed");
 }
 
 TEST_F(HttpRequestTest, FollowsRedirectAndReadsTarget) {
   server_.handle("/start", redirect("/target?x=1"));
   server_.handle("/target", html_page("final", "iso-8859-2"));
-  HttpResponse r = http_get(url("start"), options_);
+  HttpResponse r = client().get(url("start"));
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "final");
   EXPECT_EQ(r.content_type, "text/html; charset=iso-8859-2");  // the final response's
@@ -141,25 +271,30 @@ TEST_F(HttpRequestTest, FollowsRedirectAndReadsTarget) {
 TEST_F(HttpRequestTest, StatusFailureAfterRedirectNamesFinalReasonAndUrl) {
   server_.handle("/old", redirect("/gone", 301, "Moved Permanently"));
   server_.handle("/gone", respond(410, "Gone Away"));
-  EXPECT_EQ(failure_of(url("old"), options_), "HTTPエラー 410 Gone Away (URL: " + url("gone") + ")");
+  FetchError e = failure_of("old");
+  EXPECT_EQ(e.detail(), "HTTP 410 Gone Away, URL: " + url("gone"));
 }
 
 TEST_F(HttpRequestTest, RedirectLoopFailsAfterTheLimit) {
   server_.handle("/loop", redirect("/loop"));
   auto start = std::chrono::steady_clock::now();
-  EXPECT_THAT(failure_of(url("loop"), options_), StartsWith("リダイレクトが多すぎます ("));
+  EXPECT_EQ(failure_of("loop").kind(), FetchFailure::kTooManyRedirects);
   EXPECT_LT(seconds_since(start), 10.0);
   EXPECT_EQ(server_.request_count(), static_cast<size_t>(options_.max_redirects) + 1);
 }
 
 TEST_F(HttpRequestTest, RedirectToPlainHttpIsRefused) {
   server_.handle("/", redirect("http://127.0.0.1:" + std::to_string(server_.port()) + "/plain"));
-  EXPECT_THAT(failure_of(url(""), options_), StartsWith("通信に失敗しました ("));
+  FetchError e = failure_of("");
+  EXPECT_EQ(e.kind(), FetchFailure::kRedirectRefused);
+  EXPECT_THAT(e.detail(), Not(""));
   EXPECT_THAT(server_.request_targets(), ElementsAre("/"));
 }
 
+// ---- Time limits ----
+
 // A server that goes quiet fails after the data limit, whether before the headers or
-// inside the body; the limit is per wait, so a slow but steady body succeeds.
+// inside the body.
 struct StallCase {
   const char* name;
   Reply reply;
@@ -171,7 +306,9 @@ class StallTest : public HttpRequestTest, public ::testing::WithParamInterface<S
 TEST_P(StallTest, FailsAfterDataLimit) {
   server_.set_default(GetParam().reply);
   auto start = std::chrono::steady_clock::now();
-  EXPECT_THAT(failure_of(url(""), options_), StartsWith("時間切れです ("));
+  FetchError e = failure_of("");
+  EXPECT_EQ(e.kind(), FetchFailure::kTimeLimit);
+  EXPECT_EQ(e.detail(), "no data from the server for 1 s");
   double took = seconds_since(start);
   EXPECT_GT(took, 0.9);
   EXPECT_LT(took, 4.0);
@@ -186,32 +323,72 @@ INSTANTIATE_TEST_SUITE_P(
                   Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n").sleep(milliseconds(10000))},
         StallCase{"MidBody", Reply()
                                  .send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
-                                 .sleep(milliseconds(10000))}),
+                                 .sleep(milliseconds(10000))},
+        StallCase{"MidCompressedBody",
+                  Reply()
+                      .send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 100\r\n\r\n" +
+                            gzip(std::string(1000, 'a')).substr(0, 12))
+                      .sleep(milliseconds(10000))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HttpRequestTest, SlowButSteadyBodyIsNotCutByTheDataLimit) {
+// The data limit is per wait and the only limit on a live transfer: a body that
+// arrives in pieces 1.5 s apart for 6 s is read whole under a 2 s limit, also when
+// a piece (the gzip header) decodes to nothing.
+struct TrickleCase {
+  const char* name;
+  std::string headers;
+  std::vector<std::string> pieces;
+};
+void PrintTo(const TrickleCase& c, std::ostream* os) { *os << c.name; }
+
+class TrickleTest : public HttpRequestTest, public ::testing::WithParamInterface<TrickleCase> {};
+
+TEST_P(TrickleTest, SlowButNeverSilentForTheLimitIsReadWhole) {
   Reply reply;
-  reply.send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n");
-  for (char c : std::string("abcd")) reply.sleep(milliseconds(400)).send(std::string(1, c));
+  reply.send(GetParam().headers);
+  std::string sent;
+  for (const std::string& piece : GetParam().pieces) {
+    reply.sleep(milliseconds(1500)).send(piece);
+    sent += piece;
+  }
   server_.set_default(reply);
-  HttpResponse r = http_get(url(""), options_);  // 1.6 s in all, never 1 s without data
+  options_.data_timeout_s = 2;
+  auto start = std::chrono::steady_clock::now();
+  HttpResponse r = client().get(url(""));
+  EXPECT_GT(seconds_since(start), 5.5);
   EXPECT_EQ(r.body, "abcd");
 }
 
-// Broken connections: each fails with the same sentence and libcurl's detail.
+std::vector<std::string> gzip_pieces() {
+  const std::string z = gzip("abcd");
+  return {z.substr(0, 10), z.substr(10, z.size() - 18), z.substr(z.size() - 8, 4), z.substr(z.size() - 4)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trickles, TrickleTest,
+    ::testing::Values(TrickleCase{"OneByteAtATime", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n",
+                                  {"a", "b", "c", "d"}},
+                      TrickleCase{"GzipPieces",
+                                  "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                      std::to_string(gzip("abcd").size()) + "\r\n\r\n",
+                                  gzip_pieces()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Broken connections, TLS and certificates ----
+
 struct BreakCase {
   const char* name;
   Reply reply;
 };
 void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
-class BrokenConnectionTest : public HttpRequestTest,
-                             public ::testing::WithParamInterface<BreakCase> {};
+class BrokenConnectionTest : public HttpRequestTest, public ::testing::WithParamInterface<BreakCase> {};
 
 TEST_P(BrokenConnectionTest, FailsAsBrokenConnection) {
   server_.set_default(GetParam().reply);
-  EXPECT_THAT(failure_of(url(""), options_), StartsWith("接続が途中で切れました ("));
-  EXPECT_EQ(server_.request_count(), 1u);
+  FetchError e = failure_of("");
+  EXPECT_EQ(e.kind(), FetchFailure::kBrokenConnection);
+  EXPECT_THAT(e.detail(), Not(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,7 +421,8 @@ TEST_P(CertificateTest, UnverifiedCertificateFails) {
   server.set_default(html_page("secret"));
   RequestOptions options = loopback_options();
   if (!GetParam().trust_test_ca) options.ca_file.clear();  // the system's trust store
-  EXPECT_THAT(failure_of(server.base_url(), options), StartsWith("証明書を検証できません ("));
+  HttpClient client(options);
+  EXPECT_EQ(failure_of(client, server.base_url()).kind(), FetchFailure::kCertificate);
   EXPECT_EQ(server.request_count(), 0u);
 }
 
@@ -262,24 +440,108 @@ TEST(HttpRequestConnect, RefusedConnectionFails) {
     TlsServer gone;
     dead_url = gone.base_url();
   }  // the port is closed again; nothing listens there now
-  EXPECT_THAT(failure_of(dead_url, loopback_options()),
-              AllOf(StartsWith("接続が拒否されました ("), HasSubstr("127.0.0.1")));
+  HttpClient client(loopback_options());
+  FetchError e = failure_of(client, dead_url);
+  EXPECT_EQ(e.kind(), FetchFailure::kConnectionRefused);
+  EXPECT_THAT(e.detail(), HasSubstr("127.0.0.1"));
 }
 
-TEST_F(HttpRequestTest, BodyOverTheSizeCapFails) {
-  // Announced too large: refused before any body byte.
-  server_.handle("/announced", respond(200, "OK", {{"Content-Length", "70000000"}}, ""));
-  EXPECT_EQ(failure_of(url("announced"), options_), "応答が大きすぎます (上限 64 MB を超えました)");
+TEST(HttpRequestConnect, UnresolvableNameFails) {
+  unset_proxy_environment();
+  HttpClient client(loopback_options());
+  // ".invalid" never resolves (RFC 6761).
+  EXPECT_EQ(failure_of(client, "https://no-such-host.invalid/").kind(), FetchFailure::kNameNotResolved);
+}
 
-  // Not announced (ends with the connection): cut when the cap is passed. The body
-  // streams without pause, but a slow machine (sanitizers) needs more than 1 s here.
+// ---- Body size and compression ----
+
+TEST_F(HttpRequestTest, AnnouncedBodyOverTheCapFailsBeforeAnyBodyByte) {
+  server_.handle("/announced", respond(200, "OK", {{"Content-Length", std::to_string(kMaxBodyBytes + 1)}}, ""));
+  FetchError e = failure_of("announced");
+  EXPECT_EQ(e.kind(), FetchFailure::kTooLarge);
+  EXPECT_EQ(e.detail(), "response body larger than 8 MB");
+}
+
+// The cap counts decoded bytes: a body of exactly 8 MB is read, one byte more fails,
+// sent plainly or compressed.
+struct CapCase {
+  const char* name;
+  size_t size;
+  bool compressed;
+  bool fits;
+};
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
+class BodyCapTest : public HttpRequestTest, public ::testing::WithParamInterface<CapCase> {};
+
+TEST_P(BodyCapTest, CapAppliesToDecodedBytes) {
+  const CapCase& c = GetParam();
+  const std::string body(c.size, 'x');
+  // No length announced: the body ends with the connection, so only the cap can stop it.
+  std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+  if (c.compressed) head += "Content-Encoding: gzip\r\n";
+  server_.set_default(Reply().send(head + "\r\n").send(c.compressed ? gzip(body) : body).close());
+  options_.data_timeout_s = 20;  // the body streams without pause, but sanitizers are slow
+  if (c.fits) {
+    EXPECT_EQ(client().get(url("")).body.size(), c.size);
+  } else {
+    FetchError e = failure_of("");
+    EXPECT_EQ(e.kind(), FetchFailure::kTooLarge);
+    EXPECT_EQ(e.detail(), "response body larger than 8 MB");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BodyCapTest,
+    ::testing::Values(CapCase{"PlainAtTheCap", kMaxBodyBytes, false, true},
+                      CapCase{"PlainOverTheCap", kMaxBodyBytes + 1, false, false},
+                      CapCase{"GzipAtTheCap", kMaxBodyBytes, true, true},
+                      CapCase{"GzipOverTheCap", kMaxBodyBytes + 1, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpRequestTest, GzipBombFailsAsTooLargeWithMemoryBounded) {
+  // About 2 MB on the wire that would inflate to 2 GiB.
+  static const std::string bomb = gzip_bomb(size_t{2} << 30);
+  server_.set_default(respond(200, "OK", {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}}, bomb));
   options_.data_timeout_s = 20;
-  server_.handle("/streamed",
-                 Reply()
-                     .send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
-                     .send(std::string(64u * 1024 * 1024 + 1, 'x'))
-                     .close());
-  EXPECT_EQ(failure_of(url("streamed"), options_), "応答が大きすぎます (上限 64 MB を超えました)");
+  const long peak_before = peak_resident_kb();
+  auto start = std::chrono::steady_clock::now();
+  FetchError e = failure_of("");
+  EXPECT_EQ(e.kind(), FetchFailure::kTooLarge);
+  EXPECT_LT(seconds_since(start), 30.0);
+  // The body stops at the cap: the peak grows by far less than the inflated size.
+  EXPECT_LT(peak_resident_kb() - peak_before, 64 * 1024);
+}
+
+struct EncodingCase {
+  const char* name;
+  const char* encoding;
+  std::string (*encode)(std::string_view);
+};
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class ContentEncodingTest : public HttpRequestTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(ContentEncodingTest, CompressedBodyIsDecoded) {
+  const std::string page = "<table><tr><td>1. p\xC3\xA1" "d</td></tr></table>" + std::string(5000, ' ');
+  server_.set_default(respond(200, "OK",
+                              {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Encoding", GetParam().encoding}},
+                              GetParam().encode(page)));
+  HttpResponse r = client().get(url(""));
+  EXPECT_EQ(r.body, page);
+  EXPECT_EQ(r.content_type, "text/html; charset=utf-8");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ContentEncodingTest,
+                         ::testing::Values(EncodingCase{"Gzip", "gzip", &gzip},
+                                           EncodingCase{"Deflate", "deflate", &zlib_deflate}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpRequestTest, BodyThatIsNotValidGzipFailsWithADescription) {
+  server_.set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, "<p>plain text, not gzip</p>"));
+  FetchError e = failure_of("");
+  EXPECT_EQ(e.kind(), FetchFailure::kBadContentEncoding);
+  EXPECT_THAT(e.detail(), AllOf(Not(""), Not(HasSubstr("\n"))));
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ namespace czt_test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::StartsWith;
 using std::chrono::milliseconds;
 
 reader::RequestOptions options_with_data_limit(long seconds) {
@@ -48,12 +47,14 @@ TEST(LoopbackServer, StopsPromptlyWhileClientsWait) {
   server->set_default(Reply().sleep(milliseconds(30000)));
   int idle = connect_raw(server->port());
 
-  std::string client_failure;
+  reader::FetchFailure client_failure = reader::FetchFailure::kOther;
+  bool failed = false;
   std::thread client([&] {
     try {
-      reader::http_get(server->base_url(), options_with_data_limit(30));
+      reader::HttpClient(options_with_data_limit(30)).get(server->base_url());
     } catch (const reader::FetchError& e) {
-      client_failure = e.what();
+      failed = true;
+      client_failure = e.kind();
     }
   });
   for (int i = 0; i < 500 && server->request_count() == 0; ++i) {
@@ -66,7 +67,8 @@ TEST(LoopbackServer, StopsPromptlyWhileClientsWait) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(2000));
   client.join();
   ::close(idle);
-  EXPECT_THAT(client_failure, StartsWith("接続が途中で切れました ("));
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(client_failure, reader::FetchFailure::kBrokenConnection);
 }
 
 TEST(LoopbackServer, RecordsEveryRequestAndReusesTheConnection) {
@@ -74,7 +76,7 @@ TEST(LoopbackServer, RecordsEveryRequestAndReusesTheConnection) {
   TlsServer server;
   server.handle("/a", redirect("/b?x=%20y"));
   server.handle("/b", html_page("ok"));
-  reader::http_get(server.base_url() + "a", options_with_data_limit(5));
+  reader::HttpClient(options_with_data_limit(5)).get(server.base_url() + "a");
   EXPECT_THAT(server.request_lines(), ElementsAre("GET /a HTTP/1.1", "GET /b?x=%20y HTTP/1.1"));
   auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -91,13 +93,19 @@ TEST(LoopbackServer, UnknownPathGets404AndHandlerFailureGets500) {
   unset_proxy_environment();
   TlsServer server;
   server.handle("/boom", [](const ReceivedRequest&) -> Reply { throw std::runtime_error("x"); });
-  auto options = options_with_data_limit(5);
-  EXPECT_THROW(reader::http_get(server.base_url() + "nowhere", options), reader::FetchError);
+  reader::HttpClient client(options_with_data_limit(5));
   try {
-    reader::http_get(server.base_url() + "boom", options);
+    client.get(server.base_url() + "nowhere");
     FAIL() << "no failure";
   } catch (const reader::FetchError& e) {
-    EXPECT_THAT(e.what(), StartsWith("HTTPエラー 500 "));
+    EXPECT_EQ(e.status(), 404);
+  }
+  try {
+    client.get(server.base_url() + "boom");
+    FAIL() << "no failure";
+  } catch (const reader::FetchError& e) {
+    EXPECT_EQ(e.status(), 500);
+    EXPECT_EQ(e.reason(), "Test Handler Failed");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -34,9 +35,11 @@ class SiteReaderTest : public ::testing::Test {
     site_.options.ca_file = test_ca_file();
     site_.options.connect_timeout_s = 5;
     site_.options.data_timeout_s = 2;
+    client_ = std::make_unique<HttpClient>(site_.options);
   }
   TlsServer server_;
   Site site_;
+  std::unique_ptr<HttpClient> client_;
 };
 
 TEST(SiteDefaults, RealSiteWithTheRequestRulesLimits) {
@@ -49,7 +52,7 @@ TEST(SiteDefaults, RealSiteWithTheRequestRulesLimits) {
 
 TEST_F(SiteReaderTest, FetchSoupRequestsTheEncodedWordPageOnce) {
   server_.set_default(html_page("<table><tr><td>a</td></tr></table>"));
-  PageDocument page = fetch_word_page(site_, "\xC5\xBE""ena x");  // "žena x"
+  PageDocument page = fetch_word_page(*client_, site_.base_url, "\xC5\xBE""ena x");  // "žena x"
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=%C5%BEena%20x"));
   EXPECT_EQ(page.root().find_all("table").size(), 1u);
 }
@@ -67,7 +70,7 @@ class FetchSoupCharsetTest : public SiteReaderTest,
 
 TEST_P(FetchSoupCharsetTest, DecodesByContentTypeCharset) {
   server_.set_default(html_page(GetParam().body, GetParam().charset));
-  PageDocument page = fetch_word_page(site_, "pes");
+  PageDocument page = fetch_word_page(*client_, site_.base_url, "pes");
   auto cells = page.root().find_all("td");
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(cells[0].text(" "), "\xC5\xBE\x65na \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B");  // žena šříčě
@@ -93,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SiteReaderTest, FetchSoupPassesTheFailureOn) {
   server_.set_default(respond(404, "Not Found"));
   try {
-    fetch_word_page(site_, "pes");
+    fetch_word_page(*client_, site_.base_url, "pes");
     FAIL() << "no failure";
   } catch (const FetchError& e) {
     EXPECT_THAT(e.what(), HasSubstr("404 Not Found"));
@@ -104,7 +107,7 @@ TEST_F(SiteReaderTest, FetchSoupPassesTheFailureOn) {
 
 TEST_F(SiteReaderTest, EmptyIdMakesNoRequest) {
   server_.set_default(html_page(kEntryPage));
-  EntryPage entry = fetch_tables_by_id(site_, "", "\xC5\xBE""ena");
+  EntryPage entry = fetch_tables_by_id(*client_, site_.base_url, "", "\xC5\xBE""ena");
   EXPECT_EQ(entry.page, nullptr);
   EXPECT_TRUE(entry.tables.empty());
   EXPECT_EQ(entry.base_form, "");
@@ -114,7 +117,7 @@ TEST_F(SiteReaderTest, EmptyIdMakesNoRequest) {
 
 TEST_F(SiteReaderTest, EntryPageGivesAllTablesAndBaseForm) {
   server_.set_default(html_page(kEntryPage));
-  EntryPage fetched = fetch_tables_by_id(site_, "123", "\xC5\xBE""ena");
+  EntryPage fetched = fetch_tables_by_id(*client_, site_.base_url, "123", "\xC5\xBE""ena");
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?id=123&dotaz=%C5%BEena&ascii=0"));
 
   // Moved on, as the caller will: the handles still point into the owned page.
@@ -139,7 +142,7 @@ class EntryUrlTest : public SiteReaderTest, public ::testing::WithParamInterface
 
 TEST_P(EntryUrlTest, ServerSeesExactlyTheEntryQuery) {
   server_.set_default(html_page("<p>no tables</p>"));
-  EntryPage entry = fetch_tables_by_id(site_, GetParam().id_value, GetParam().query);
+  EntryPage entry = fetch_tables_by_id(*client_, site_.base_url, GetParam().id_value, GetParam().query);
   EXPECT_THAT(server_.request_targets(), ElementsAre(GetParam().target));
   EXPECT_TRUE(entry.tables.empty());
   EXPECT_EQ(entry.base_form, "");

@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cerrno>
@@ -187,6 +188,75 @@ Reply redirect(std::string_view location, int status, std::string_view reason) {
   return respond(status, reason, {{"Location", std::string(location)}}, {});
 }
 
+namespace {
+
+// windowBits 15 + 16 asks zlib for a gzip wrapper, plain 15 for a zlib one.
+std::string compress_stream(std::string_view data, int window_bits) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out(deflateBound(&z, data.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+  return out;
+}
+
+void put_le32(std::string* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+}  // namespace
+
+std::string gzip(std::string_view data) { return compress_stream(data, 15 + 16); }
+
+std::string zlib_deflate(std::string_view data) { return compress_stream(data, 15); }
+
+std::string gzip_bomb(std::size_t decoded_bytes) {
+  constexpr std::size_t kBlock = 1 << 20;
+  const std::size_t blocks = (decoded_bytes + kBlock - 1) / kBlock;
+  // One raw deflate block of 1 MiB of zeros, ended by a full flush so that it is
+  // byte-aligned and refers to nothing before it: copies of it in a row form one
+  // valid stream.
+  const std::string zeros(kBlock, '\0');
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string block(deflateBound(&z, kBlock) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  z.avail_in = static_cast<uInt>(kBlock);
+  z.next_out = reinterpret_cast<Bytef*>(block.data());
+  z.avail_out = static_cast<uInt>(block.size());
+  deflate(&z, Z_FULL_FLUSH);
+  block.resize(block.size() - z.avail_out);
+  deflateEnd(&z);
+
+  const uLong block_crc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(kBlock));
+  uLong crc = 0;
+  std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);  // gzip header, no name
+  out.reserve(out.size() + blocks * block.size() + 16);
+  for (std::size_t i = 0; i < blocks; ++i) {
+    out += block;
+    crc = crc32_combine(crc, block_crc, static_cast<z_off_t>(kBlock));
+  }
+  out += std::string("\x03\x00", 2);  // a final, empty block of fixed codes
+  put_le32(&out, static_cast<uint32_t>(crc));
+  put_le32(&out, static_cast<uint32_t>(blocks * kBlock));  // ISIZE is the length mod 2^32
+  return out;
+}
+
+Reply gzip_html_page(std::string_view body) {
+  return respond(200, "OK", {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Encoding", "gzip"}},
+                 gzip(body));
+}
+
 std::string ReceivedRequest::header(std::string_view name) const {
   for (const auto& [n, v] : headers) {
     if (iequals(n, name)) return v;
@@ -202,7 +272,7 @@ struct TlsServer::Connection {
   std::atomic<bool> done{false};
 };
 
-TlsServer::TlsServer(ServerCert cert) {
+TlsServer::TlsServer(ServerCert cert, ServerTls tls) {
   auto fail = [this](const std::string& what) {
     if (wake_fd_ >= 0) ::close(wake_fd_);
     if (listen_fd_ >= 0) ::close(listen_fd_);
@@ -213,7 +283,13 @@ TlsServer::TlsServer(ServerCert cert) {
   SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
   if (!ctx) fail("SSL_CTX_new: " + openssl_errors());
   ssl_ctx_ = ctx;
-  SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+  if (tls == ServerTls::kUpToTls1_1) {
+    SSL_CTX_set_security_level(ctx, 0);  // OpenSSL 3 refuses TLS below 1.2 at level 1
+    SSL_CTX_set_min_proto_version(ctx, TLS1_VERSION);
+    SSL_CTX_set_max_proto_version(ctx, TLS1_1_VERSION);
+  } else {
+    SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+  }
   SSL_CTX_set_num_tickets(ctx, 0);  // no session tickets: nothing to resume, less traffic
   std::string base = std::string(CZT_CERT_DIR) + "/" + cert_base(cert);
   if (SSL_CTX_use_certificate_chain_file(ctx, (base + ".pem").c_str()) != 1 ||
@@ -336,6 +412,11 @@ void TlsServer::clear_requests() {
 std::size_t TlsServer::connection_count() const {
   std::lock_guard<std::mutex> lock(mu_);
   return connections_;
+}
+
+std::size_t TlsServer::open_connection_count() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return open_sockets_.size();
 }
 
 Handler TlsServer::handler_for(const std::string& path) const {
@@ -510,6 +591,29 @@ void TlsServer::serve(Connection* conn) {
   forget_socket(conn->fd);
   ::close(conn->fd);
   ERR_clear_error();
+}
+
+std::string negotiated_tls_version(uint16_t port) {
+  SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+  if (!ctx) return {};
+  std::string version;
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    SSL* ssl = SSL_new(ctx);  // no verification: only the protocol version matters here
+    if (ssl && SSL_set_fd(ssl, fd) == 1 && SSL_connect(ssl) == 1) {
+      version = SSL_get_version(ssl);
+      SSL_shutdown(ssl);
+    }
+    if (ssl) SSL_free(ssl);
+  }
+  if (fd >= 0) ::close(fd);
+  SSL_CTX_free(ctx);
+  ERR_clear_error();
+  return version;
 }
 
 }  // namespace czt_test

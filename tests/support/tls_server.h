@@ -86,6 +86,19 @@ Reply html_page(std::string_view body, std::string_view charset = "utf-8");
 // A redirect (302 Found by default) to `location`.
 Reply redirect(std::string_view location, int status = 302, std::string_view reason = "Found");
 
+// `data` compressed as a gzip stream (RFC 1952), or as a zlib stream (RFC 1950, what
+// HTTP calls "deflate").
+std::string gzip(std::string_view data);
+std::string zlib_deflate(std::string_view data);
+
+// A valid gzip stream of about decoded_bytes / 1000 bytes that inflates to
+// `decoded_bytes` zero bytes (rounded up to whole mebibytes); cheap to make.
+std::string gzip_bomb(std::size_t decoded_bytes);
+
+// 200 OK, Content-Type "text/html; charset=utf-8", the body gzip-compressed with
+// Content-Encoding: gzip.
+Reply gzip_html_page(std::string_view body);
+
 // One request as the server read it.
 struct ReceivedRequest {
   std::string line;    // the request line without CRLF, e.g. "GET /?slovo=a HTTP/1.1"
@@ -108,10 +121,20 @@ enum class ServerCert {
   kSelfSigned,  // localhost / 127.0.0.1, signed by no known CA
 };
 
+enum class ServerTls {
+  kModern,       // TLS 1.2 and 1.3
+  kUpToTls1_1,   // TLS 1.0 and 1.1 only, at OpenSSL security level 0 (an outdated server)
+};
+
+// The TLS version ("TLSv1.1") that a plain OpenSSL client with the process's default
+// settings negotiates with 127.0.0.1:port, or "" when the handshake fails. Lets a test
+// show that the environment itself would accept an old version.
+std::string negotiated_tls_version(uint16_t port);
+
 class TlsServer {
  public:
   // Starts listening at once; throws std::runtime_error when it cannot.
-  explicit TlsServer(ServerCert cert = ServerCert::kTrusted);
+  explicit TlsServer(ServerCert cert = ServerCert::kTrusted, ServerTls tls = ServerTls::kModern);
   ~TlsServer();
 
   TlsServer(const TlsServer&) = delete;
@@ -137,6 +160,8 @@ class TlsServer {
 
   // Connections accepted so far (a TLS handshake that fails still counts).
   std::size_t connection_count() const;
+  // Connections still open on the server's side.
+  std::size_t open_connection_count() const;
 
   // Stops and joins everything; the destructor calls it. Safe to call twice.
   void stop();
