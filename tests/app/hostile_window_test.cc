@@ -480,19 +480,20 @@ TEST_F(HostileWindowTest, WindowStaysWithinTheScreenWhateverItsContent) {
   expect_window_still_works();
 }
 
-TEST_F(HostileWindowTest, TenMegabytePageWithAOneMegabyteCellRendersWithinTenSeconds) {
+TEST_F(HostileWindowTest, SevenMegabytePageWithAOneMegabyteCellRendersWithinTenSeconds) {
   // 1 MB of Czech words with the looked-up word now and then, in one cell of the table;
-  // the rest of the 10 MB is ordinary page text around it.
+  // the rest of the 7 MB (just under the body cap) is ordinary page text around it.
   const std::string words[] = {"žena ", "slovo ", "jednotné číslo ", "přechodník ", "kočka ", "pes "};
   std::string big;
   for (size_t i = 0; big.size() < (1u << 20); ++i) big += i % 97 == 0 ? std::string("žena ") : words[1 + i % 5];
   std::string filler;
-  for (int i = 0; filler.size() < (9u << 20); ++i) filler += "<p>Odstavec " + std::to_string(i) + " s textem, který nic neznamená.</p>\n";
+  for (int i = 0; filler.size() < (6u << 20); ++i) filler += "<p>Odstavec " + std::to_string(i) + " s textem, který nic neznamená.</p>\n";
   const size_t middle = filler.find('\n', filler.size() / 2) + 1;
   const std::string body = page_html(filler.substr(0, middle) +
                                      table_html({{"1. pád", "žena", big}, {"2. pád", "ženy", "žen"}}) +
                                      filler.substr(middle));
-  ASSERT_GE(body.size(), 10u << 20);
+  ASSERT_GE(body.size(), 7u << 20);
+  ASSERT_LE(body.size(), reader::kMaxBodyBytes);
   serve(body);
 
   const auto took = timed_look_up("žena");

@@ -207,6 +207,21 @@ INSTANTIATE_TEST_SUITE_P(
                                                    "<p>" + std::string(5 << 20, 'x') + "</p>"));
                   },
                   {"503 Service Unavailable", "?slovo=pes"}},
+        FaultCase{"page_over_the_body_cap",
+                  [](NetworkFaultWindowTest* t) {
+                    t->server->set_default(html_page(std::string(reader::kMaxBodyBytes + 1, ' ')));
+                  },
+                  {"応答が大きすぎます", "8 MB"}},
+        FaultCase{"gzip_bomb",
+                  [](NetworkFaultWindowTest* t) {
+                    t->server->set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, gzip_bomb(size_t{1} << 30)));
+                  },
+                  {"応答が大きすぎます", "8 MB"}},
+        FaultCase{"body_not_valid_gzip",
+                  [](NetworkFaultWindowTest* t) {
+                    t->server->set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, "<p>not gzip</p>"));
+                  },
+                  {"応答の圧縮データが壊れています"}},
         FaultCase{"client_error_with_1_mb_body",
                   [](NetworkFaultWindowTest* t) {
                     t->server->set_default(respond(410, "Gone", {{"Content-Type", "text/html"}},
