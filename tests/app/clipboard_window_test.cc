@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{"inner_space_and_line_break", " jednotné číslo\nmnožné ", "jednotné číslo\nmnožné",
                                 "jednotné číslo\nmnožné"},
                       OfferCase{"blank_only", " \n\t\u3000 ", "původní", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(ClipboardWindowTest, ChecksAgainEverySecondWhileOn) {
   serve(read_fixture("noun_zena.html"));

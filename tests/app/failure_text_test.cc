@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "test_helpers.h"
+
 namespace app {
 namespace {
 
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         OtherCase{"ToolkitError", "invalid command name \"x\"\n    while executing",
                   "予期しないエラーが起きました。もう一度お試しください (invalid command name \"x\"     while executing)"},
         OtherCase{"NoDetail", "", "予期しないエラーが起きました。もう一度お試しください"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 }  // namespace
 }  // namespace app

@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"label_without_base_form", 1, "/?id=102&dotaz=jet%20se&ascii=0", "原形（分綴）：jet2", 12},
         PickCase{"encoded_dotaz", 2, "/?id=103&dotaz=j%C3%ADt&ascii=0", "原形（分綴）：jet", 18},
         PickCase{"same_label_other_id", 3, "/?id=106&dotaz=jet&ascii=0", "原形（分綴）：jet2", 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(HomonymWindowTest, PickHighlightsTheTypedWordNotTheLabel) {
   route_jet();
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "error", "エラー", "取得に失敗しました: "},
                       FailedPickCase{"connection_reset", [] { return Reply().reset(); }, "error", "エラー",
                                      "取得に失敗しました: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(HomonymWindowTest, FailedPickNamesTheStatusAndTheEntryUrl) {
   route({{"slovo=jet", page("homonyms_jet.html")}});  // every entry page: 404

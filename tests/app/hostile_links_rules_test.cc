@@ -7,6 +7,7 @@
 
 #include "app/homonym_rules.h"
 #include "reader/page_document.h"
+#include "test_helpers.h"
 
 namespace app {
 namespace {
@@ -24,12 +25,7 @@ std::vector<HomonymCandidate> extract_timed(const std::string& html) {
   return items;
 }
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using czt_test::repeat;
 
 TEST(HostileLinks, NestedScreensGiveTheirLinkOnce) {
   const auto items = extract_timed(repeat("<div class=\"screen\">", kDepth) +

@@ -50,12 +50,7 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
-std::string repeat(std::string_view s, int n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using czt_test::repeat;
 
 // A declension table whose rows after the heading are given as raw cell markup.
 std::string table_html(const std::vector<std::vector<std::string>>& rows) {
@@ -301,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"beyond_unicode", "\xF4\x90\x80\x80",
                                 std::string("x") + kFffd + kFffd + kFffd + kFffd + "y"},
                       BytesCase{"valid_between_bad", "\xFF\xC5\xBE\xFF", std::string("x") + kFffd + "ž" + kFffd + "y"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 struct CharsetCase {
   const char* name;
@@ -335,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CharsetCase{"toolkit_syntax", "text/html; charset=\"[exec] $x {\"", false},
                       CharsetCase{"none_at_all", "application/octet-stream", false},
                       CharsetCase{"windows_1250", "text/html; charset=windows-1250", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 // ---- big and deep pages ----
 
@@ -382,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeepCase{"tables_nested_in_tables", [] { return page_html(repeat("<table>", kDepth) + kDeclension); }, 0},
         DeepCase{"nested_screens_with_one_link",
                  [] { return page_html(repeat("<div class=\"screen\">", kDepth) + "<a href=\"/?id=1\">jet</a>"); }, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(HostileWindowTest, LinksNestedHundredThousandDeepFindNothing) {
   // Each link's text holds all the links inside it; the page is given up on as having

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"clipboard_button", [](LookupWindowTest*) { return std::string(app::Widgets::btn_clipboard); }},
                       ReturnCase{"grid_cell", [](LookupWindowTest* t) { return t->window->grid().cells()[4]; }},
                       ReturnCase{"main_window", [](LookupWindowTest*) { return std::string("."); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(LookupWindowTest, FetchButtonClickMakesOneRequestWithTrimmedEncodedWord) {
   serve(read_fixture("noun_zena.html"));

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                    read_fixture("noun_zena.html") + std::string(1 << 20, ' ')));
                   },
                   {"410 Gone"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 struct EmptyCase {
   const char* name;
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Reply().send("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n").close()},
                       EmptyCase{"no_content_at_all", respond(204, "No Content")},
                       EmptyCase{"only_white_space", html_page(" \r\n\t ")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(NetworkFaultWindowTest, FaultDuringAPickKeepsTheWindowWorking) {
   // The candidate pick takes the same path: its failure shows the error dialog, the

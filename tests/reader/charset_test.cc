@@ -7,6 +7,7 @@
 #include <random>
 #include <ostream>
 #include <string>
+#include "test_helpers.h"
 
 namespace reader {
 namespace {
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NulBytesKeptUtf8", std::string("a\0b", 3), "", std::string("a\0b", 3)},
         DecodeCase{"EmptyBody", "", "windows-1250", ""},
         DecodeCase{"CharsetWithSpaces", kCzechLatin2, " iso-8859-2 ", kCzechUtf8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST(DecodeBody, CharsetIsTakenFromTheCallerNotGuessed) {
   // The same bytes read in the other Czech charset give other letters.

@@ -10,6 +10,7 @@
 
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
+#include "test_helpers.h"
 
 namespace reader {
 namespace {
@@ -34,12 +35,7 @@ const std::string kDeclension =
     "<table><tr><th>pád</th><th>jednotné číslo</th></tr>"
     "<tr><td>1. pád</td><td>žena</td></tr><tr><td>2. pád</td><td>ženy</td></tr></table>";
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using czt_test::repeat;
 
 size_t total_bytes(const TableRows& rows) {
   size_t n = 0;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "test_helpers.h"
 #include "tls_server.h"
 
 namespace reader {
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         DroppedConnectionCase{"ClosedAtOnce", html_page("first").close()},
         DroppedConnectionCase{"ClosedWhileIdle", html_page("first").sleep(milliseconds(300)).close()},
         DroppedConnectionCase{"ResetWhileIdle", html_page("first").sleep(milliseconds(300)).reset()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 // A kept connection that dies after the request went out and before any answer:
 // sent again once on a new connection only when the connection had been idle long
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnansweredCase{"UsedJustNowFails", 0, 3, false, 2, 1},
                       UnansweredCase{"IdleTwoSecondsSentAgain", 2200, 3, true, 3, 2},
                       UnansweredCase{"SentAgainAtMostOnce", 2200, 99, false, 3, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(HttpRequestTest, FailedTransferLeavesTheClientUsable) {
   server_.handle("/broken", Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").reset());
@@ -329,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 100\r\n\r\n" +
                             gzip(std::string(1000, 'a')).substr(0, 12))
                       .sleep(milliseconds(10000))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 // The data limit is per wait and the only limit on a live transfer: a body that
 // arrives in pieces 1.5 s apart for 6 s is read whole under a 2 s limit, also when
@@ -372,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
                                       std::to_string(gzip("abcd").size()) + "\r\n\r\n",
                                   gzip_pieces()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 // ---- Broken connections, TLS and certificates ----
 
@@ -401,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").close()},
         BreakCase{"ResetInsideBody",
                   Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").reset()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 // Certificates that must not verify; no request may reach such a server.
 struct CertCase {
@@ -431,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CertCase{"SelfSigned", ServerCert::kSelfSigned, true},
                       CertCase{"WrongHost", ServerCert::kWrongHost, true},
                       CertCase{"UnknownCaForSystemStore", ServerCert::kTrusted, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST(HttpRequestConnect, RefusedConnectionFails) {
   unset_proxy_environment();
@@ -497,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CapCase{"PlainOverTheCap", kMaxBodyBytes + 1, false, false},
                       CapCase{"GzipAtTheCap", kMaxBodyBytes, true, true},
                       CapCase{"GzipOverTheCap", kMaxBodyBytes + 1, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(HttpRequestTest, GzipBombFailsAsTooLargeWithMemoryBounded) {
   // About 2 MB on the wire that would inflate to 2 GiB.
@@ -535,7 +536,7 @@ TEST_P(ContentEncodingTest, CompressedBodyIsDecoded) {
 INSTANTIATE_TEST_SUITE_P(Encodings, ContentEncodingTest,
                          ::testing::Values(EncodingCase{"Gzip", "gzip", &gzip},
                                            EncodingCase{"Deflate", "deflate", &zlib_deflate}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         czt_test::CaseName());
 
 TEST_F(HttpRequestTest, BodyThatIsNotValidGzipFailsWithADescription) {
   server_.set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, "<p>plain text, not gzip</p>"));

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "test_helpers.h"
 
 namespace reader {
 namespace {
@@ -55,13 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a comment ends a text node", "<p id=t>a<!-- note -->b</p>", "|", "a|b"},
         TextCase{"no text at all", "<p id=t><br><img src=x></p>", " ", ""},
         TextCase{"zero-width space is not white space", "<p id=t>\u200Bpes</p>", " ", "\u200Bpes"}),
-    [](const auto& info) {
-      std::string name = info.param.label;
-      for (char& ch : name) {
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+    czt_test::CaseName());
 
 // ---- parsing ----
 

@@ -4,16 +4,10 @@
 
 #include <string>
 #include <vector>
+#include "test_helpers.h"
 
 namespace reader {
 namespace {
-
-std::string safe_name(std::string name) {
-  for (char& ch : name) {
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
-}
 
 // ---- base form ----
 
@@ -62,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LemmaCase{"first item found anywhere",
                   "<div><p>dělení: ne</p><div><p class='x polozky'>dělení: ano</p></div></div>", "ano"},
         LemmaCase{"no page at all", "", ""}),
-    [](const auto& info) { return safe_name(info.param.label); });
+    czt_test::CaseName());
 
 // ---- rows ----
 
@@ -164,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"decomposed accents do not match", {{"1. pa\u0301d"}}, 0},
         ScoreCase{"ASCII look-alike does not match", {{"1. pad"}}, 0},
         ScoreCase{"person and mood", {{"1. osoba", "rozkazovací způsob"}, {"přechodník", "verbální"}}, 8}),
-    [](const auto& info) { return safe_name(info.param.label); });
+    czt_test::CaseName());
 
 // Every token is recognised in capitals too, through the Unicode lower-case mapping.
 TEST(ScoreTokens, EachTokenInCapitalsScoresTwo) {
@@ -234,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "<div id=Dalsiz><table id=t><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr>"
                        "<tr><td>3. pád</td></tr></table></div>",
                        true}),
-    [](const auto& info) { return safe_name(info.param.label); });
+    czt_test::CaseName());
 
 TEST(DeclensionTable, TableWhoseOwnIdIsDalsiz) {
   const PageDocument page = PageDocument::parse(

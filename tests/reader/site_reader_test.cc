@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "test_helpers.h"
 #include "tls_server.h"
 
 namespace reader {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "<table><tr><td>\xC5\xBE" "ena \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B"
                         "</td></tr></table>",
                         ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(SiteReaderTest, FetchSoupPassesTheFailureOn) {
   server_.set_default(respond(404, "Not Found"));
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryUrlCase{"SpaceAndCzech", "42", "\xC4\x8D\x65rn\xC3\xBD p\xC3\xA1s",
                      "/?id=42&dotaz=%C4%8Dern%C3%BD%20p%C3%A1s&ascii=0"},
         EntryUrlCase{"IdNotEncoded", "a-1_b", "R&D", "/?id=a-1_b&dotaz=R%26D&ascii=0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 }  // namespace
 }  // namespace reader

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Travel{"seven_steps_left", 7, Extra::kNone, -1, -7},
                       Travel{"beyond_ten_left", 15, Extra::kNone, -1, -15},
                       Travel{"beyond_the_cap_right", 120, Extra::kNone, 1, 120}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(SizerWindowTest, EveryMotionEventAddsTheWholeDisplacementUntilAClamp) {
   ASSERT_NO_FATAL_FAILURE(show_table());
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
     SizerEmptyings, SizerEmptyingTest,
     ::testing::Values(EmptyingCase{"nothing_found", [] { return read_fixture("no_table.html"); }, 1, false},
                       EmptyingCase{"candidates_shown", [] { return std::string(kHomonymPage); }, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 }  // namespace
 }  // namespace czt_test

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"gloss_before_middle_dot", kCaseHeader, "1.8", "1.7", "1.9", "１格"},
         ClickCase{"gloss_after_middle_dot", kCaseHeader, "1.10", "1.10", "1.12", "主格"},
         ClickCase{"middle_dot", kCaseHeader, "1.9", "1.9", "1.10", "・"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(SelectionWindowTest, SecondDoubleClickMovesTheOnlyMark) {
   serve(read_fixture("noun_zena.html"));

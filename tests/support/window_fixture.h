@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "test_helpers.h"
 #include "tls_server.h"
 #include "tk/interp.h"
 
@@ -28,12 +29,7 @@ struct SeenDialog {
   bool homonyms_when_shown = false;
 };
 
-inline std::string read_fixture(const std::string& name) {
-  std::ifstream in(std::string(CZT_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using czt_test::read_fixture;
 
 class WindowTest : public ::testing::Test {
  public:

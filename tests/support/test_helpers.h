@@ -1,0 +1,52 @@
+// Small helpers shared by the tests: the fixture pages, repeated text, code point
+// counts and readable names for the cases of a parameterised test.
+#pragma once
+
+#include <unicode/unistr.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace czt_test {
+
+// The bytes of tests/data/<name>; "" when the file cannot be read.
+inline std::string read_fixture(const std::string& name) {
+  std::ifstream in(std::string(CZT_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// `s` written n times.
+inline std::string repeat(std::string_view s, int n) {
+  std::string out;
+  out.reserve(s.size() * static_cast<size_t>(n > 0 ? n : 0));
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Code points in UTF-8 text, counted by ICU (an ill-formed sequence counts as the
+// U+FFFD it reads as).
+inline int count_chars(std::string_view utf8) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())))
+      .countChar32();
+}
+
+// The name of a test case for INSTANTIATE_TEST_SUITE_P, from the case's `name` (or
+// `label`) field: characters other than ASCII letters and digits become "_".
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string out;
+    if constexpr (requires { info.param.name; }) out = std::string(info.param.name);
+    else out = std::string(info.param.label);
+    for (char& c : out)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return out.empty() ? "_" : out;
+  }
+};
+
+}  // namespace czt_test
