@@ -6,7 +6,6 @@
 // next lookup works.
 //
 // The big pages are made here, in memory.
-#include <unicode/unistr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -498,8 +497,7 @@ TEST_F(HostileWindowTest, SevenMegabytePageWithAOneMegabyteCellRendersWithinTenS
   ASSERT_EQ(window->grid().cells().size(), 9u);
   const std::string big_cell = window->grid().cells()[5];
   EXPECT_EQ(cell_text(big_cell), view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(big))));
-  EXPECT_EQ(icu::UnicodeString::fromUTF8(cell_text(big_cell)).countChar32(),
-            static_cast<int32_t>(view::kMaxCellChars) + 1);
+  EXPECT_EQ(czt_test::count_chars(cell_text(big_cell)), static_cast<int>(view::kMaxCellChars) + 1);
   EXPECT_EQ(tag_ranges(big_cell, "queryhl").size(),
             2 * view::highlight_ranges(cell_text(big_cell), view::prepare_query("žena")).size());
   EXPECT_EQ(tk->call({big_cell, "cget", "-state"}), "disabled");

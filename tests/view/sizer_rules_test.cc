@@ -10,20 +10,23 @@ namespace view {
 namespace {
 
 // With an "M" 16 pixels wide, one character of width is 48 pixels of travel.
-TEST(SizerDelta, HalfStepsGoToTheEvenNeighbour) {
-  struct Case {
-    int dx;
-    int expected;
-  };
-  const std::vector<Case> cases = {
-      {0, 0},   {23, 0},   {24, 0},  {25, 1},   {47, 1},    {48, 1},
-      {72, 2},  {120, 2},  {168, 4}, {-24, 0},  {-25, -1},  {-72, -2},
-      {-120, -2}, {-168, -4}, {-47, -1},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(sizer_delta(c.dx, 16), c.expected) << "dx " << c.dx;
-  }
+struct DeltaCase {
+  int dx;
+  int expected;
+};
+
+class SizerDeltaTest : public ::testing::TestWithParam<DeltaCase> {};
+
+TEST_P(SizerDeltaTest, HalfStepsGoToTheEvenNeighbour) {
+  EXPECT_EQ(sizer_delta(GetParam().dx, 16), GetParam().expected) << "dx " << GetParam().dx;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SizerDeltaTest,
+                         ::testing::Values(DeltaCase{0, 0}, DeltaCase{23, 0}, DeltaCase{24, 0},
+                                           DeltaCase{25, 1}, DeltaCase{47, 1}, DeltaCase{48, 1},
+                                           DeltaCase{72, 2}, DeltaCase{120, 2}, DeltaCase{168, 4},
+                                           DeltaCase{-24, 0}, DeltaCase{-25, -1}, DeltaCase{-72, -2},
+                                           DeltaCase{-120, -2}, DeltaCase{-168, -4}, DeltaCase{-47, -1}));
 
 // Against floating-point rounding to nearest-even, which is exact for these small
 // integers: a quotient can only be a half exactly, never a hair off it.
@@ -42,19 +45,22 @@ TEST(SizerDelta, WidthBelowOneCountsAsOne) {
   EXPECT_EQ(sizer_delta(-3, -7), -1);
 }
 
-TEST(ClampColWidth, StaysBetweenTenAndCap) {
-  struct Case {
-    int base, delta, cap, expected;
-  };
-  const std::vector<Case> cases = {
-      {20, 1, 60, 21}, {20, -1, 60, 19}, {60, 2, 60, 60}, {59, 5, 60, 60},
-      {10, -1, 60, 10}, {11, -5, 60, 10}, {20, 0, 60, 20}, {30, 0, 20, 20},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(clamp_col_width(c.base, c.delta, c.cap), c.expected)
-        << c.base << " + " << c.delta << " cap " << c.cap;
-  }
+struct ClampCase {
+  int base, delta, cap, expected;
+};
+
+class ClampColWidthTest : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(ClampColWidthTest, StaysBetweenTenAndCap) {
+  const ClampCase& c = GetParam();
+  EXPECT_EQ(clamp_col_width(c.base, c.delta, c.cap), c.expected) << c.base << " + " << c.delta << " cap " << c.cap;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClampColWidthTest,
+                         ::testing::Values(ClampCase{20, 1, 60, 21}, ClampCase{20, -1, 60, 19},
+                                           ClampCase{60, 2, 60, 60}, ClampCase{59, 5, 60, 60},
+                                           ClampCase{10, -1, 60, 10}, ClampCase{11, -5, 60, 10},
+                                           ClampCase{20, 0, 60, 20}, ClampCase{30, 0, 20, 20}));
 
 // A drag as the motion handler runs it: dx from the press point, base the width
 // already changed by earlier events. Returns the widths after each event.
@@ -96,18 +102,25 @@ TEST(SizerDrag, RunsOnToTheCapAndToTen) {
   for (int w : still) EXPECT_EQ(w, 20);
 }
 
-TEST(MaxCharsCap, WholeMWidthsPlusTwoWithinBounds) {
-  struct Case {
-    int px, cw, expected;
-  };
-  const std::vector<Case> cases = {
-      {0, 16, 20},     {288, 16, 20},   {304, 16, 21},  {1000, 10, 102},
-      {1887, 16, 119},  // 117.9 rounds down, then + 2
-      {1903, 16, 120}, {10000, 10, 120}, {50, 0, 52},   {-100, 16, 20},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(max_chars_cap_from(c.px, c.cw), c.expected) << c.px << " px / " << c.cw;
-  }
+struct CapCase {
+  int px, cw, expected;
+};
+
+class MaxCharsCapTest : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(MaxCharsCapTest, WholeMWidthsPlusTwo) {
+  const CapCase& c = GetParam();
+  EXPECT_EQ(max_chars_cap_from(c.px, c.cw), c.expected) << c.px << " px / " << c.cw;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaxCharsCapTest,
+                         ::testing::Values(CapCase{0, 16, 20}, CapCase{288, 16, 20}, CapCase{304, 16, 21},
+                                           CapCase{1000, 10, 102},
+                                           CapCase{1887, 16, 119},  // 117.9 rounds down, then + 2
+                                           CapCase{1903, 16, 120}, CapCase{10000, 10, 120},
+                                           CapCase{50, 0, 52}, CapCase{-100, 16, 20}));
+
+TEST(MaxCharsCap, AlwaysWithinBounds) {
   for (int cw = -1; cw <= 40; ++cw) {
     for (int px = 0; px <= 5000; px += 37) {
       const int cap = max_chars_cap_from(px, cw);
