@@ -33,6 +33,8 @@ std::string_view failure_sentence(reader::FetchFailure kind) {
       return "接続が途中で切れました。ネットワークを確かめてもう一度お試しください";
     case FetchFailure::kTooLarge:
       return "応答が大きすぎます。このページは表示できません";
+    case FetchFailure::kTooDeep:
+      return "ページの入れ子が深すぎます。このページは表示できません";
     case FetchFailure::kBadContentEncoding:
       return "応答の圧縮データが壊れています。しばらくしてからもう一度お試しください";
     case FetchFailure::kOther:

@@ -252,6 +252,7 @@ std::string_view failure_name(FetchFailure kind) {
     case FetchFailure::kHttpServerError: return "HTTP 5xx";
     case FetchFailure::kBrokenConnection: return "broken connection";
     case FetchFailure::kTooLarge: return "too large";
+    case FetchFailure::kTooDeep: return "too deep";
     case FetchFailure::kBadContentEncoding: return "bad content encoding";
     case FetchFailure::kOther: return "other";
   }

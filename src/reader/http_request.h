@@ -44,7 +44,8 @@ enum class FetchFailure {
   kHttpClientError,     // final status 400-499
   kHttpServerError,     // final status 500-599
   kBrokenConnection,    // the connection closed or broke inside the response
-  kTooLarge,            // the decoded body passed the cap
+  kTooLarge,            // the decoded body, or the page parsed from it, passed a cap
+  kTooDeep,             // the page nests elements deeper than the reader reads
   kBadContentEncoding,  // the compressed body could not be decoded
   kOther,
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace reader {
@@ -94,6 +95,70 @@ bool sanitize_utf8(std::string_view in, std::string& out) {
   return true;
 }
 
+bool is_markup_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Position of the first `needle` (ASCII, lower case) at or after `from`, compared
+// without regard to case; npos when there is none.
+size_t find_ascii_ci(std::string_view s, std::string_view needle, size_t from) {
+  while (true) {
+    from = s.find('<', from);
+    if (from == std::string_view::npos || s.size() - from < needle.size()) return std::string_view::npos;
+    size_t k = 0;
+    while (k < needle.size() && ascii_lower(s[from + k]) == needle[k]) ++k;
+    if (k == needle.size()) return from;
+    ++from;
+  }
+}
+
+// True when a start tag holds more than `max_attributes` attributes. libxml2 checks
+// each attribute of a tag against all before it, so such a tag costs time that grows
+// with the square of its length; this one pass finds it first. It reads tags as
+// libxml2 does closely enough to count (names, "=", quoted and bare values; comments,
+// script and style content skipped), and where unsure it keeps counting, so it never
+// counts fewer attributes than libxml2 reads.
+bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
+  const size_t n = html.size();
+  size_t i = 0;
+  while ((i = html.find('<', i)) != std::string_view::npos) {
+    ++i;
+    if (html.compare(i, 3, "!--") == 0) {
+      const size_t end = html.find("-->", i + 3);
+      if (end != std::string_view::npos) i = end + 3;
+      continue;
+    }
+    if (i >= n || !is_ascii_letter(html[i])) continue;
+    const size_t name_start = i;
+    while (i < n && !is_markup_space(html[i]) && html[i] != '>' && html[i] != '/') ++i;
+    const std::string name = ascii_lowered(html.substr(name_start, i - name_start));
+    auto ends_tag = [&](size_t k) { return html[k] == '>' || (html[k] == '/' && k + 1 < n && html[k + 1] == '>'); };
+    size_t attributes = 0;
+    while (i < n) {
+      while (i < n && is_markup_space(html[i])) ++i;
+      if (i >= n || ends_tag(i)) break;
+      if (++attributes > max_attributes) return true;
+      while (i < n && !is_markup_space(html[i]) && html[i] != '=' && !ends_tag(i)) ++i;
+      size_t j = i;
+      while (j < n && is_markup_space(html[j])) ++j;
+      if (j >= n || html[j] != '=') continue;
+      i = j + 1;
+      while (i < n && is_markup_space(html[i])) ++i;
+      if (i < n && (html[i] == '"' || html[i] == '\'')) {
+        const size_t close = html.find(html[i], i + 1);
+        i = close == std::string_view::npos ? i + 1 : close + 1;
+      } else {
+        while (i < n && !is_markup_space(html[i]) && html[i] != '>') ++i;
+      }
+    }
+    if (name == "script" || name == "style") {
+      const size_t end = find_ascii_ci(html, "</" + name, i);
+      if (end == std::string_view::npos) return false;
+      i = end;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // Receives libxml2's SAX events and appends nodes in document order.
@@ -117,20 +182,26 @@ class PageBuilder {
   }
 
   void start_element(const xmlChar* name, const xmlChar** atts) {
+    // The root is open_[0]; the elements of the page follow it.
+    if (open_.size() > kMaxOpenElements) {
+      return stop(PageLimit::kTooDeep,
+                  "more than " + std::to_string(kMaxOpenElements) + " elements nested in one another");
+    }
     Node node{Node::kElement, open_.back(), 0, {}, {}, {}};
     node.name = ascii_lowered(as_view(name));
+    size_t count = 0;
     if (atts != nullptr) {
-      size_t count = 0;
       while (atts[count * 2] != nullptr) ++count;
-      node.attrs.reserve(count);
-      for (size_t i = 0; atts[i] != nullptr; i += 2) {
-        std::string attr_name = ascii_lowered(as_view(atts[i]));
-        // libxml2 already drops repeated attributes; keep the first one in any case.
-        const bool seen = std::any_of(node.attrs.begin(), node.attrs.end(),
-                                      [&](const auto& a) { return a.first == attr_name; });
-        if (seen) continue;
-        node.attrs.emplace_back(std::move(attr_name), std::string(as_view(atts[i + 1])));
-      }
+    }
+    if (!take(1 + count, node.name.size())) return;
+    // libxml2 has already dropped repeated attributes (keeping the first), and its
+    // names are lower case: they are taken as they come.
+    node.attrs.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      const std::string_view attr_name = as_view(atts[2 * i]);
+      const std::string_view value = as_view(atts[2 * i + 1]);
+      if (!take(0, attr_name.size() + value.size())) return;
+      node.attrs.emplace_back(ascii_lowered(attr_name), std::string(value));
     }
     open_.push_back(append(std::move(node)));
   }
@@ -152,6 +223,7 @@ class PageBuilder {
   void characters(const xmlChar* chars, int len) {
     if (len <= 0) return;
     const std::string_view piece(reinterpret_cast<const char*>(chars), static_cast<size_t>(len));
+    if (!take(0, piece.size())) return;
     auto& nodes = doc_.nodes_;
     // Consecutive callbacks inside the same element form one text node, unless a
     // comment stood between them (as in a DOM, it ends the text node).
@@ -162,6 +234,7 @@ class PageBuilder {
       nodes.back().text.append(piece);
       return;
     }
+    if (!take(1, 0)) return;
     Node node{Node::kText, open_.back(), 0, {}, std::string(piece), {}};
     const uint32_t index = append(std::move(node));
     nodes[index].end = index + 1;
@@ -189,6 +262,8 @@ class PageBuilder {
 
   // Set when a callback could not allocate; rethrown after the parser is freed.
   bool out_of_memory = false;
+  // Set when the page passed one of the reader's limits; thrown after the parser is freed.
+  std::optional<PageLimitError> limit;
   htmlParserCtxtPtr parser = nullptr;
 
  private:
@@ -204,11 +279,33 @@ class PageBuilder {
     return true;
   }
 
+  // Counts `items` more nodes and attributes and `bytes` more text against the
+  // document's bounds; false (and the parse stopped) past either.
+  bool take(size_t items, size_t bytes) {
+    items_ += items;
+    text_bytes_ += bytes;
+    if (items_ > kMaxDocumentItems) {
+      stop(PageLimit::kTooLarge, "more than " + std::to_string(kMaxDocumentItems) + " nodes and attributes");
+      return false;
+    }
+    if (text_bytes_ > kMaxDocumentTextBytes) {
+      stop(PageLimit::kTooLarge,
+           "more than " + std::to_string(kMaxDocumentTextBytes >> 20) + " MB of text and attributes");
+      return false;
+    }
+    return true;
+  }
+
+  void stop(PageLimit which, const std::string& detail) {
+    if (!limit) limit.emplace(which, detail);
+    if (parser != nullptr) xmlStopParser(parser);
+  }
+
   // Exceptions must not cross libxml2's C frames: note the failure and stop the parser.
   template <typename F>
   static void guarded(void* ctx, F&& f) {
     auto* builder = static_cast<PageBuilder*>(ctx);
-    if (builder->out_of_memory) return;
+    if (builder->out_of_memory || builder->limit) return;
     try {
       f(*builder);
     } catch (...) {
@@ -226,6 +323,8 @@ class PageBuilder {
   PageDocument doc_;
   std::vector<uint32_t> open_;  // indices of the open elements, root first
   bool split_text_ = false;
+  size_t items_ = 0;       // nodes and attributes so far
+  size_t text_bytes_ = 0;  // bytes of text, names and attribute values so far
 };
 
 PageDocument PageDocument::parse(std::string_view utf8_html) {
@@ -239,6 +338,10 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
   if (sanitize_utf8(utf8_html, cleaned)) utf8_html = cleaned;
   // A byte-order mark is not content.
   if (utf8_html.substr(0, 3) == "\xEF\xBB\xBF") utf8_html.remove_prefix(3);
+  if (has_crowded_start_tag(utf8_html, kMaxTagAttributes)) {
+    throw PageLimitError(PageLimit::kTooLarge,
+                         "a tag with more than " + std::to_string(kMaxTagAttributes) + " attributes");
+  }
 
   htmlSAXHandler sax;
   std::memset(&sax, 0, sizeof(sax));
@@ -268,12 +371,13 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
     const bool last = offset + n == utf8_html.size();
     htmlParseChunk(ctxt, utf8_html.data() + offset, static_cast<int>(n), last ? 1 : 0);
     offset += n;
-  } while (offset < utf8_html.size() && !builder.out_of_memory);
+  } while (offset < utf8_html.size() && !builder.out_of_memory && !builder.limit);
 
   // htmlFreeParserCtxt frees libxml2's copy of the handler and any DOM (none here).
   if (ctxt->myDoc != nullptr) xmlFreeDoc(ctxt->myDoc);
   htmlFreeParserCtxt(ctxt);
   if (builder.out_of_memory) throw std::bad_alloc();
+  if (builder.limit) throw *builder.limit;
   return builder.finish();
 }
 

@@ -8,20 +8,51 @@
 // style content is kept as text.
 //
 // Nodes are stored in document (pre-)order, so "all descendants of X" is the
-// contiguous range after X, and no search or destructor recurses: a page nested
-// 100,000 elements deep is handled in constant stack.
+// contiguous range after X, and no search or destructor recurses.
 //
 // Element and attribute names are lower case; attribute values and text are kept
 // as written, with character references decoded.
+//
+// A page is read in time and memory linear in its size, within limits that real
+// pages (about 100 KB, a few thousand nodes, nested a few dozen deep) never come
+// near: parsing stops with a PageLimitError past kMaxOpenElements open elements,
+// past kMaxDocumentItems nodes and attributes, past kMaxDocumentTextBytes of text,
+// names and attribute values, or at a start tag with more than kMaxTagAttributes
+// attributes. libxml2 compares each attribute of a tag with all before it and
+// searches all open elements for each stray end tag, so only these bounds keep such
+// pages linear; the item and text bounds hold a page's tree to about 200 MB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace reader {
+
+inline constexpr size_t kMaxOpenElements = 1000;
+inline constexpr size_t kMaxDocumentItems = 1'000'000;
+inline constexpr size_t kMaxDocumentTextBytes = size_t{64} << 20;
+inline constexpr size_t kMaxTagAttributes = 1000;
+
+// Which bound a page passed.
+enum class PageLimit {
+  kTooLarge,  // too many nodes, attributes or bytes of text
+  kTooDeep,   // elements nested past kMaxOpenElements
+};
+
+// A page the reader will not read. what() is an English detail naming the bound.
+class PageLimitError : public std::runtime_error {
+ public:
+  PageLimitError(PageLimit limit, const std::string& detail) : std::runtime_error(detail), limit_(limit) {}
+  PageLimit limit() const { return limit_; }
+
+ private:
+  PageLimit limit_;
+};
 
 class PageDocument;
 
@@ -68,7 +99,8 @@ std::string_view trim_text_piece(std::string_view piece);
 
 class PageDocument {
  public:
-  // Parses UTF-8 HTML. Never throws on markup; throws std::bad_alloc only.
+  // Parses UTF-8 HTML. Never fails on malformed markup; throws PageLimitError for a
+  // page past the limits above, std::bad_alloc when memory runs out.
   static PageDocument parse(std::string_view utf8_html);
 
   PageDocument(PageDocument&&) noexcept = default;

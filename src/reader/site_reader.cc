@@ -8,11 +8,17 @@ namespace reader {
 namespace {
 
 // The page request shared by both fetches: one GET, the body decoded by the charset
-// of the Content-Type header (never by one named in the markup), then parsed.
+// of the Content-Type header (never by one named in the markup), then parsed. A page
+// past the parser's bounds fails like a body past the size cap, with its own kind.
 PageDocument request_page(HttpClient& client, const std::string& url) {
   HttpResponse response = client.get(url);
   std::string text = decode_body(response.body, charset_from_content_type(response.content_type));
-  return PageDocument::parse(text);
+  try {
+    return PageDocument::parse(text);
+  } catch (const PageLimitError& e) {
+    throw FetchError(e.limit() == PageLimit::kTooDeep ? FetchFailure::kTooDeep : FetchFailure::kTooLarge,
+                     e.what());
+  }
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         SentenceCase{FetchFailure::kBrokenConnection,
                      "接続が途中で切れました。ネットワークを確かめてもう一度お試しください"},
         SentenceCase{FetchFailure::kTooLarge, "応答が大きすぎます。このページは表示できません"},
+        SentenceCase{FetchFailure::kTooDeep, "ページの入れ子が深すぎます。このページは表示できません"},
         SentenceCase{FetchFailure::kBadContentEncoding,
                      "応答の圧縮データが壊れています。しばらくしてからもう一度お試しください"},
         SentenceCase{FetchFailure::kOther, "通信に失敗しました。ネットワークを確かめてもう一度お試しください"}),

@@ -1,5 +1,5 @@
 // Candidate extraction on pages shaped to make it work hard: scopes and links
-// nested a hundred thousand deep, and thousands of links.
+// nested as deep as the reader reads, and thousands of links.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +14,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDepth = 100000;
+// Elements that fit in the reader's open-element bound beside html and body.
+constexpr int kDepth = static_cast<int>(reader::kMaxOpenElements) - 2;
 constexpr auto kTimeLimit = std::chrono::seconds(8);
 
 std::vector<HomonymCandidate> extract_timed(const std::string& html) {
@@ -28,7 +29,7 @@ std::vector<HomonymCandidate> extract_timed(const std::string& html) {
 using czt_test::repeat;
 
 TEST(HostileLinks, NestedScreensGiveTheirLinkOnce) {
-  const auto items = extract_timed(repeat("<div class=\"screen\">", kDepth) +
+  const auto items = extract_timed(repeat("<div class=\"screen\">", kDepth - 1) +
                                    "<a href=\"/?id=7&amp;dotaz=jet\">jet</a>");
   EXPECT_EQ(items, (std::vector<HomonymCandidate>{{"jet", "7", "jet"}}));
 }
@@ -37,19 +38,20 @@ TEST(HostileLinks, ScreensInsideDalsizAndAroundItKeepPageOrder) {
   // #dalsiz is read first; screens inside it add nothing, a screen around it adds
   // the links outside #dalsiz after those inside.
   const auto items = extract_timed(
-      "<div class=screen><a href=\"?id=1\">a</a><div id=dalsiz>" + repeat("<div class=screen>", 1000) +
-      "<a href=\"?id=2\">b</a>" + repeat("</div>", 1000) + "</div><a href=\"?id=3\">c</a></div>");
+      "<div class=screen><a href=\"?id=1\">a</a><div id=dalsiz>" + repeat("<div class=screen>", 900) +
+      "<a href=\"?id=2\">b</a>" + repeat("</div>", 900) + "</div><a href=\"?id=3\">c</a></div>");
   EXPECT_EQ(items, (std::vector<HomonymCandidate>{{"b", "2", ""}, {"a", "1", ""}, {"c", "3", ""}}));
 }
 
 TEST(HostileLinks, LinksNestedInLinksGiveNoCandidates) {
-  // Each link's text holds every link inside it: thousands deep that is more text
-  // than a page can reasonably mean, and the page counts as having no candidates.
+  // Each link's text holds every link inside it, and the innermost holds 300,000
+  // nodes: read for each of the hundred outer links that is more text than a page can
+  // reasonably mean, and the page counts as having no candidates.
   for (const char* text : {"j", ""}) {
     SCOPED_TRACE(text);
     std::string html;
-    for (int i = 0; i < kDepth; ++i) html += "<span><a href=\"/?id=" + std::to_string(i) + "\">" + text;
-    EXPECT_TRUE(extract_timed(html).empty());
+    for (int i = 0; i < kDepth / 2 - 1; ++i) html += "<span><a href=\"/?id=" + std::to_string(i) + "\">" + text;
+    EXPECT_TRUE(extract_timed(html + repeat("<b>j</b>", 150000)).empty());
   }
 }
 

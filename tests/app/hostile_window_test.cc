@@ -1,7 +1,7 @@
 // Hostile pages through the real window: toolkit syntax in every text that reaches
-// the toolkit, control characters, broken UTF-8, unknown charsets, pages nested a
-// hundred thousand deep, ten thousand tables, five thousand candidate links and a
-// 10 MB page. Each lookup ends as the rules say for a page of that shape, runs no
+// the toolkit, control characters, broken UTF-8, unknown charsets, pages nested as
+// deep as the reader reads and deeper, ten thousand tables, five thousand candidate
+// links and a 10 MB page. Each lookup ends as the rules say for a page of that shape, runs no
 // script, shows every character the reader gives it, and leaves a window in which the
 // next lookup works.
 //
@@ -32,7 +32,9 @@ constexpr int kSlowdown = 4;  // the sanitizer build runs the same pages several
 constexpr int kSlowdown = 1;
 #endif
 
-constexpr int kDepth = 100000;
+// Elements that fit in the reader's open-element bound beside html, body and the
+// paragraph with the base form's item closed before them.
+constexpr int kDepth = static_cast<int>(reader::kMaxOpenElements) - 2;
 constexpr const char* kFffd = "\xEF\xBF\xBD";
 
 std::string escape_html(std::string_view text) {
@@ -367,23 +369,76 @@ TEST_P(DeepPageTest, EndsAsItsShapeSaysInBoundedTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    HundredThousandDeep, DeepPageTest,
+    AsDeepAsRead, DeepPageTest,
     ::testing::Values(
         DeepCase{"divs_around_the_table",
-                 [] { return page_html(repeat("<div>", kDepth) + kDeclension + repeat("</div>", kDepth)); }, 0},
-        DeepCase{"unclosed_inline_elements", [] { return page_html(repeat("<span><b>", kDepth / 2) + kDeclension); }, 0},
-        DeepCase{"tables_nested_in_cells", [] { return page_html(repeat("<table><tr><td>", kDepth) + kDeclension); }, 0},
-        DeepCase{"tables_nested_in_tables", [] { return page_html(repeat("<table>", kDepth) + kDeclension); }, 0},
+                 [] { return page_html(repeat("<div>", kDepth - 3) + kDeclension + repeat("</div>", kDepth - 3)); }, 0},
+        DeepCase{"unclosed_inline_elements",
+                 [] { return page_html(repeat("<span><b>", (kDepth - 3) / 2) + kDeclension); }, 0},
+        DeepCase{"tables_nested_in_cells",
+                 [] { return page_html(repeat("<table><tr><td>", (kDepth - 3) / 3) + kDeclension); }, 0},
+        DeepCase{"tables_nested_in_tables", [] { return page_html(repeat("<table>", kDepth - 3) + kDeclension); }, 0},
         DeepCase{"nested_screens_with_one_link",
-                 [] { return page_html(repeat("<div class=\"screen\">", kDepth) + "<a href=\"/?id=1\">jet</a>"); }, 1}),
+                 [] { return page_html(repeat("<div class=\"screen\">", kDepth - 1) + "<a href=\"/?id=1\">jet</a>"); },
+                 1}),
     czt_test::CaseName());
 
-TEST_F(HostileWindowTest, LinksNestedHundredThousandDeepFindNothing) {
-  // Each link's text holds all the links inside it; the page is given up on as having
-  // no candidates instead of building gigabytes of labels.
+struct FailingPageCase {
+  const char* name;
+  std::string (*page)();
+  const char* sentence;  // what the error dialog says after its prefix
+};
+
+class FailingPageTest : public HostileWindowTest, public ::testing::WithParamInterface<FailingPageCase> {};
+
+// Past the reader's bounds the lookup fails at once with a dialog that says why,
+// and leaves the window as it was.
+TEST_P(FailingPageTest, FailsPromptlyWithItsReason) {
+  serve(GetParam().page());
+  const auto took = timed_look_up("žena");
+  EXPECT_LT(took, std::chrono::seconds(5 * kSlowdown));
+  ASSERT_EQ(dialogs.size(), 1u) << shown_dialogs();
+  EXPECT_EQ(dialogs[0].title, "エラー");
+  EXPECT_THAT(dialogs[0].message, StartsWith(std::string("取得に失敗しました: ") + GetParam().sentence));
+  EXPECT_TRUE(window->grid().cells().empty());
+  expect_window_still_works();
+}
+
+constexpr const char* kTooDeep = "ページの入れ子が深すぎます。";
+constexpr const char* kTooLarge = "応答が大きすぎます。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, FailingPageTest,
+    ::testing::Values(
+        FailingPageCase{"divs_around_the_table_100000_deep",
+                        [] { return page_html(repeat("<div>", 100000) + kDeclension + repeat("</div>", 100000)); },
+                        kTooDeep},
+        FailingPageCase{"unclosed_inline_elements_100000_deep",
+                        [] { return page_html(repeat("<span><b>", 50000) + kDeclension); }, kTooDeep},
+        FailingPageCase{"tables_nested_in_cells_100000_deep",
+                        [] { return page_html(repeat("<table><tr><td>", 100000) + kDeclension); }, kTooDeep},
+        FailingPageCase{"bold_then_stray_end_tags_80000",
+                        [] { return page_html(repeat("<b>", 80000) + repeat("</i>", 80000) + kDeclension); },
+                        kTooDeep},
+        FailingPageCase{"one_tag_with_80000_attributes",
+                        [] {
+                          std::string tag = "<p";
+                          for (int i = 0; i < 80000; ++i) tag += " a" + std::to_string(i);
+                          return page_html(tag + ">x</p>" + kDeclension);
+                        },
+                        kTooLarge},
+        FailingPageCase{"tiny_elements_past_the_node_bound",
+                        [] { return page_html(repeat("<p>x", reader::kMaxDocumentItems / 2) + kDeclension); },
+                        kTooLarge}),
+    czt_test::CaseName());
+
+TEST_F(HostileWindowTest, LinksNestedInLinksFindNothing) {
+  // Each link's text holds all the links inside it and 300,000 nodes at the bottom;
+  // the page is given up on as having no candidates instead of building gigabytes of
+  // labels.
   std::string html;
-  for (int i = 0; i < kDepth; ++i) html += "<span><a href=\"/?id=" + std::to_string(i) + "\">j";
-  serve(page_html(html));
+  for (int i = 0; i < kDepth / 2 - 2; ++i) html += "<span><a href=\"/?id=" + std::to_string(i) + "\">j";
+  serve(page_html(html + repeat("<b>j</b>", 150000)));
   EXPECT_LT(timed_look_up("jet"), std::chrono::seconds(5 * kSlowdown));
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].title, "検索結果");

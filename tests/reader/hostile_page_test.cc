@@ -1,5 +1,5 @@
-// Pages shaped to make the reader work hard: tables and cells nested a hundred
-// thousand deep, and many tables. Each must be read in bounded time and memory,
+// Pages shaped to make the reader work hard: tables and cells nested as deep as
+// the reader reads, and many tables. Each must be read in bounded time and memory,
 // with the result the rules give for that shape.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ std::vector<Element> cells_of(const Element& tr) {
   return cells;
 }
 
-constexpr int kDepth = 100000;
+// Levels of "<table><tr><td>" that fit in the open-element bound with html, body
+// and the declension table at the bottom (table, tr, th).
+constexpr int kTableLevels = (static_cast<int>(kMaxOpenElements) - 5) / 3;
 // Far above what the fixed reader needs (well under a second, sanitizers included),
 // far below what reading every level again costs (minutes to hours).
 constexpr auto kTimeLimit = std::chrono::seconds(8);
@@ -57,12 +59,12 @@ TEST(HostilePage, TablesNestedInCellsAreReadOnceAndCapped) {
   // Every level's cell holds the declension table at the bottom: the outermost table
   // is chosen, each of its rows repeats that text once per enclosing level.
   Clock::duration took{};
-  const auto best = choose(repeat("<table><tr><td>", kDepth) + kDeclension, &took);
+  const auto best = choose(repeat("<table><tr><td>", kTableLevels) + kDeclension, &took);
   EXPECT_LT(took, kTimeLimit);
   ASSERT_TRUE(best.has_value());
   ASSERT_GE(best->size(), 3u);
   const std::string inner = "pád jednotné číslo 1. pád žena 2. pád ženy";
-  EXPECT_EQ(best->at(0).size(), static_cast<size_t>(kDepth) + 6);  // the first row is whole
+  EXPECT_EQ(best->at(0).size(), static_cast<size_t>(kTableLevels) + 6);  // the first row is whole
   EXPECT_EQ(best->at(0).front(), inner);
   EXPECT_EQ(best->at(2).front(), inner);
   EXPECT_LE(total_bytes(*best), size_t{64} << 20);
@@ -71,7 +73,7 @@ TEST(HostilePage, TablesNestedInCellsAreReadOnceAndCapped) {
 TEST(HostilePage, TablesNestedDirectlyAreReadOnce) {
   // libxml2 nests a table started inside a table; only the innermost has rows.
   Clock::duration took{};
-  const auto best = choose(repeat("<table>", kDepth) + kDeclension, &took);
+  const auto best = choose(repeat("<table>", kMaxOpenElements - 5) + kDeclension, &took);
   EXPECT_LT(took, kTimeLimit);
   ASSERT_TRUE(best.has_value());
   EXPECT_EQ(*best, (TableRows{{"pád", "jednotné číslo"}, {"1. pád", "žena"}, {"2. pád", "ženy"}}));
@@ -79,9 +81,11 @@ TEST(HostilePage, TablesNestedDirectlyAreReadOnce) {
 
 TEST(HostilePage, CellsNestedInCellsEndAtTheCap) {
   // One row whose cells each hold all the cells after them, every one with text (a
-  // cell started inside a div does not close the cell around the div).
+  // cell started inside a div does not close the cell around the div): each level's
+  // 2 KB comes again in every cell around it, hundreds of megabytes in all.
+  const int levels = (static_cast<int>(kMaxOpenElements) - 4) / 2;
   const std::string html = "<table><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr><tr>" +
-                           repeat("<td><div>slovo jednotné číslo ", kDepth) + "</table>";
+                           repeat("<td><div>slovo jednotné číslo " + repeat("x ", 1000), levels) + "</table>";
   const PageDocument page = PageDocument::parse(html);
   const auto start = Clock::now();
   const TableRows rows = table_to_rows(page.root().find_all("table").at(0));
@@ -91,8 +95,8 @@ TEST(HostilePage, CellsNestedInCellsEndAtTheCap) {
   EXPECT_LE(total_bytes(rows), size_t{64} << 20);
   // The cap cuts the long row short; the cells read are whole and in order.
   ASSERT_GT(rows[2].size(), 1u);
-  EXPECT_LT(rows[2].size(), static_cast<size_t>(kDepth));
-  EXPECT_TRUE(rows[2].back().starts_with("slovo jednotné číslo slovo"));
+  EXPECT_LT(rows[2].size(), static_cast<size_t>(levels));
+  EXPECT_TRUE(rows[2].back().starts_with("slovo jednotné číslo x x"));
   EXPECT_GT(rows[2].front().size(), rows[2].back().size());
 }
 

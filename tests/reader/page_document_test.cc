@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
   EXPECT_EQ(p->attr("data-x"), "");
   EXPECT_TRUE(page.root().select("p[href]").empty());
   EXPECT_EQ(p->attr("href"), "");
+  // libxml2 folds attribute names before it drops repeats: the first spelling wins.
+  const PageDocument mixed = PageDocument::parse("<p id=t TITLE=first Title=second title=third>x</p>");
+  ASSERT_TRUE(mixed.root().find_by_id("t").has_value());
+  EXPECT_EQ(mixed.root().find_by_id("t")->attr("title"), "first");
+  EXPECT_EQ(mixed.nodes()[mixed.root().find_by_id("t")->index()].attrs.size(), 2u);
 }
 
 TEST(PageDocumentParse, MalformedMarkupStillGivesATree) {
@@ -135,27 +141,25 @@ TEST(PageDocumentParse, DocumentIsMovable) {
   EXPECT_EQ(second.root().find_by_id("t")->text(" "), "pes");
 }
 
-// 100,000 nested elements: neither parsing, searching nor destruction may
-// recurse, and the page after the deep part must still be read.
-TEST(PageDocumentParse, VeryDeepNestingIsHandled) {
-  constexpr int kDepth = 100000;
-  std::string html = "<html><body>";
-  html.reserve(kDepth * 12 + 200);
-  for (int i = 0; i < kDepth; ++i) html += "<div>";
-  html += "<span id=bottom>deep</span>";
-  for (int i = 0; i < kDepth; ++i) html += "</div>";
-  html += "<table id=after><tr><td>1. pád</td></tr></table><p class=polozky>dělení: ko-lo</p>";
-  html += "</body></html>";
+// ---- limits ----
 
+using czt_test::repeat;
+
+// Nested as deep as the reader reads (libxml2 adds html and body around the divs),
+// the page is read whole, and the page after the deep part too; neither parsing,
+// searching nor destruction recurses.
+TEST(PageDocumentLimits, NestingUpToTheBoundIsRead) {
+  const size_t divs = kMaxOpenElements - 3;  // html, body and the span at the bottom
+  const std::string html = repeat("<div>", divs) + "<span id=bottom>deep</span>" + repeat("</div>", divs) +
+                           "<table id=after><tr><td>1. pád</td></tr></table><p class=polozky>dělení: ko-lo</p>";
   const PageDocument page = PageDocument::parse(html);
-  EXPECT_EQ(page.root().find_all("div").size(), static_cast<size_t>(kDepth));
-
+  EXPECT_EQ(page.root().find_all("div").size(), divs);
   const auto bottom = page.root().find_by_id("bottom");
   ASSERT_TRUE(bottom.has_value());
   EXPECT_EQ(bottom->text(" "), "deep");
-  int depth = 0;
+  size_t depth = 0;
   for (uint32_t i = bottom->index(); i != 0; i = page.nodes()[i].parent) ++depth;
-  EXPECT_GE(depth, kDepth);
+  EXPECT_EQ(depth, kMaxOpenElements);
   EXPECT_FALSE(bottom->ancestor_with_id("nowhere").has_value());
 
   const auto after = page.root().find_by_id("after");
@@ -167,15 +171,110 @@ TEST(PageDocumentParse, VeryDeepNestingIsHandled) {
   EXPECT_EQ(item->text(" "), "dělení: ko-lo");
 }
 
-TEST(PageDocumentParse, VeryDeepUnclosedNestingIsHandled) {
-  constexpr int kDepth = 100000;
-  std::string html;
-  for (int i = 0; i < kDepth; ++i) html += "<div>";
-  html += "end";
-  const PageDocument page = PageDocument::parse(html);
-  EXPECT_EQ(page.root().find_all("div").size(), static_cast<size_t>(kDepth));
-  EXPECT_EQ(page.root().find_all("div").front().text(""), "end");
+struct LimitCase {
+  const char* name;
+  std::string (*html)();
+  PageLimit limit;
+};
+
+class PageLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+// Past a bound the parse stops at once and says which bound, instead of reading
+// on for seconds or taking gigabytes.
+TEST_P(PageLimitTest, ParseStopsPromptly) {
+  const std::string html = GetParam().html();
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    PageDocument::parse(html);
+    ADD_FAILURE() << "the page was read";
+  } catch (const PageLimitError& e) {
+    EXPECT_EQ(e.limit(), GetParam().limit) << e.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, PageLimitTest,
+    ::testing::Values(
+        LimitCase{"one_past_the_depth", [] { return repeat("<div>", kMaxOpenElements - 1) + "<span>x</span>"; },
+                  PageLimit::kTooDeep},
+        LimitCase{"divs_around_a_table_100000_deep",
+                  [] {
+                    return repeat("<div>", 100000) + "<table><tr><td>1. pád</td></tr></table>" +
+                           repeat("</div>", 100000);
+                  },
+                  PageLimit::kTooDeep},
+        LimitCase{"unclosed_divs_100000_deep", [] { return repeat("<div>", 100000) + "end"; }, PageLimit::kTooDeep},
+        LimitCase{"bold_then_stray_end_tags", [] { return repeat("<b>", 80000) + repeat("</i>", 80000); },
+                  PageLimit::kTooDeep},
+        LimitCase{"tiny_elements_past_the_item_bound", [] { return repeat("<p>x", kMaxDocumentItems / 2 + 1); },
+                  PageLimit::kTooLarge},
+        LimitCase{"attributes_past_the_item_bound",
+                  [] { return repeat("<i a b c d e f g h i></i>", kMaxDocumentItems / 10 + 1); }, PageLimit::kTooLarge},
+        LimitCase{"text_past_the_byte_bound",
+                  [] { return "<p>" + std::string(kMaxDocumentTextBytes + 1, 'x') + "</p>"; }, PageLimit::kTooLarge},
+        LimitCase{"attribute_values_past_the_byte_bound",
+                  [] { return "<p a=\"" + std::string(kMaxDocumentTextBytes + 1, 'x') + "\">x</p>"; },
+                  PageLimit::kTooLarge},
+        LimitCase{"one_tag_with_80000_attributes",
+                  [] {
+                    std::string tag = "<p";
+                    for (int i = 0; i < 80000; ++i) tag += " a" + std::to_string(i);
+                    return tag + ">x</p>";
+                  },
+                  PageLimit::kTooLarge}),
+    czt_test::CaseName());
+
+struct CrowdedCase {
+  const char* name;
+  std::string html;
+  bool read;  // whether the page is read
+};
+
+class CrowdedTagTest : public ::testing::TestWithParam<CrowdedCase> {};
+
+// The attribute count is made before libxml2 sees the page: it must count what
+// libxml2 would read as attributes of one tag, and nothing in comments or scripts.
+TEST_P(CrowdedTagTest, CountsAttributesOfOneStartTag) {
+  bool read = true;
+  try {
+    PageDocument::parse(GetParam().html);
+  } catch (const PageLimitError& e) {
+    EXPECT_EQ(e.limit(), PageLimit::kTooLarge);
+    read = false;
+  }
+  EXPECT_EQ(read, GetParam().read);
+}
+
+std::string attributes(size_t n, const std::string& form) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += " a" + std::to_string(i) + form;
+  return out;
+}
+
+// a0='v'a1='v'...: libxml2 reads a new attribute right after a closing quote.
+std::string packed_attributes(size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += "a" + std::to_string(i) + "='v'";
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, CrowdedTagTest,
+    ::testing::Values(
+        CrowdedCase{"at_the_bound", "<p" + attributes(kMaxTagAttributes, "") + ">x</p>", true},
+        CrowdedCase{"past_the_bound", "<p" + attributes(kMaxTagAttributes + 1, "") + ">x</p>", false},
+        CrowdedCase{"quoted_values", "<p" + attributes(kMaxTagAttributes + 1, "=\"v > w\"") + ">", false},
+        CrowdedCase{"quoted_values_without_spaces_between", "<p " + packed_attributes(kMaxTagAttributes + 1) + ">",
+                    false},
+        CrowdedCase{"many_tags_each_at_the_bound",
+                    repeat("<p" + attributes(kMaxTagAttributes, "=1") + ">x</p>", 20), true},
+        CrowdedCase{"in_a_comment", "<!-- <p" + attributes(kMaxTagAttributes + 1, "") + "> --><p>x</p>", true},
+        CrowdedCase{"in_a_script",
+                    "<script>if (a <b" + attributes(kMaxTagAttributes + 1, "") + ") {}</SCRIPT><p>x</p>", true},
+        CrowdedCase{"an_end_tag", "<p>x</p" + attributes(kMaxTagAttributes + 1, "") + ">", true},
+        CrowdedCase{"text_after_a_less_than_sign", "a < b" + attributes(kMaxTagAttributes + 1, ""), true}),
+    czt_test::CaseName());
 
 // ---- searches ----
 
