@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "app/busy_cursor.h"
 #include "app/dialogs.h"
+#include "app/display_scaling.h"
 #include "app/failure_text.h"
+#include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "reader/page_reader.h"
 #include "view/trim_rules.h"
@@ -30,12 +33,16 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
       sizer_(tk, Widgets::sizer_frame, grid_),
       selection_(tk, grid_, kStatusVar),
       watch_(tk, Widgets::btn_clipboard, Widgets::entry),
+      zoom_(tk, {view::kCellFont, kLemmaFont}),
+      tooltip_(tk, Widgets::tooltip),
       tk_(tk),
       base_url_(std::move(site.base_url)),
       client_(std::move(site.options)) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
   grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
+  sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
   tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
+  apply_display_scaling(tk_);  // before the first font or widget
   build_widgets();
 }
 
@@ -43,6 +50,7 @@ void MainWindow::build_widgets() {
   using W = Widgets;
   create_font(tk_, kFont, {"-family", "Arial", "-size", 18, "-weight", "bold"});
   view::create_cell_font(tk_);
+  create_font(tk_, kLemmaFont, {"-family", "Arial", "-size", view::kBaseTextSize, "-weight", "bold"});
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
 
@@ -69,7 +77,7 @@ void MainWindow::build_widgets() {
 
   tk_.call({"frame", W::container});
   tk_.call({"pack", W::container, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
-  tk_.call({"label", W::lemma_label, "-textvariable", kLemmaVar, "-font", tk::Arg{"Arial", 16, "bold"}});
+  tk_.call({"label", W::lemma_label, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::lemma_label, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::homonym_frame});
   tk_.call({"frame", W::sizer_frame});
@@ -83,6 +91,8 @@ void MainWindow::build_widgets() {
   // Bound on the main window only: each key press reaches it once, wherever the focus is.
   tk_.call({"bind", W::root, "<Return>", "::czt::get_declension"});
   selection_.bind_copy_key();
+  bind_window_keys(tk_, W::root, W::entry, zoom_);
+  tooltip_.attach(W::btn_clipboard, kClipboardTooltip);
 }
 
 void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
@@ -95,6 +105,7 @@ void MainWindow::get_declension() {
   }
   original_query_word_ = word;
   try {
+    BusyCursor busy(tk_, Widgets::root);
     reader::PageDocument page = reader::fetch_word_page(client_, base_url_, word);
     std::vector<reader::Element> tables = page.root().find_all("table");
     if (auto rows = reader::best_declension_rows(tables)) {
@@ -108,6 +119,7 @@ void MainWindow::get_declension() {
       show_homonyms(items);
       return;
     }
+    busy.release();
     show_info(tk_, kNothingFoundTitle, kNothingFoundText);
     grid_.clear_table_frame();
     tk_.set_var(kLemmaVar, "");
@@ -165,11 +177,13 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
 
 void MainWindow::pick_homonym(const std::string& id_value, const std::string& query, const std::string& shown_lemma) {
   try {
+    BusyCursor busy(tk_, Widgets::root);
     reader::EntryPage entry = reader::fetch_tables_by_id(client_, base_url_, id_value, query);
     if (auto rows = reader::best_declension_rows(entry.tables)) {
       grid_.render_table(*rows, original_query_word_);
       set_lemma_line(!entry.base_form.empty() ? entry.base_form : shown_lemma);
     } else {
+      busy.release();
       show_info(tk_, kNothingFoundTitle, kNothingFoundText);
     }
   } catch (const std::exception& e) {

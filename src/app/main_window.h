@@ -16,14 +16,23 @@
 #include "clipboard/clipboard_watch.h"
 #include "reader/site_reader.h"
 #include "tk/interp.h"
+#include "view/font_zoom.h"
 #include "view/sizer_bar.h"
 #include "view/table_grid.h"
+#include "view/tooltip.h"
 #include "view/word_selection.h"
 
 namespace app {
 
 // Tk font name of the word label, word field and fetch button: Arial 18 bold.
 inline constexpr const char* kFont = "czt_font";
+
+// Tk font name of the lemma line: Arial 16 bold; it zooms with the cells.
+inline constexpr const char* kLemmaFont = "czt_lemma_font";
+
+// Tooltip texts of the clipboard button and of the sizer bar's grips.
+inline constexpr const char* kClipboardTooltip = "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
+inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を変えられます";
 
 // Widget paths of the fixed widget tree.
 struct Widgets {
@@ -39,6 +48,7 @@ struct Widgets {
   static constexpr const char* sizer_frame = ".container.sizer";
   static constexpr const char* table_frame = ".container.table";
   static constexpr const char* status = ".status";
+  static constexpr const char* tooltip = ".tooltip";
 };
 
 // Names of the label text variables.
@@ -64,6 +74,8 @@ class MainWindow {
   view::SizerBar& sizer() { return sizer_; }
   view::WordSelection& selection() { return selection_; }
   clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
+  view::FontZoom& zoom() { return zoom_; }
+  view::Tooltip& tooltip() { return tooltip_; }
 
  private:
   void build_widgets();
@@ -74,6 +86,8 @@ class MainWindow {
   view::SizerBar sizer_;
   view::WordSelection selection_;
   clipboard::ClipboardWatch watch_;
+  view::FontZoom zoom_;
+  view::Tooltip tooltip_;
   tk::Interp& tk_;
   std::string base_url_;
   reader::HttpClient client_;

@@ -114,6 +114,7 @@ Arg::Arg(std::string_view text) {
 
 Arg::Arg(int value) : obj_(Tcl_NewIntObj(value)) { Tcl_IncrRefCount(obj_); }
 Arg::Arg(long value) : obj_(Tcl_NewLongObj(value)) { Tcl_IncrRefCount(obj_); }
+Arg::Arg(double value) : obj_(Tcl_NewDoubleObj(value)) { Tcl_IncrRefCount(obj_); }
 
 Arg::Arg(std::initializer_list<Arg> list) {
   obj_ = Tcl_NewListObj(0, nullptr);
@@ -276,6 +277,10 @@ void Interp::hold_font(const std::string& name) {
 void Interp::release_fonts() {
   for (void* font : held_fonts_) Tk_FreeFont(static_cast<Tk_Font>(font));
   held_fonts_.clear();
+}
+
+void Interp::flush_display() {
+  if (Tk_Window main = Tk_MainWindow(interp_)) XFlush(Tk_Display(main));
 }
 
 bool Interp::exists(const std::string& path) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ class Arg {
   Arg(const std::string& text) : Arg(std::string_view(text)) {}
   Arg(int value);
   Arg(long value);
+  Arg(double value);
   Arg(std::initializer_list<Arg> list);
   static Arg list(const std::vector<std::string>& items);
   Arg(const Arg& other);
@@ -87,6 +89,19 @@ class Interp {
   // Runs the event loop until the main window is destroyed.
   void main_loop();
   bool exists(const std::string& path);
+
+  // Sends the requests Tk has buffered for the display to the window server, without
+  // processing any event: what was just configured (a cursor) shows at once, and no
+  // handler runs.
+  void flush_display();
+
+  // One value of the X server's resource database (the RESOURCE_MANAGER property of
+  // the screen's root window, as xrdb and desktops set it), e.g. name "Xft.dpi",
+  // class "Xft.Dpi". The property is read afresh on each call, so a value set after
+  // the display was opened is seen; matching follows the X resource rules (`*dpi`
+  // answers for Xft.dpi too). Nothing when the database or the value is missing, and
+  // always nothing where the toolkit does not run on an X server. (x_resources.cc)
+  std::optional<std::string> x_resource(std::string_view name, std::string_view class_name);
 
   // Keeps the named font resolved for the interpreter's life. Tk frees a font's
   // resources once no widget uses it, and the next widget that names it pays for a

@@ -41,6 +41,7 @@ void SizerBar::build_sizer_bar() {
     tk_.call({"bind", grip, "<Button-1>", "::czt::sizer_press " + col + " %X"});
     tk_.call({"bind", grip, "<B1-Motion>", "::czt::sizer_motion " + col + " %X"});
     tk_.call({"bind", grip, "<ButtonRelease-1>", "::czt::sizer_release " + col + " %X"});
+    if (grip_hook_) grip_hook_(grip);
   }
 }
 

@@ -7,6 +7,7 @@
 // the new widths.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ class SizerBar {
 
   // Empties sizer_frame and creates kMaxCols fresh grips with their bindings.
   void build_sizer_bar();
+  // Run for each new grip after its bindings are made (its tooltip).
+  void set_grip_hook(std::function<void(const std::string& grip)> hook) { grip_hook_ = std::move(hook); }
 
   void on_sizer_press(int x_root, int col);
   void on_sizer_motion(int x_root, int col);
@@ -44,6 +47,7 @@ class SizerBar {
   std::string sizer_frame_;
   TableGrid& grid_;
   DragState drag_state_;
+  std::function<void(const std::string&)> grip_hook_;
 };
 
 }  // namespace view

@@ -1,0 +1,37 @@
+#include "app/window_keys.h"
+
+#include <vector>
+
+namespace app {
+
+void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom) {
+  tk.define("::czt::clear_word_field", [&tk, entry](const std::vector<std::string>&) {
+    tk.call({entry, "delete", 0, "end"});
+    tk.call({"focus", entry});
+  });
+  tk.define("::czt::focus_word_field", [&tk, entry](const std::vector<std::string>&) {
+    tk.call({"focus", entry});
+    tk.call({entry, "selection", "range", 0, "end"});
+    tk.call({entry, "icursor", "end"});
+  });
+  tk.define("::czt::select_word_field", [&tk, entry](const std::vector<std::string>&) {
+    tk.call({entry, "selection", "range", 0, "end"});
+    tk.call({entry, "icursor", "end"});
+  });
+  tk.define("::czt::zoom_in", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kEnlarge); });
+  tk.define("::czt::zoom_out", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kShrink); });
+  tk.define("::czt::zoom_reset", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kReset); });
+
+  // On the main window, each key press reaches its handler once, wherever the focus is.
+  tk.call({"bind", root, "<Escape>", "::czt::clear_word_field"});
+  tk.call({"bind", root, "<Control-l>", "::czt::focus_word_field"});
+  for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
+    tk.call({"bind", root, key, "::czt::zoom_in"});
+  for (const char* key : {"<Control-minus>", "<Control-KP_Subtract>"}) tk.call({"bind", root, key, "::czt::zoom_out"});
+  for (const char* key : {"<Control-Key-0>", "<Control-KP_0>"})
+    tk.call({"bind", root, key, "::czt::zoom_reset"});
+  // The entry's class binds Ctrl+A to the line start; `break` keeps it from running.
+  tk.call({"bind", entry, "<Control-a>", "::czt::select_word_field; break"});
+}
+
+}  // namespace app

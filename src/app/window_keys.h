@@ -1,0 +1,25 @@
+// Keys that help around the word field and the table's size. None of them starts
+// a lookup; Return and Ctrl+C keep their own bindings.
+//
+//   Escape                    empties the word field and gives it the focus
+//   Ctrl+L                    gives the word field the focus, its text selected
+//   Ctrl+A (in the word field) selects the whole text (not the line start)
+//   Ctrl+plus / Ctrl+=        enlarges the table's text one step
+//   Ctrl+minus                shrinks it one step
+//   Ctrl+0                    back to the size at start
+// The keypad's +, - and 0 with Ctrl do the same. Shift may be held (on a JIS
+// keyboard plus is Shift+;).
+#pragma once
+
+#include <string>
+
+#include "tk/interp.h"
+#include "view/font_zoom.h"
+
+namespace app {
+
+// Binds the keys on the main window `root`; `entry` is the word field. `zoom`
+// outlives the window.
+void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom);
+
+}  // namespace app

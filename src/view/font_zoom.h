@@ -1,0 +1,33 @@
+// Zoom of the table's text for the rest of the run: the named fonts of the cells
+// and of the lemma line change size together, one step at a time (zoom_rules.h).
+//
+// Every widget that names one of these fonts follows at once: the table on screen
+// and the lemma line are redrawn at the new size without a new request, and every
+// later table is made with it. Cell widths are counted in characters of the cell
+// font, so the columns grow and shrink with it; heights (in lines) are kept, as
+// after a drag of the sizer bar, and the next table fits them anew.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tk/interp.h"
+#include "view/zoom_rules.h"
+
+namespace view {
+
+class FontZoom {
+ public:
+  // `fonts` are named fonts that exist and start at kBaseTextSize.
+  FontZoom(tk::Interp& tk, std::vector<std::string> fonts);
+
+  void zoom(Zoom step);
+  int size() const { return size_; }
+
+ private:
+  tk::Interp& tk_;
+  std::vector<std::string> fonts_;
+  int size_ = kBaseTextSize;
+};
+
+}  // namespace view
