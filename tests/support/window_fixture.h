@@ -27,6 +27,7 @@ struct SeenDialog {
   std::string icon;  // "error", "warning" or "info"
   size_t cells_when_shown = 0;  // grid cells on screen behind the dialog
   bool homonyms_when_shown = false;
+  bool busy_when_shown = false;  // the busy cursor still held over the window
 };
 
 using czt_test::read_fixture;
@@ -137,6 +138,7 @@ class WindowTest : public ::testing::Test {
         d.icon = tk->call({"set", "::tk::PrivMsgBox(-icon)"});
         d.cells_when_shown = window ? window->grid().cells().size() : 0;
         d.homonyms_when_shown = window && homonyms_shown();
+        d.busy_when_shown = tk->call({"tk", "busy", "status", "."}) == "1";
         dialogs.push_back(d);
         tk->call({std::string(box) + ".ok", "invoke"});
       }

@@ -1,0 +1,150 @@
+// Keys around the word field and the table's size, through the real window:
+// Escape, Ctrl+L and Ctrl+A in the word field (none of them looks anything up),
+// and the zoom keys with the cell font's and lemma line's size, its bounds, the
+// table on screen and the next one.
+#include "window_fixture.h"
+
+namespace czt_test {
+namespace {
+
+class KeysWindowTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    // The fonts belong to the interpreter that the tests share.
+    window->zoom().zoom(view::Zoom::kReset);
+    WindowTest::TearDown();
+  }
+
+  // A key with Control (and more modifiers) held, to the focused `widget`.
+  void press_with(const std::string& widget, const std::string& modifiers, const std::string& key) {
+    tk->call({"focus", "-force", widget});
+    tk->update();
+    tk->call({"event", "generate", widget, "<" + modifiers + "-KeyPress-" + key + ">"});
+    tk->update();
+  }
+  void press_ctrl(const std::string& widget, const std::string& key) { press_with(widget, "Control", key); }
+
+  int font_size(const char* font) { return std::stoi(tk->call({"font", "configure", font, "-size"})); }
+  int cell_font_size() { return font_size(view::kCellFont); }
+  std::string focus() { return tk->call({"focus"}); }
+  std::string entry_call(const char* what, const char* arg = nullptr) {
+    std::vector<tk::Arg> words{app::Widgets::entry, what};
+    if (arg) words.emplace_back(arg);
+    return tk->call(words);
+  }
+  std::string selected() {
+    if (entry_call("selection", "present") != "1") return "";
+    const int first = std::stoi(entry_call("index", "sel.first"));
+    const int last = std::stoi(entry_call("index", "sel.last"));
+    return tk->call({"string", "range", entry_call("get"), first, last - 1});
+  }
+};
+
+TEST_F(KeysWindowTest, EscapeEmptiesTheWordFieldAndFocusesIt) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  const size_t requests = server->request_count();
+  type_word("pes");
+  for (const std::string& from : {std::string(app::Widgets::fetch_button), window->grid().cells().at(4),
+                                  std::string(app::Widgets::entry)}) {
+    type_word("pes");
+    press_key(from, "Escape");
+    EXPECT_EQ(entry_call("get"), "") << from;
+    EXPECT_EQ(focus(), app::Widgets::entry) << from;
+  }
+  EXPECT_EQ(server->request_count(), requests);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(window->grid().cells().size(), 24u);  // the table stays
+}
+
+TEST_F(KeysWindowTest, CtrlLFocusesTheWordFieldWithItsTextSelected) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  const size_t requests = server->request_count();
+  for (const std::string& from : {std::string(app::Widgets::fetch_button), window->grid().cells().at(4)}) {
+    press_ctrl(from, "l");
+    EXPECT_EQ(focus(), app::Widgets::entry) << from;
+    EXPECT_EQ(selected(), "žena") << from;
+    EXPECT_EQ(entry_call("get"), "žena");
+  }
+  EXPECT_EQ(server->request_count(), requests);
+  EXPECT_TRUE(dialogs.empty());
+  // Typing now replaces the word, as in any selected field.
+  tk->call({"event", "generate", app::Widgets::entry, "<KeyPress-p>"});
+  tk->update();
+  EXPECT_EQ(entry_call("get"), "p");
+}
+
+TEST_F(KeysWindowTest, CtrlAInTheWordFieldSelectsAllInsteadOfGoingToTheLineStart) {
+  type_word("nést se");
+  tk->call({app::Widgets::entry, "icursor", 2});
+  press_ctrl(app::Widgets::entry, "a");
+  EXPECT_EQ(selected(), "nést se");
+  EXPECT_EQ(entry_call("index", "insert"), "7");
+  EXPECT_EQ(server->request_count(), 0u);
+  EXPECT_TRUE(dialogs.empty());
+  // Return still looks the word up, once.
+  serve(read_fixture("verb_nest.html"));
+  press_key(app::Widgets::entry, "Return");
+  EXPECT_EQ(server->request_count(), 1u);
+}
+
+TEST_F(KeysWindowTest, ZoomKeysChangeTheTableTextInStepsWithinBounds) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  const size_t requests = server->request_count();
+  const std::string cell = window->grid().cells().at(4);
+  const int width_at_start = std::stoi(tk->call({"winfo", "reqwidth", cell}));
+  ASSERT_EQ(cell_font_size(), 16);
+  ASSERT_EQ(font_size(app::kLemmaFont), 16);
+
+  struct Step {
+    const char* modifiers;
+    const char* key;
+    int expected;
+  };
+  const std::vector<Step> steps = {
+      {"Control", "plus", 18},        {"Control-Shift", "plus", 20},  // JIS: plus is Shift+;
+      {"Control", "equal", 22},       {"Control", "KP_Add", 24},
+      {"Control", "minus", 22},       {"Control", "KP_Subtract", 20},
+      {"Control", "0", 16},           {"Control", "minus", 14},
+      {"Control", "0", 16},
+  };
+  for (const auto& s : steps) {
+    press_with(app::Widgets::entry, s.modifiers, s.key);
+    EXPECT_EQ(cell_font_size(), s.expected) << s.modifiers << "-" << s.key;
+    EXPECT_EQ(font_size(app::kLemmaFont), s.expected) << s.modifiers << "-" << s.key;
+  }
+
+  // Bounds: 10 and 32 points, however often the key is pressed.
+  for (int i = 0; i < 20; ++i) press_ctrl(app::Widgets::entry, "minus");
+  EXPECT_EQ(cell_font_size(), 10);
+  for (int i = 0; i < 20; ++i) press_ctrl(window->grid().cells().at(0), "plus");
+  EXPECT_EQ(cell_font_size(), 32);
+
+  // The table on screen follows at once, without a new request, and the field got
+  // no characters from the keys.
+  EXPECT_GT(std::stoi(tk->call({"winfo", "reqwidth", cell})), width_at_start * 3 / 2);
+  EXPECT_EQ(server->request_count(), requests);
+  EXPECT_EQ(entry_call("get"), "žena");
+  EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(KeysWindowTest, TheNextTableIsDrawnAtTheZoomedSize) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  const int height_at_16 = std::stoi(tk->call({"winfo", "reqheight", window->grid().cells().at(4)}));
+  press_ctrl(app::Widgets::entry, "plus");
+  press_ctrl(app::Widgets::entry, "plus");
+  look_up("žena");
+  ASSERT_EQ(window->grid().cells().size(), 24u);
+  const std::string cell = window->grid().cells().at(4);
+  EXPECT_EQ(tk->call({cell, "cget", "-font"}), view::kCellFont);
+  EXPECT_EQ(cell_font_size(), 20);
+  EXPECT_GT(std::stoi(tk->call({"winfo", "reqheight", cell})), height_at_16);
+  // Heights are fitted to the new size: a single-line cell is still one line.
+  EXPECT_EQ(tk->call({cell, "cget", "-height"}), "1");
+}
+
+}  // namespace
+}  // namespace czt_test
