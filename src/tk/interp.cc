@@ -45,16 +45,21 @@ std::unordered_map<Interp*, std::vector<TimerRecord*>>& pending_timers() {
   return timers;
 }
 
-void forget_timer(TimerRecord* rec) {
-  auto& list = pending_timers()[rec->owner];
+// Looks the record up without inserting anything: it allocates nothing.
+void forget_timer(TimerRecord* rec) noexcept {
+  auto found = pending_timers().find(rec->owner);
+  if (found == pending_timers().end()) return;
+  auto& list = found->second;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (*it == rec) { list.erase(it); break; }
 }
 
-void run_timer(ClientData data) {
-  auto* rec = static_cast<TimerRecord*>(data);
-  forget_timer(rec);
-  std::unique_ptr<TimerRecord> owned(rec);
+// The C callbacks below are called by Tcl: no exception may leave them. Each one
+// catches at its boundary, allocation failures included.
+
+void run_timer(ClientData data) noexcept {
+  std::unique_ptr<TimerRecord> owned(static_cast<TimerRecord*>(data));
+  forget_timer(owned.get());
   try {
     owned->fn();
   } catch (...) {
@@ -62,29 +67,39 @@ void run_timer(ClientData data) {
   }
 }
 
-int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  auto* fn = static_cast<Interp::Handler*>(data);
-  std::vector<std::string> args;
-  args.reserve(objc > 0 ? objc - 1 : 0);
-  for (int i = 1; i < objc; ++i) {
-    int len = 0;
-    const char* s = Tcl_GetStringFromObj(objv[i], &len);
-    args.push_back(from_tcl_utf(std::string_view(s, len)));
-  }
+// Sets the command's error message; falls back to a fixed text when even the
+// message cannot be made.
+void set_error(Tcl_Interp* interp, const char* what) noexcept {
   try {
+    const std::string msg = to_tcl_utf(what);
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(msg.data(), static_cast<int>(msg.size())));
+  } catch (...) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("failure (no memory for its description)", -1));
+  }
+}
+
+int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) noexcept {
+  auto* fn = static_cast<Interp::Handler*>(data);
+  try {
+    std::vector<std::string> args;
+    args.reserve(objc > 0 ? objc - 1 : 0);
+    for (int i = 1; i < objc; ++i) {
+      int len = 0;
+      const char* s = Tcl_GetStringFromObj(objv[i], &len);
+      args.push_back(from_tcl_utf(std::string_view(s, len)));
+    }
     Interp::Handler keep = *fn;  // the command may replace or delete itself
     keep(args);
     return TCL_OK;
   } catch (const std::exception& e) {
-    std::string msg = to_tcl_utf(e.what());
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(msg.data(), static_cast<int>(msg.size())));
+    set_error(interp, e.what());
   } catch (...) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown failure", -1));
+    set_error(interp, "unknown failure");
   }
   return TCL_ERROR;
 }
 
-void delete_command(ClientData data) { delete static_cast<Interp::Handler*>(data); }
+void delete_command(ClientData data) noexcept { delete static_cast<Interp::Handler*>(data); }
 
 }  // namespace
 
@@ -231,9 +246,10 @@ void Interp::define(const std::string& name, Handler fn) {
 }
 
 void Interp::after(int ms, std::function<void()> fn) {
-  auto* rec = new TimerRecord{this, std::move(fn), nullptr};
-  pending_timers()[this].push_back(rec);
-  rec->token = Tcl_CreateTimerHandler(ms, run_timer, rec);
+  auto rec = std::make_unique<TimerRecord>(TimerRecord{this, std::move(fn), nullptr});
+  pending_timers()[this].push_back(rec.get());
+  rec->token = Tcl_CreateTimerHandler(ms, run_timer, rec.get());
+  rec.release();  // owned by the timer until it runs or is cancelled
 }
 
 void Interp::set_var(const std::string& name, std::string_view value) {

@@ -1,0 +1,116 @@
+// No exception leaves the bridge's Tcl callbacks: every allocation inside a command
+// procedure and a timer is made to fail in turn (this binary replaces operator new).
+// Each failure must end as the command's error, or be dropped by the timer, and the
+// interpreter must go on working.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "tk/interp.h"
+
+namespace {
+
+// The allocation on this thread that fails: the n-th from arming, counted down.
+thread_local long allocations_until_failure = 0;
+thread_local bool failure_injected = false;
+
+void* allocate(std::size_t n) {
+  if (allocations_until_failure > 0 && --allocations_until_failure == 0) {
+    failure_injected = true;
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Texts too long for the small-string buffer, so every copy of them allocates.
+const std::string kLongArgument(100, 'a');
+const std::string kLongMessage = "a failure whose description is long enough to be allocated";
+
+class CallbackFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    interp = tk::Interp::create("czt-test");
+    // Armed and disarmed from inside a script, so that the only C++ code that runs
+    // while an allocation may fail is the callback under test. Neither command
+    // allocates: no arguments, and a closure small enough to be stored inline.
+    interp->define("::czt::arm", [this](const std::vector<std::string>&) {
+      failure_injected = false;
+      allocations_until_failure = armed_at;
+    });
+    interp->define("::czt::disarm", [](const std::vector<std::string>&) { allocations_until_failure = 0; });
+  }
+
+  // Evaluates `script` (which arms and disarms) with the n-th allocation failing,
+  // for n = 1, 2, ... until a run has no allocation left to fail. The failure must
+  // stay inside the script; after each, `check` must see a working interpreter.
+  template <typename Before, typename Check>
+  int fail_each_allocation(const std::string& script, Before before, Check check) {
+    int failures = 0;
+    for (armed_at = 1; armed_at < 10000; ++armed_at) {
+      before();
+      EXPECT_NO_THROW(interp->call({"eval", script})) << "allocation " << armed_at << " escaped a callback";
+      allocations_until_failure = 0;
+      if (!failure_injected) break;
+      ++failures;
+      check(armed_at);
+    }
+    return failures;
+  }
+
+  long armed_at = 0;
+  std::unique_ptr<tk::Interp> interp;
+};
+
+TEST_F(CallbackFailureTest, CommandProcedureEndsInTheCommandsError) {
+  std::vector<std::string> seen;
+  interp->define("::czt::probe", [&](const std::vector<std::string>& args) { seen = args; });
+  interp->define("::czt::fails", [](const std::vector<std::string>&) { throw std::runtime_error(kLongMessage); });
+  const std::string script = "::czt::arm; catch {::czt::probe " + kLongArgument + " " + kLongArgument +
+                             "}; catch {::czt::fails " + kLongArgument + "}; ::czt::disarm";
+  const int failures = fail_each_allocation(
+      script, [] {},
+      [&](long n) {
+        seen.clear();
+        interp->call({"::czt::probe", kLongArgument});
+        EXPECT_EQ(seen, std::vector<std::string>{kLongArgument}) << "after allocation " << n;
+        EXPECT_EQ(interp->call({"catch", tk::Arg{"::czt::fails"}, "msg"}), "1");
+        EXPECT_EQ(interp->get_var("msg"), kLongMessage);
+      });
+  EXPECT_GT(failures, 3);
+}
+
+TEST_F(CallbackFailureTest, TimerDropsItsFailureAndTheLoopGoesOn) {
+  int ran = 0;
+  const int failures = fail_each_allocation(
+      "::czt::arm; update; ::czt::disarm",
+      [&] {
+        interp->after(0, [&] {
+          std::string copy = kLongArgument;  // allocates inside the timer
+          ++ran;
+        });
+      },
+      [&](long n) {
+        const int before = ran;
+        interp->after(0, [&] { ++ran; });
+        interp->update();
+        EXPECT_EQ(ran, before + 1) << "after allocation " << n;
+      });
+  EXPECT_GT(failures, 0);
+}
+
+}  // namespace
