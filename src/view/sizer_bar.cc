@@ -45,14 +45,23 @@ void SizerBar::build_sizer_bar() {
   }
 }
 
+namespace {
+
+// The column comes from the binding's command words: anything but a grid column is
+// ignored rather than used as an index.
+bool is_column(int col) { return col >= 0 && col < kMaxCols; }
+
+}  // namespace
+
 void SizerBar::on_sizer_press(int x_root, int col) {
+  if (!is_column(col)) return;
   drag_state_.active = true;
   drag_state_.col = col;
   drag_state_.start_x = x_root;
 }
 
 void SizerBar::on_sizer_motion(int x_root, int col) {
-  if (!drag_state_.active || drag_state_.col != col) return;
+  if (!is_column(col) || !drag_state_.active || drag_state_.col != col) return;
   int dx = x_root - drag_state_.start_x;
   int delta = sizer_delta(dx, char_px_width());
   int base = grid_.column_widths()[col];

@@ -286,6 +286,27 @@ TEST_F(SizerWindowTest, OnlyTheDragOfThePressedGripCounts) {
   EXPECT_THAT(col_widths(), ElementsAre(20, 18, 20));
 }
 
+// The handlers take the column from their command words. A column outside the grid
+// (as a script run by hand could give) starts no drag and writes no width.
+TEST_F(SizerWindowTest, ColumnOutsideTheGridIsIgnored) {
+  ASSERT_NO_FATAL_FAILURE(show_table());
+  for (const char* col : {"-1", "3", "2147483647", "-2147483648"}) {
+    SCOPED_TRACE(col);
+    tk->call({"::czt::sizer_press", col, kPressX});
+    EXPECT_FALSE(window->sizer().drag_state().active);
+    tk->call({"::czt::sizer_motion", col, kPressX + 10 * step()});
+    tk->call({"::czt::sizer_release", col, kPressX + 10 * step()});
+  }
+  // Not a number at all: the command fails, nothing else happens.
+  EXPECT_THROW(tk->call({"::czt::sizer_press", "[exec x]", kPressX}), tk::Error);
+  EXPECT_FALSE(window->sizer().drag_state().active);
+  EXPECT_THAT(col_widths(), ElementsAre(20, 20, 20));
+  // The grips still work.
+  press(1, kPressX);
+  move(1, kPressX + 2 * step());
+  EXPECT_THAT(col_widths(), ElementsAre(20, 22, 20));
+}
+
 TEST_F(SizerWindowTest, NewPressMeasuresFromTheNewPressPoint) {
   ASSERT_NO_FATAL_FAILURE(show_table());
   press(1, kPressX);
