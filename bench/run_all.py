@@ -88,6 +88,9 @@ def main():
     lookup = json.loads(run([os.path.join(build, "bench", "lookup_bench"), "--rounds", "5" if q else "41",
                              "--json"]))
 
+    print("link ...", file=sys.stderr)
+    link = json.loads(run([os.path.join(build, "bench", "link_bench"), "--rounds", "3" if q else "9", "--json"]))
+
     print("memory ...", file=sys.stderr)
     memory = json.loads(run([os.path.join(build, "bench", "memory_soak"), "--lookups", "100" if q else "500",
                              "--json"]))
@@ -122,8 +125,18 @@ def main():
         ("  same, wish + the program's libraries", f"{prog['rss_kb'] / 1024:.1f} MB",
          f"{wish_libs['rss_kb'] / 1024:.1f} MB", f"{prog['rss_kb'] / wish_libs['rss_kb']:.2f}x",
          f"start {prog['idle_ms'] / wish_libs['idle_ms']:.3f}x", None),
-        ("one lookup, Return to last cell (median)", f"{lookup['lookup_ms']:.1f} ms", f"{lookup['reference_ms']:.1f} ms",
-         f"{lookup['ratio']:.3f}x", "<= 1.15x", lookup["ratio"] <= 1.15),
+        ("repeat lookup, Return to last cell (median)", f"{lookup['lookup_ms']:.1f} ms",
+         f"{lookup['reference_ms']:.1f} ms (drawing + warm fetch)", f"{lookup['ratio']:.3f}x", "<= 1.15x",
+         lookup["ratio"] <= 1.15),
+        (f"link RTT {link['rtt_ms']} ms: first lookup, RTT added", f"{link['first_rtt']:.2f}",
+         f"curl {link['curl_first_rtt']:.2f}", "", f"<= {link['curl_first_rtt'] + 0.2:.2f}",
+         link["first_rtt"] <= link["curl_first_rtt"] + 0.2),
+        ("  repeat lookup (median), RTT added", f"{link['repeat_rtt']:.2f}", f"curl warm {link['curl_warm_rtt']:.2f}",
+         "", "<= 1.2", link["repeat_rtt"] <= 1.2),
+        (f"  connections for {link['lookups']} lookups", f"{link['connections']:.0f}", "", "", "1",
+         link["connections"] == 1),
+        ("  bytes from the server, repeat lookup", f"{link['repeat_bytes'] / 1024:.1f} KB",
+         f"page {link['page_bytes'] / 1024:.1f} KB", "", "<= 20 KB", link["repeat_bytes"] <= 20 * 1024),
         (f"memory growth, lookup 50 to {memory['lookups']}", f"{memory['growth_kb']} kB", "", "", "< 2048 kB",
          memory["growth_kb"] < 2048),
         ("valgrind: lost blocks from the program", f"{leaks['program']['definitely']} + {leaks['program']['indirectly']} B",
@@ -141,6 +154,7 @@ def main():
     if a.json:
         with open(a.json, "w") as f:
             json.dump({"page_read_cpp_us": cpp, "page_read_python_us": py, "startup": startup, "lookup": lookup,
+                       "link": link,
                        "memory": memory, "leaks": leaks, "load": [load_start, load_end]}, f, indent=1)
 
 

@@ -24,11 +24,16 @@ ServerProcess::ServerProcess(std::map<std::string, std::string> pages) {
     int status = 0;
     {
       czt_test::TlsServer server;
-      std::map<std::string, czt_test::Reply> replies;
-      for (const auto& [query, html] : pages) replies.emplace(query, czt_test::html_page(html));
+      // Each page plainly and gzip-compressed (made once), as a real server does.
+      std::map<std::string, std::pair<czt_test::Reply, czt_test::Reply>> replies;
+      for (const auto& [query, html] : pages) {
+        replies.emplace(query, std::make_pair(czt_test::html_page(html), czt_test::gzip_html_page(html)));
+      }
       server.set_default([replies](const czt_test::ReceivedRequest& req) {
         auto it = replies.find(req.query);
-        return it != replies.end() ? it->second : czt_test::respond(404, "Not Found", {}, "not found");
+        if (it == replies.end()) return czt_test::respond(404, "Not Found", {}, "not found");
+        const bool gzip = req.header("Accept-Encoding").find("gzip") != std::string::npos;
+        return gzip ? it->second.second : it->second.first;
       });
       int port = server.port();
       if (write(port_pipe[1], &port, sizeof port) != sizeof port) status = 1;
@@ -71,7 +76,7 @@ WindowHarness::WindowHarness(const std::string& base_url) {
   tk_ = tk::Interp::create("czech-tables");
   reader::Site site;
   site.base_url = base_url;
-  site.options.ca_file = czt_test::test_ca_file();
+  site.options.ca_file = czt_test::system_and_test_ca_file();
   window_ = std::make_unique<app::MainWindow>(*tk_, site);
   tk_->update();
 }

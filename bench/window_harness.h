@@ -18,7 +18,8 @@ namespace czt_bench {
 // A loopback HTTPS server (the tests' TlsServer) running in a child process, so that
 // its threads, buffers and CPU time never count in the window process's figures.
 // Answers a request by its query string ("slovo=n%C3%A9st") from `pages` (UTF-8 HTML
-// as text/html; charset=utf-8), anything else with 404 Not Found.
+// as text/html; charset=utf-8, gzip-compressed when the request accepts gzip),
+// anything else with 404 Not Found.
 // Must be constructed before the process starts threads or opens the display.
 class ServerProcess {
  public:

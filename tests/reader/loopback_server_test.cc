@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "link_relay.h"
 #include "reader/http_request.h"
 #include "tls_server.h"
 
@@ -107,6 +108,31 @@ TEST(LoopbackServer, UnknownPathGets404AndHandlerFailureGets500) {
     EXPECT_EQ(e.status(), 500);
     EXPECT_EQ(e.reason(), "Test Handler Failed");
   }
+}
+
+// The relay of the link benchmark: a new connection costs the TCP handshake's round
+// trip plus TLS's and the request's, a request on the kept connection one round trip.
+TEST(LinkRelay, DelaysEachWayAndCountsConnectionsAndBytes) {
+  unset_proxy_environment();
+  TlsServer server;
+  const std::string body(20000, 'x');
+  server.set_default(html_page(body));
+  LinkRelay relay(server.port(), milliseconds(100));
+  reader::HttpClient client(options_with_data_limit(5));
+
+  auto timed_get = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.get(relay.base_url()).body, body);
+    return std::chrono::steady_clock::now() - t0;
+  };
+  EXPECT_GE(timed_get(), milliseconds(300));
+  const uint64_t first_bytes = relay.bytes_from_server();
+  EXPECT_GT(first_bytes, body.size());
+  EXPECT_GE(timed_get(), milliseconds(100));
+  EXPECT_GT(relay.bytes_from_server() - first_bytes, body.size());
+  EXPECT_EQ(relay.connection_count(), 1u);
+  EXPECT_EQ(server.connection_count(), 1u);
+  EXPECT_EQ(server.request_count(), 2u);
 }
 
 TEST(LoopbackServer, ResponseBytesKeepAStatedContentLength) {

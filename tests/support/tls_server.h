@@ -39,6 +39,10 @@ namespace czt_test {
 // only trusted authority.
 inline std::string test_ca_file() { return CZT_CERT_DIR "/ca.pem"; }
 
+// The system's CA bundle followed by the test CA: what the benchmarks trust, so that
+// loading the trust store costs what it costs the program.
+inline std::string system_and_test_ca_file() { return CZT_CERT_DIR "/system-and-test-ca.pem"; }
+
 // Unsets the proxy variables libcurl reads (http_proxy, HTTPS_PROXY, ALL_PROXY, ...),
 // so that a loopback request is never sent to a proxy of the test machine.
 void unset_proxy_environment();
