@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = reader::decode_body(body, charset);
   require(valid_utf8(text), "decode_body gives UTF-8");
 
-  const reader::PageDocument page = reader::PageDocument::parse(text);
+  // A page past the reader's bounds (nesting, nodes, text, attributes of one tag) is
+  // refused as a whole; that is an answer, not a finding.
+  std::optional<reader::PageDocument> parsed;
+  try {
+    parsed.emplace(reader::PageDocument::parse(text));
+  } catch (const reader::PageLimitError&) {
+    return 0;
+  }
+  const reader::PageDocument& page = *parsed;
   check_tree(page);
 
   const std::vector<reader::Element> tables = page.root().find_all("table");

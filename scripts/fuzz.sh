@@ -31,7 +31,9 @@ findings="$BUILD_DIR/findings/$target"
 mkdir -p "$findings"
 
 case "$target" in
-  fuzz_page_read) max_len=65536 ;;
+  # Up to 1 MB: enough for the shapes that once made reading slow (deep nesting,
+  # stray end tags, tags crowded with attributes, megabyte cells).
+  fuzz_page_read) max_len=1048576 ;;
   *) max_len=4096 ;;
 esac
 

@@ -16,6 +16,8 @@
 #include "reader/page_reader.h"
 #include "reader/url.h"
 #include "view/cell_text_rules.h"
+#include "hostile_shapes.h"
+#include "test_helpers.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -446,6 +448,44 @@ TEST_F(HostileWindowTest, LinksNestedInLinksFindNothing) {
   EXPECT_FALSE(homonyms_shown());
   expect_window_still_works();
 }
+
+// ---- shapes that once froze the window: time grows with the page ----
+
+class ShapeGrowthTest : public HostileWindowTest, public ::testing::WithParamInterface<HostileShape> {
+ protected:
+  // The fastest of two lookups of the shape at `bytes`, each ending as the shape says.
+  Clock::duration best_lookup(size_t bytes) {
+    const HostileShape& shape = GetParam();
+    serve(page_html(shape.body(bytes)));
+    Clock::duration best = Clock::duration::max();
+    for (int i = 0; i < 2; ++i) {
+      best = std::min(best, timed_look_up(shape.word(bytes)));
+      EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
+      if (shape.offers_candidates) {
+        EXPECT_EQ(candidate_buttons().size(), app::kMaxCandidates);
+      } else {
+        EXPECT_GE(window->grid().cells().size(), 6u);
+        for (const std::string& cell : window->grid().cells())
+          EXPECT_LE(static_cast<size_t>(count_chars(cell_text(cell))), view::kMaxCellChars + 1);
+      }
+    }
+    return best;
+  }
+};
+
+// Twice the page may take at most 2.5 times as long (a quadratic step takes four
+// times), with room for a busy machine; and never long in absolute terms.
+TEST_P(ShapeGrowthTest, TwiceThePageTakesAboutTwiceTheTime) {
+  const auto small = best_lookup(256 * 1024);
+  const auto large = best_lookup(512 * 1024);
+  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  EXPECT_LT(large, std::chrono::seconds(5 * kSlowdown)) << ms(large) << " ms";
+  EXPECT_LE(large, small * 5 / 2 + std::chrono::milliseconds(150 * kSlowdown))
+      << ms(small) << " ms, then " << ms(large) << " ms";
+  expect_window_still_works();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ShapeGrowthTest, ::testing::ValuesIn(hostile_shapes()), czt_test::CaseName());
 
 TEST_F(HostileWindowTest, TenThousandTablesShowTheBestOne) {
   std::string body;
