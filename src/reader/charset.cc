@@ -2,24 +2,16 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
-#include <unicode/utf8.h>
 
 #include <cstring>
 #include <memory>
 
+#include "text/utf8.h"
+#include "text/white_space.h"
+
 namespace reader {
 
 namespace {
-
-constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";  // U+FFFD
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -45,52 +37,12 @@ std::string unquote(std::string_view v) {
   return out;
 }
 
-// UTF-8 to UTF-8: the bytes themselves when valid; otherwise each ill-formed
-// sequence (maximal subpart, as ICU counts it) becomes one U+FFFD.
-std::string decode_utf8(std::string_view body) {
-  const auto* s = reinterpret_cast<const uint8_t*>(body.data());
-  const int64_t n = static_cast<int64_t>(body.size());
-  // ICU's macros index with int32_t: walk the input in slices that fit.
-  std::string out;
-  bool copied = false;
-  int64_t done = 0;  // bytes of `body` already accounted for in `out` (once copying)
-  int64_t pos = 0;
-  while (pos < n) {
-    const int32_t slice = static_cast<int32_t>(std::min<int64_t>(n - pos, 1 << 30));
-    int32_t i = 0;
-    while (i < slice) {
-      int32_t start = i;
-      UChar32 c;
-      U8_NEXT(s + pos, i, slice, c);
-      // A sequence cut by the slice end is only ill-formed at the real end.
-      if (c < 0 && i == slice && pos + slice < n) {
-        i = start;
-        break;
-      }
-      if (c < 0) {
-        if (!copied) {
-          out.reserve(body.size() + 16);
-          copied = true;
-        }
-        out.append(body.data() + done, static_cast<size_t>(pos + start - done));
-        out += kReplacementUtf8;
-        done = pos + i;
-      }
-    }
-    if (i == 0) i = 1;  // never stall (cannot happen with a 1 GB slice, kept as a guard)
-    pos += i;
-  }
-  if (!copied) return std::string(body);
-  out.append(body.data() + done, static_cast<size_t>(n - done));
-  return out;
-}
-
 // Every byte sequence the source charset cannot map becomes U+FFFD. (Without this,
 // single-byte converters substitute U+001A for unassigned bytes.)
 void to_unicode_replacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
                             UConverterCallbackReason reason, UErrorCode* err) {
   if (reason > UCNV_IRREGULAR) return;  // reset, close, clone: nothing to write
-  static const UChar kReplacement = 0xFFFD;
+  static const UChar kReplacement = text::kReplacementCodePoint;
   *err = U_ZERO_ERROR;
   ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
 }
@@ -127,29 +79,30 @@ std::string charset_from_content_type(std::string_view content_type) {
     }
     std::string_view param = content_type.substr(start, std::min(i, content_type.size()) - start);
     size_t eq = param.find('=');
-    if (eq != std::string_view::npos && iequals(trim(param.substr(0, eq)), "charset")) {
-      return std::string(trim(unquote(trim(param.substr(eq + 1)))));
+    using text::trim_ascii_white_space;
+    if (eq != std::string_view::npos && iequals(trim_ascii_white_space(param.substr(0, eq)), "charset")) {
+      return std::string(trim_ascii_white_space(unquote(trim_ascii_white_space(param.substr(eq + 1)))));
     }
   }
   return {};
 }
 
 std::string decode_body(std::string_view body, std::string_view charset) {
-  charset = trim(charset);
+  charset = text::trim_ascii_white_space(charset);
   if (body.empty()) return {};
-  if (charset.empty()) return decode_utf8(body);
+  if (charset.empty()) return text::repaired_utf8(body);
 
   UErrorCode err = U_ZERO_ERROR;
   Converter source(ucnv_open(std::string(charset).c_str(), &err));
-  if (U_FAILURE(err) || !source) return decode_utf8(body);  // unknown name
-  if (names_utf8(source.get())) return decode_utf8(body);
+  if (U_FAILURE(err) || !source) return text::repaired_utf8(body);  // unknown name
+  if (names_utf8(source.get())) return text::repaired_utf8(body);
 
   err = U_ZERO_ERROR;
   ucnv_setToUCallBack(source.get(), &to_unicode_replacement, nullptr, nullptr, nullptr, &err);
-  if (U_FAILURE(err)) return decode_utf8(body);
+  if (U_FAILURE(err)) return text::repaired_utf8(body);
   err = U_ZERO_ERROR;
   Converter target(ucnv_open("UTF-8", &err));
-  if (U_FAILURE(err) || !target) return decode_utf8(body);
+  if (U_FAILURE(err) || !target) return text::repaired_utf8(body);
 
   // Streams source -> UTF-16 pivot -> UTF-8 into a growing buffer.
   std::string out;
@@ -175,7 +128,7 @@ std::string decode_body(std::string_view body, std::string_view charset) {
     }
     break;
   }
-  if (U_FAILURE(err)) return decode_utf8(body);
+  if (U_FAILURE(err)) return text::repaired_utf8(body);
   out.resize(static_cast<size_t>(out_pos - out.data()));
   return out;
 }

@@ -16,6 +16,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "text/utf8.h"
+#include "text/white_space.h"
+
 namespace reader {
 
 namespace {
@@ -30,69 +33,6 @@ std::string ascii_lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = ascii_lower(c);
   return out;
-}
-
-// libxml2 switches a whole document to Latin-1 at the first byte that is not
-// valid UTF-8, and treats a NUL byte as the end of the input. Replacing such
-// bytes with U+FFFD keeps the rest of the page readable. Returns false (and
-// leaves `out` untouched) when the input is already clean.
-bool sanitize_utf8(std::string_view in, std::string& out) {
-  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-  size_t clean_prefix = in.size();
-  size_t i = 0;
-  auto sequence_length = [&](size_t pos) -> size_t {
-    // Length of a valid UTF-8 sequence at pos, 0 when invalid (or a NUL byte).
-    const auto* p = reinterpret_cast<const unsigned char*>(in.data()) + pos;
-    const size_t left = in.size() - pos;
-    const unsigned char b0 = p[0];
-    if (b0 == 0) return 0;
-    if (b0 < 0x80) return 1;
-    auto cont = [&](size_t k) { return k < left && (p[k] & 0xC0) == 0x80; };
-    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-      if (!cont(1) || !cont(2)) return 0;
-      if (b0 == 0xE0 && p[1] < 0xA0) return 0;   // overlong
-      if (b0 == 0xED && p[1] >= 0xA0) return 0;  // surrogate
-      return 3;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-      if (!cont(1) || !cont(2) || !cont(3)) return 0;
-      if (b0 == 0xF0 && p[1] < 0x90) return 0;   // overlong
-      if (b0 == 0xF4 && p[1] >= 0x90) return 0;  // beyond U+10FFFF
-      return 4;
-    }
-    return 0;
-  };
-  while (i < in.size()) {
-    // ASCII runs are the common case; skip them quickly.
-    if (static_cast<unsigned char>(in[i]) - 1u < 0x7Fu) {
-      ++i;
-      continue;
-    }
-    const size_t n = sequence_length(i);
-    if (n == 0) {
-      clean_prefix = i;
-      break;
-    }
-    i += n;
-  }
-  if (clean_prefix == in.size()) return false;
-
-  out.clear();
-  out.reserve(in.size() + 16);
-  out.append(in.substr(0, clean_prefix));
-  i = clean_prefix;
-  while (i < in.size()) {
-    const size_t n = sequence_length(i);
-    if (n == 0) {
-      out.append(kReplacement);
-      ++i;
-    } else {
-      out.append(in.substr(i, n));
-      i += n;
-    }
-  }
-  return true;
 }
 
 bool is_markup_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -334,8 +274,11 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
   }();
   (void)initialised;
 
+  // libxml2 switches a whole document to Latin-1 at the first byte that is not
+  // valid UTF-8, and treats a NUL byte as the end of the input. Replacing such
+  // bytes with U+FFFD keeps the rest of the page readable.
   std::string cleaned;
-  if (sanitize_utf8(utf8_html, cleaned)) utf8_html = cleaned;
+  if (text::repair_utf8(utf8_html, cleaned, text::NulBytes::kReplace)) utf8_html = cleaned;
   // A byte-order mark is not content.
   if (utf8_html.substr(0, 3) == "\xEF\xBB\xBF") utf8_html.remove_prefix(3);
   if (has_crowded_start_tag(utf8_html, kMaxTagAttributes)) {
@@ -385,75 +328,21 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
 
 namespace {
 
-// Unicode White_Space code points (the no-break, thin, narrow no-break and
-// ideographic spaces included).
-bool is_unicode_space(char32_t c) {
-  if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-  if (c < 0x85) return false;
-  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// The code point of the UTF-8 sequence at s[pos] and its length. The input is
-// valid UTF-8 (parse() cleans it first), so only the lead byte is checked.
-char32_t decode_at(std::string_view s, size_t pos, size_t& len) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  auto cont = [&](size_t k) -> char32_t {
-    return pos + k < s.size() ? static_cast<unsigned char>(s[pos + k]) & 0x3F : 0;
-  };
-  if (b0 < 0x80) {
-    len = 1;
-    return b0;
-  }
-  if (b0 < 0xE0) {
-    len = 2;
-    return (char32_t(b0 & 0x1F) << 6) | cont(1);
-  }
-  if (b0 < 0xF0) {
-    len = 3;
-    return (char32_t(b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2);
-  }
-  len = 4;
-  return (char32_t(b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
-}
-
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::string_view trim_unicode_space(std::string_view s) {
-  size_t begin = 0;
-  while (begin < s.size()) {
-    size_t len = 1;
-    if (!is_unicode_space(decode_at(s, begin, len))) break;
-    begin += len;
-  }
-  size_t end = s.size();
-  while (end > begin) {
-    size_t start = end - 1;
-    while (start > begin && is_continuation(s[start])) --start;
-    size_t len = 1;
-    if (!is_unicode_space(decode_at(s, start, len))) break;
-    end = start;
-  }
-  return s.substr(begin, end - begin);
-}
-
 // Calls f(word) for each run of non-space characters until f returns false.
 template <typename F>
 void for_each_space_separated(std::string_view s, F&& f) {
-  size_t pos = 0;
   size_t word_start = std::string_view::npos;
-  while (pos < s.size()) {
-    size_t len = 1;
-    const bool space = is_unicode_space(decode_at(s, pos, len));
+  const bool whole = text::for_each_code_point(s, [&](UChar32 c, size_t begin, size_t) {
+    const bool space = c >= 0 && text::is_white_space(c);
     if (space && word_start != std::string_view::npos) {
-      if (!f(s.substr(word_start, pos - word_start))) return;
+      if (!f(s.substr(word_start, begin - word_start))) return false;
       word_start = std::string_view::npos;
     } else if (!space && word_start == std::string_view::npos) {
-      word_start = pos;
+      word_start = begin;
     }
-    pos += len;
-  }
-  if (word_start != std::string_view::npos) f(s.substr(word_start));
+    return true;
+  });
+  if (whole && word_start != std::string_view::npos) f(s.substr(word_start));
 }
 
 const Node& node_at(const PageDocument* doc, uint32_t index) { return doc->nodes()[index]; }
@@ -554,8 +443,6 @@ CompoundSelector parse_selector(std::string_view selector) {
 
 }  // namespace
 
-std::string_view trim_text_piece(std::string_view piece) { return trim_unicode_space(piece); }
-
 std::string_view Element::name() const { return node_at(doc_, index_).name; }
 
 std::string_view Element::attr(std::string_view name) const {
@@ -570,7 +457,7 @@ std::string Element::text(std::string_view separator) const {
   bool first = true;
   for (uint32_t i = index_ + 1; i < end; ++i) {
     if (nodes[i].kind != Node::kText) continue;
-    const std::string_view piece = trim_unicode_space(nodes[i].text);
+    const std::string_view piece = text::trim_white_space(nodes[i].text);
     if (piece.empty()) continue;
     if (!first) out.append(separator);
     out.append(piece);

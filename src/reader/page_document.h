@@ -93,10 +93,6 @@ class Element {
   uint32_t index_;
 };
 
-// The trimming that Element::text applies to each text piece: Unicode white space
-// (U+00A0, U+2009, U+202F included) removed at both ends.
-std::string_view trim_text_piece(std::string_view piece);
-
 class PageDocument {
  public:
   // Parses UTF-8 HTML. Never fails on malformed markup; throws PageLimitError for a

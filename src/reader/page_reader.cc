@@ -9,6 +9,8 @@
 #include <memory>
 #include <tuple>
 
+#include "text/white_space.h"
+
 namespace reader {
 
 const std::array<std::string_view, 16> kGrammarTokens = {
@@ -148,7 +150,7 @@ TableRows table_to_rows(const Element& table) {
   for (uint32_t i = table.index() + 1; i < table_end; ++i) {
     const auto& node = nodes[i];
     if (node.kind == PageDocument::Node::kText) {
-      const std::string_view piece = trim_text_piece(node.text);
+      const std::string_view piece = text::trim_white_space(node.text);
       if (piece.empty()) continue;
       piece_nodes.push_back(i);
       pieces.push_back(piece);

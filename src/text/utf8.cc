@@ -1,34 +1,69 @@
 #include "text/utf8.h"
 
 namespace text {
+namespace {
+
+// Offset of the first character at or after `from` that repair replaces (an
+// ill-formed subpart, or with kNulIsBad a NUL byte), with its length in
+// `bad_length`; s.size() when there is none. Every page passes here twice on its
+// way in, so ASCII bytes are passed with one comparison; ICU decides on the rest.
+template <bool kNulIsBad>
+size_t next_unclean(std::string_view s, size_t from, size_t* bad_length) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  const size_t n = s.size();
+  for (size_t i = from; i < n;) {
+    const uint8_t b = bytes[i];
+    if (kNulIsBad ? static_cast<uint8_t>(b - 1) < 0x7F : b < 0x80) {
+      ++i;
+      continue;
+    }
+    if (b == 0) {
+      *bad_length = 1;
+      return i;
+    }
+    // A sequence is at most 4 bytes long, so a window of 4 decides it (and keeps
+    // ICU's 32-bit offsets small whatever the length of `s`).
+    const auto window = static_cast<int32_t>(std::min<size_t>(n - i, 4));
+    int32_t length = 0;
+    UChar32 c;
+    U8_NEXT(bytes + i, length, window, c);
+    if (c < 0) {
+      *bad_length = static_cast<size_t>(length);
+      return i;
+    }
+    i += static_cast<size_t>(length);
+  }
+  *bad_length = 0;
+  return n;
+}
+
+size_t next_unclean(std::string_view s, size_t from, bool nul_is_bad, size_t* bad_length) {
+  return nul_is_bad ? next_unclean<true>(s, from, bad_length) : next_unclean<false>(s, from, bad_length);
+}
+
+}  // namespace
 
 bool is_valid_utf8(std::string_view s) {
-  return for_each_code_point(s, [](UChar32 c, size_t, size_t) { return c >= 0; });
+  size_t bad_length;
+  return next_unclean(s, 0, /*nul_is_bad=*/false, &bad_length) == s.size();
 }
 
 bool repair_utf8(std::string_view s, std::string& out, NulBytes nul) {
-  const bool keep_nul = nul == NulBytes::kKeep;
-  auto needs_replacement = [keep_nul](UChar32 c) { return c < 0 || (c == 0 && !keep_nul); };
-
-  size_t clean_prefix = s.size();
-  for_each_code_point(s, [&](UChar32 c, size_t begin, size_t) {
-    if (!needs_replacement(c)) return true;
-    clean_prefix = begin;
-    return false;
-  });
-  if (clean_prefix == s.size()) return false;
+  const bool nul_is_bad = nul == NulBytes::kReplace;
+  size_t bad_length;
+  size_t bad = next_unclean(s, 0, nul_is_bad, &bad_length);
+  if (bad == s.size()) return false;
 
   out.clear();
   out.reserve(s.size() + 16);
-  out.append(s.substr(0, clean_prefix));
-  for_each_code_point(s.substr(clean_prefix), [&](UChar32 c, size_t begin, size_t end) {
-    if (needs_replacement(c)) {
-      out.append(kReplacementCharacter);
-    } else {
-      out.append(s.substr(clean_prefix + begin, end - begin));
-    }
-    return true;
-  });
+  size_t done = 0;
+  while (bad < s.size()) {
+    out.append(s.substr(done, bad - done));
+    out.append(kReplacementCharacter);
+    done = bad + bad_length;
+    bad = next_unclean(s, done, nul_is_bad, &bad_length);
+  }
+  out.append(s.substr(done));
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "text/utf8.h"
+
 namespace tk {
 namespace {
 
@@ -17,20 +19,7 @@ Tcl_Encoding utf8_encoding() {
 // True when the bytes are the same in UTF-8 and in Tcl's internal form: no NUL,
 // no 4-byte sequence and nothing malformed.
 bool same_in_tcl(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x01 && c < 0x80) { ++i; continue; }
-    size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 0;
-    if (n == 0 || c == 0xC0 || c == 0xC1 || i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    if (n == 3) {
-      unsigned cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    }
-    i += n;
-  }
-  return true;
+  return text::for_each_code_point(s, [](UChar32 c, size_t, size_t) { return c > 0 && c <= 0xFFFF; });
 }
 
 struct TimerRecord {
