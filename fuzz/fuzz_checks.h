@@ -22,6 +22,8 @@ inline size_t code_points(std::string_view s) {
 }
 
 // Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+// Written apart from the text module on purpose: the check must not share the code
+// it checks.
 inline bool valid_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();

@@ -1,19 +1,15 @@
 #include "app/homonym_rules.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
 
-#include "view/trim_rules.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 namespace app {
 namespace {
-
-constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 // Work allowed for the texts of a page's candidate links: the nodes inside each link
 // plus the bytes of its text. A page of ordinary links uses a tiny part of it.
@@ -77,23 +73,6 @@ bool is_acceptable_host(std::string_view authority) {
   return is_plausible_bracketed_address(host_port.substr(1, close - 1));
 }
 
-// Appends `bytes` read as UTF-8, each maximal ill-formed subpart as one U+FFFD.
-void append_utf8_repaired(std::string& out, std::string_view bytes) {
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  const size_t n = bytes.size();
-  size_t i = 0;
-  while (i < n) {
-    const size_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, n, c);
-    if (c < 0) {
-      out += kReplacementChar;
-    } else {
-      out.append(bytes.data() + start, i - start);
-    }
-  }
-}
-
 // Form decoding of one name or value: "+" is a space, "%XX" one byte, a "%" that
 // is not followed by two hex digits stays as it is; then UTF-8 repair.
 std::string form_decode(std::string_view raw) {
@@ -111,10 +90,7 @@ std::string form_decode(std::string_view raw) {
       bytes += c;
     }
   }
-  std::string out;
-  out.reserve(bytes.size());
-  append_utf8_repaired(out, bytes);
-  return out;
+  return text::repaired_utf8(bytes);
 }
 
 }  // namespace
@@ -203,7 +179,7 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
         // An href that cannot be split leaves both values empty, so the link drops.
         const std::optional<std::string> query = href_query(href);
         if (!query) continue;
-        std::string id_value = view::trim_white_space(form_value(*query, "id").value_or(""));
+        std::string id_value(text::trim_white_space(form_value(*query, "id").value_or("")));
         if (id_value.empty()) continue;
         std::string lemma_text = link.text("");
         if (lemma_text.size() > budget) throw std::length_error("too much link text");
@@ -215,7 +191,7 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
         key += id_value;
         if (!seen.insert(std::move(key)).second) continue;
         candidates.push_back({std::move(lemma_text), std::move(id_value),
-                              view::trim_white_space(form_value(*query, "dotaz").value_or(""))});
+                              std::string(text::trim_white_space(form_value(*query, "dotaz").value_or("")))});
         if (candidates.size() == kMaxCandidates) return candidates;
       }
     }

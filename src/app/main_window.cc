@@ -9,7 +9,7 @@
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "reader/page_reader.h"
-#include "view/trim_rules.h"
+#include "text/white_space.h"
 
 namespace app {
 namespace {
@@ -98,7 +98,7 @@ void MainWindow::build_widgets() {
 void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
 
 void MainWindow::get_declension() {
-  std::string word = view::trim_white_space(tk_.call({Widgets::entry, "get"}));
+  std::string word(text::trim_white_space(tk_.call({Widgets::entry, "get"})));
   if (word.empty()) {
     show_warning(tk_, "入力エラー", "単語を入力してください。");
     return;

@@ -1,6 +1,6 @@
 #include "clipboard/clipboard_watch.h"
 
-#include "view/trim_rules.h"
+#include "text/white_space.h"
 
 namespace clipboard {
 
@@ -22,11 +22,11 @@ void ClipboardWatch::toggle_clipboard() {
 void ClipboardWatch::check_clipboard() {
   if (!on_) return;
   try {
-    std::string text = view::trim_white_space(tk_.call({"clipboard", "get", "-displayof", "."}));
-    if (!text.empty() && text != last_clipboard_) {
-      last_clipboard_ = text;
+    const std::string copied(text::trim_white_space(tk_.call({"clipboard", "get", "-displayof", "."})));
+    if (!copied.empty() && copied != last_clipboard_) {
+      last_clipboard_ = copied;
       tk_.call({entry_, "delete", 0, "end"});
-      tk_.call({entry_, "insert", 0, text});
+      tk_.call({entry_, "insert", 0, copied});
     }
   } catch (const tk::Error&) {
     // An empty clipboard or one without text: nothing to take over this time.

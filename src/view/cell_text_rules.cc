@@ -8,13 +8,15 @@
 #include <unicode/ustring.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 namespace view {
 namespace {
@@ -40,8 +42,6 @@ std::string to_utf8(const UnicodeString& u) {
   u.toUTF8String(out);
   return out;
 }
-
-bool is_white_space(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
 
 bool is_decimal_digit(UChar32 c) { return u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
 
@@ -79,10 +79,10 @@ UnicodeString normalize_u(const UnicodeString& t) {
   // Trim Unicode white space from both ends.
   int32_t begin = 0;
   int32_t end = out.length();
-  while (begin < end && is_white_space(out.char32At(begin))) begin = out.moveIndex32(begin, 1);
+  while (begin < end && text::is_white_space(out.char32At(begin))) begin = out.moveIndex32(begin, 1);
   while (end > begin) {
     int32_t prev = out.moveIndex32(end, -1);
-    if (!is_white_space(out.char32At(prev))) break;
+    if (!text::is_white_space(out.char32At(prev))) break;
     end = prev;
   }
 
@@ -98,7 +98,7 @@ UnicodeString normalize_u(const UnicodeString& t) {
     int32_t space_start = digits_start;
     while (space_start > begin) {
       int32_t prev = out.moveIndex32(space_start, -1);
-      if (!is_white_space(out.char32At(prev))) break;
+      if (!text::is_white_space(out.char32At(prev))) break;
       space_start = prev;
     }
     if (space_start < digits_start) end = space_start;
@@ -290,12 +290,9 @@ std::string convert_cz_terms(std::string_view text, GlossStyle style) {
 std::string shorten_cell_text(std::string text) {
   // Each character takes at least one byte: a text this short cannot be too long.
   if (text.size() <= kMaxCellChars) return text;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t n = static_cast<int32_t>(std::min(text.size(), size_t{INT32_MAX}));
-  int32_t end = 0;
-  for (size_t count = 0; count < kMaxCellChars && end < n; ++count) U8_FWD_1(bytes, end, n);
-  if (static_cast<size_t>(end) >= text.size()) return text;
-  text.resize(static_cast<size_t>(end));
+  const size_t end = text::first_chars(text, kMaxCellChars).size();
+  if (end == text.size()) return text;
+  text.resize(end);
   text += "…";
   return text;
 }

@@ -1,5 +1,7 @@
 #include "view/table_grid.h"
 
+#include "text/utf8.h"
+
 namespace view {
 namespace {
 
@@ -8,21 +10,21 @@ namespace {
 std::vector<size_t> byte_offsets(std::string_view text, const std::vector<TextIndex>& indices) {
   std::vector<size_t> out;
   out.reserve(indices.size());
-  size_t pos = 0;
+  auto next = indices.begin();
   int line = 1, column = 0;
-  for (const TextIndex& idx : indices) {
-    while (pos < text.size() && (line < idx.line || (line == idx.line && column < idx.column))) {
-      unsigned char c = static_cast<unsigned char>(text[pos]);
-      pos += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      if (c == '\n') {
-        ++line;
-        column = 0;
-      } else {
-        ++column;
-      }
+  text::for_each_code_point(text, [&](UChar32 c, size_t begin, size_t) {
+    for (; next != indices.end() && (line > next->line || (line == next->line && column >= next->column)); ++next)
+      out.push_back(begin);
+    if (next == indices.end()) return false;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
     }
-    out.push_back(std::min(pos, text.size()));
-  }
+    return true;
+  });
+  out.resize(indices.size(), text.size());  // indices at or past the end
   return out;
 }
 

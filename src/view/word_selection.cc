@@ -1,23 +1,9 @@
 #include "view/word_selection.h"
 
-#include "view/trim_rules.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 namespace view {
-namespace {
-
-// The first n code points of UTF-8 text.
-std::string first_chars(std::string_view text, size_t n) {
-  size_t i = 0, count = 0;
-  while (i < text.size() && count < n) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    ++count;
-  }
-  return std::string(text.substr(0, i));
-}
-
-}  // namespace
-
 WordSelection::WordSelection(tk::Interp& tk, TableGrid& grid, std::string status_var)
     : tk_(tk), grid_(grid), status_var_(std::move(status_var)) {
   tk_.define("::czt::double_click", [this](const std::vector<std::string>& a) {
@@ -48,7 +34,7 @@ void WordSelection::on_double_click(int x, int y, const std::string& widget) {
   }
   tk_.call({widget, "configure", "-state", "normal"});
   tk_.call({widget, "tag", "add", "selecthl", start, end});
-  current_selection_ = trim_white_space(tk_.call({widget, "get", start, end}));
+  current_selection_ = text::trim_white_space(tk_.call({widget, "get", start, end}));
   tk_.call({widget, "configure", "-state", "disabled"});
 }
 
@@ -60,7 +46,7 @@ void WordSelection::copy_to_clipboard(std::string_view text) {
   tk_.call({"clipboard", "clear", "-displayof", "."});
   tk_.call({"clipboard", "append", "-displayof", ".", "--", text});
   tk_.update();
-  tk_.set_var(status_var_, "コピーしました: " + first_chars(text, kStatusPreviewChars));
+  tk_.set_var(status_var_, "コピーしました: " + std::string(text::first_chars(text, kStatusPreviewChars)));
   tk_.after(kStatusClearMs, [this] { tk_.try_call({"set", status_var_, ""}); });
 }
 
