@@ -79,7 +79,7 @@ inline const std::vector<HostileShape>& hostile_shapes() {
          return "<table><tr><th>pád</th><th>jednotné číslo</th></tr><tr><td>1. pád</td><td>" +
                 std::string(bytes, 'a') + "</td></tr><tr><td>2. pád</td><td>ženy</td></tr></table>";
        },
-       [](size_t bytes) { return std::string(bytes / 8, 'a'); }, false},
+       [](size_t bytes) { return std::string(bytes / 16, 'a'); }, false},
   };
   return shapes;
 }
