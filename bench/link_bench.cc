@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "fixture_pages.h"
@@ -56,14 +57,14 @@ Lookups run_ours(const std::string& base_url, const czt_test::LinkRelay* relay, 
   reader::RequestOptions options;
   options.ca_file = czt_test::system_and_test_ca_file();
   for (int r = 0; r < rounds; ++r) {
-    reader::HttpClient client(options);
+    reader::SiteReader site_reader(reader::Site{base_url, options});
     const size_t connections_before = relay ? relay->connection_count() : 0;
     for (int i = 0; i < lookups; ++i) {
       const uint64_t bytes_before = relay ? relay->bytes_from_server() : 0;
       auto t0 = Clock::now();
-      reader::PageDocument page = reader::fetch_word_page(client, base_url, czt_bench::kVerbWord);
+      const reader::PageResult result = site_reader.look_up(czt_bench::kVerbWord);
       const double ms = ms_since(t0);
-      if (page.root().find_all("table").empty()) fail("the page has no table");
+      if (!std::holds_alternative<reader::FoundTable>(result)) fail("the page has no table");
       const double bytes = relay ? static_cast<double>(relay->bytes_from_server() - bytes_before) : 0;
       (i == 0 ? out.first_ms : out.repeat_ms).push_back(ms);
       (i == 0 ? out.first_bytes : out.repeat_bytes).push_back(bytes);

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
 
   reader::RequestOptions options;
   options.ca_file = czt_test::system_and_test_ca_file();
-  reader::HttpClient client(options);
+  reader::SiteReader site_reader(reader::Site{server.base_url(), options});
   WarmFetch warm(server.base_url() + "?" + czt_bench::word_query(word), options.ca_file);
 
   std::vector<double> ours, floor, fetch, warm_fetch;
@@ -207,9 +207,9 @@ int main(int argc, char** argv) {
       ours_once();
     }
     warm_fetch.push_back(warm.run());
-    // The request and parse alone, for the breakdown (not part of the ratio).
+    // The request and page read alone, for the breakdown (not part of the ratio).
     auto t0 = Clock::now();
-    reader::PageDocument page = reader::fetch_word_page(client, server.base_url(), word);
+    site_reader.look_up(word);
     fetch.push_back(ms_since(t0));
   }
   std::remove(cells_file);
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     std::printf("lookup (Return to last cell drawn): %.2f ms median over %d rounds\n", o, rounds);
     std::printf("wish floor (30 cells, update idletasks each): %.2f ms median\n", f);
     std::printf("warm fetch (bare libcurl, kept connection): %.2f ms median\n", w);
-    std::printf("ratio against drawing + warm fetch: %.3f (target <= 1.15); request + parse alone: %.2f ms\n",
+    std::printf("ratio against drawing + warm fetch: %.3f (target <= 1.15); request + page read alone: %.2f ms\n",
                 o / (f + w), q);
   }
   return 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/homonym_rules.h"
+#include "reader/candidate_links.h"
 #include "reader/charset.h"
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
@@ -30,7 +30,7 @@ PageReadResult read_page(std::string_view body, std::string_view content_type, s
     result.lemma_line_text = view::normalize_spaces(reader::extract_base_form(page));
     return result;
   }
-  result.candidates = app::extract_homonyms(page).size();
+  result.candidates = reader::extract_homonyms(page).size();
   return result;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/homonym_rules.h"
+#include "reader/candidate_links.h"
 #include "fuzz_checks.h"
 
 using czt_fuzz::require;
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto [href, name, found] = czt_fuzz::split_at(input, '\0');
   (void)found;
 
-  if (const std::optional<std::string> query = app::href_query(href)) {
+  if (const std::optional<std::string> query = reader::href_query(href)) {
     require(query->find_first_of("\t\r\n#") == std::string::npos,
             "no tab, line break or fragment in a query");
     std::string stripped;
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (c != '\t' && c != '\r' && c != '\n') stripped += c;
     }
     require(stripped.find(*query) != std::string::npos, "the query is part of the href");
-    check_value(app::form_value(*query, "id"));
-    check_value(app::form_value(*query, "dotaz"));
-    check_value(app::form_value(*query, name));
+    check_value(reader::form_value(*query, "id"));
+    check_value(reader::form_value(*query, "dotaz"));
+    check_value(reader::form_value(*query, name));
   }
   // The decoder on its own, with the raw bytes as a query.
-  check_value(app::form_value(href, name));
+  check_value(reader::form_value(href, name));
   return 0;
 }

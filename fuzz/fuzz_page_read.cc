@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/homonym_rules.h"
+#include "reader/candidate_links.h"
 #include "fuzz_checks.h"
 #include "reader/charset.h"
 #include "reader/page_document.h"
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string lemma = reader::extract_base_form(page);
   require(valid_utf8(lemma), "base form is UTF-8");
 
-  for (const app::HomonymCandidate& c : app::extract_homonyms(page)) {
+  for (const reader::HomonymCandidate& c : reader::extract_homonyms(page)) {
     require(!c.lemma_text.empty() && !c.id_value.empty(), "candidates carry a label and an id");
     require(valid_utf8(c.lemma_text) && valid_utf8(c.id_value) && valid_utf8(c.query),
             "candidate values are UTF-8");

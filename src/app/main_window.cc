@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "app/busy_cursor.h"
 #include "app/dialogs.h"
@@ -8,7 +9,6 @@
 #include "app/failure_text.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
-#include "reader/page_reader.h"
 #include "text/white_space.h"
 
 namespace app {
@@ -36,8 +36,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
       zoom_(tk, {view::kCellFont, kLemmaFont}),
       tooltip_(tk, Widgets::tooltip),
       tk_(tk),
-      base_url_(std::move(site.base_url)),
-      client_(std::move(site.options)) {
+      site_reader_(std::move(site)) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
   grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
@@ -97,6 +96,13 @@ void MainWindow::build_widgets() {
 
 void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
 
+// Every table is drawn with the word of the last lookup highlighted; the lemma line
+// falls back to `fallback_base_form` (a candidate's label) when the page names none.
+void MainWindow::show_table(const reader::FoundTable& table, std::string_view fallback_base_form) {
+  grid_.render_table(table.rows, original_query_word_);
+  set_lemma_line(!table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form);
+}
+
 void MainWindow::get_declension() {
   std::string word(text::trim_white_space(tk_.call({Widgets::entry, "get"})));
   if (word.empty()) {
@@ -106,17 +112,14 @@ void MainWindow::get_declension() {
   original_query_word_ = word;
   try {
     BusyCursor busy(tk_, Widgets::root);
-    reader::PageDocument page = reader::fetch_word_page(client_, base_url_, word);
-    std::vector<reader::Element> tables = page.root().find_all("table");
-    if (auto rows = reader::best_declension_rows(tables)) {
-      grid_.render_table(*rows, word);
-      set_lemma_line(reader::extract_base_form(page));
+    const reader::PageResult result = site_reader_.look_up(word);
+    if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
+      show_table(*table, "");
       clear_homonyms();
       return;
     }
-    std::vector<HomonymCandidate> items = extract_homonyms(page);
-    if (!items.empty()) {
-      show_homonyms(items);
+    if (const auto* candidates = std::get_if<std::vector<reader::HomonymCandidate>>(&result)) {
+      show_homonyms(*candidates);
       return;
     }
     busy.release();
@@ -143,7 +146,7 @@ void MainWindow::clear_homonyms() {
   pick_commands_.clear();
 }
 
-void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
+void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& items) {
   try {
     grid_.clear_table_frame();
   } catch (...) {
@@ -159,10 +162,10 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
   // Each button is packed after the one before it: a plain pack walks the row's whole
   // packing list to find its end, which makes a long row quadratic to build.
   std::string previous;
-  for (size_t i = 0; i < items.size() && i < kMaxCandidates; ++i) {
-    const HomonymCandidate& c = items[i];
+  for (size_t i = 0; i < items.size() && i < reader::kMaxCandidates; ++i) {
+    const reader::HomonymCandidate& c = items[i];
     std::string command = "::czt::pick" + std::to_string(i);
-    tk_.define(command, [this, c](const std::vector<std::string>&) { pick_homonym(c.id_value, c.query, c.lemma_text); });
+    tk_.define(command, [this, c](const std::vector<std::string>&) { pick_homonym(c); });
     pick_commands_.push_back(command);
     std::string button = row + ".b" + std::to_string(i);
     tk_.call({"button", button, "-text", c.lemma_text, "-font", tk::Arg{"Arial", 16}, "-relief", "groove",
@@ -175,13 +178,12 @@ void MainWindow::show_homonyms(const std::vector<HomonymCandidate>& items) {
   tk_.try_call({"set", kLemmaVar, ""});
 }
 
-void MainWindow::pick_homonym(const std::string& id_value, const std::string& query, const std::string& shown_lemma) {
+void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
   try {
     BusyCursor busy(tk_, Widgets::root);
-    reader::EntryPage entry = reader::fetch_tables_by_id(client_, base_url_, id_value, query);
-    if (auto rows = reader::best_declension_rows(entry.tables)) {
-      grid_.render_table(*rows, original_query_word_);
-      set_lemma_line(!entry.base_form.empty() ? entry.base_form : shown_lemma);
+    const reader::PageResult result = site_reader_.open_candidate(candidate);
+    if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
+      show_table(*table, candidate.lemma_text);
     } else {
       busy.release();
       show_info(tk_, kNothingFoundTitle, kNothingFoundText);

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/homonym_rules.h"
 #include "clipboard/clipboard_watch.h"
 #include "reader/site_reader.h"
 #include "tk/interp.h"
@@ -58,15 +57,15 @@ inline constexpr const char* kStatusVar = "status_var";
 class MainWindow {
  public:
   // Builds the window in `tk` (whose "." becomes root); pages come from `site`,
-  // through one HTTP client that the window keeps for its whole life. Throws
-  // reader::FetchError when the client cannot be set up.
+  // through one site reader (and its HTTP client) that the window keeps for its
+  // whole life. Throws reader::FetchError when the client cannot be set up.
   MainWindow(tk::Interp& tk, reader::Site site);
 
   // The lookup of the word in the word field (the fetch button and Return).
   void get_declension();
   void clear_homonyms();
-  void show_homonyms(const std::vector<HomonymCandidate>& items);
-  void pick_homonym(const std::string& id_value, const std::string& query, const std::string& shown_lemma);
+  void show_homonyms(const std::vector<reader::HomonymCandidate>& items);
+  void pick_homonym(const reader::HomonymCandidate& candidate);
 
   // The word of the last lookup, trimmed: the one highlighted in every table shown.
   const std::string& original_query_word() const { return original_query_word_; }
@@ -80,6 +79,7 @@ class MainWindow {
  private:
   void build_widgets();
   void set_lemma_line(std::string_view base_form);
+  void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
 
   std::string original_query_word_;
   view::TableGrid grid_;
@@ -89,8 +89,7 @@ class MainWindow {
   view::FontZoom zoom_;
   view::Tooltip tooltip_;
   tk::Interp& tk_;
-  std::string base_url_;
-  reader::HttpClient client_;
+  reader::SiteReader site_reader_;
   std::vector<std::string> pick_commands_;
 };
 

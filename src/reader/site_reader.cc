@@ -1,20 +1,46 @@
 #include "reader/site_reader.h"
 
+#include <utility>
+
 #include "reader/charset.h"
+#include "reader/page_document.h"
 #include "reader/page_reader.h"
 
 namespace reader {
-
 namespace {
 
-// The page request shared by both fetches: one GET, the body decoded by the charset
-// of the Content-Type header (never by one named in the markup), then parsed. A page
-// past the parser's bounds fails like a body past the size cap, with its own kind.
-PageDocument request_page(HttpClient& client, const std::string& url) {
+// The body decoded by the charset of the Content-Type header (never by one named in
+// the markup), then parsed.
+PageDocument parse_body(std::string_view body, std::string_view content_type) {
+  return PageDocument::parse(decode_body(body, charset_from_content_type(content_type)));
+}
+
+// The best table of the page with its base form, if one qualifies.
+std::optional<FoundTable> best_table(const PageDocument& page) {
+  std::optional<TableRows> rows = best_declension_rows(page.root().find_all("table"));
+  if (!rows) return std::nullopt;
+  return FoundTable{std::move(*rows), extract_base_form(page)};
+}
+
+PageResult read_word(const PageDocument& page) {
+  if (std::optional<FoundTable> table = best_table(page)) return std::move(*table);
+  std::vector<HomonymCandidate> candidates = extract_homonyms(page);
+  if (!candidates.empty()) return candidates;
+  return NothingFound{};
+}
+
+PageResult read_entry(const PageDocument& page) {
+  if (std::optional<FoundTable> table = best_table(page)) return std::move(*table);
+  return NothingFound{};
+}
+
+// One GET on the kept client, then the page rules. A page past the parser's bounds
+// fails like a body past the size cap, with its own kind.
+template <typename Read>
+PageResult request_page(HttpClient& client, const std::string& url, Read read) {
   HttpResponse response = client.get(url);
-  std::string text = decode_body(response.body, charset_from_content_type(response.content_type));
   try {
-    return PageDocument::parse(text);
+    return read(parse_body(response.body, response.content_type));
   } catch (const PageLimitError& e) {
     throw FetchError(e.limit() == PageLimit::kTooDeep ? FetchFailure::kTooDeep : FetchFailure::kTooLarge,
                      e.what());
@@ -23,20 +49,23 @@ PageDocument request_page(HttpClient& client, const std::string& url) {
 
 }  // namespace
 
-PageDocument fetch_word_page(HttpClient& client, std::string_view base_url, std::string_view word) {
-  return request_page(client, word_page_url(base_url, word));
+SiteReader::SiteReader(Site site) : base_url_(std::move(site.base_url)), client_(std::move(site.options)) {}
+
+PageResult SiteReader::look_up(std::string_view word) {
+  return request_page(client_, word_page_url(base_url_, word), read_word);
 }
 
-EntryPage fetch_tables_by_id(HttpClient& client, std::string_view base_url, std::string_view id_value,
-                             std::string_view query) {
-  EntryPage entry;
-  if (id_value.empty()) return entry;
-  // On the heap, so the Element handles in `tables` stay valid when `entry` moves.
-  entry.page = std::make_unique<PageDocument>(
-      request_page(client, entry_page_url(base_url, id_value, query)));
-  entry.tables = entry.page->root().find_all("table");
-  entry.base_form = extract_base_form(*entry.page);
-  return entry;
+PageResult SiteReader::open_candidate(const HomonymCandidate& candidate) {
+  if (candidate.id_value.empty()) return NothingFound{};
+  return request_page(client_, entry_page_url(base_url_, candidate.id_value, candidate.query), read_entry);
+}
+
+PageResult read_word_page(std::string_view body, std::string_view content_type) {
+  return read_word(parse_body(body, content_type));
+}
+
+PageResult read_entry_page(std::string_view body, std::string_view content_type) {
+  return read_entry(parse_body(body, content_type));
 }
 
 }  // namespace reader

@@ -1,40 +1,71 @@
-// The reader's two page fetches: a word page and an entry page.
+// The site seam: everything the program asks of the reference site, and the only
+// place that knows the site's URLs and markup.
+//
+// Two entry points, each one request on the kept HTTP client:
+//   look_up(word)               the word's page (fetch_soup): its best declension
+//                               or conjugation table with the base form, else its
+//                               homonym candidates, else nothing;
+//   open_candidate(candidate)   a candidate's entry page (fetch_tables_by_id): its
+//                               best table with the base form, else nothing.
+// The results are plain data; the caller decides what to show. A failed request
+// throws FetchError with a kind and a detail. Pointing the program at another site
+// means another implementation of this seam, inside reader/.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <variant>
 #include <vector>
 
+#include "reader/candidate_links.h"
 #include "reader/http_request.h"
-#include "reader/page_document.h"
+#include "reader/table_rows.h"
 #include "reader/url.h"
 
 namespace reader {
 
 // Where pages come from: the program uses kBaseUrl and the system trust store;
-// tests point it at a loopback server with their own CA and shorter limits. The
-// options configure the one HttpClient that the program keeps for its whole run.
+// tests point it at a loopback server with their own CA and shorter limits.
 struct Site {
   std::string base_url = std::string(kBaseUrl);
   RequestOptions options;
 };
 
-// One request on `client` for the word page under `base_url`; the decoded, parsed
-// page. Throws FetchError.
-PageDocument fetch_word_page(HttpClient& client, std::string_view base_url, std::string_view word);
-
-// Tables of an entry page with their document, kept alive together.
-struct EntryPage {
-  std::unique_ptr<PageDocument> page;  // null when no request was made; owns `tables`
-  std::vector<Element> tables;       // all table elements in document order
-  std::string base_form;             // extract_base_form of the page
+// A declension or conjugation table and the base form with hyphenation of the page
+// it came from ("" when the page names none).
+struct FoundTable {
+  TableRows rows;
+  std::string base_form;
 };
 
-// One request on `client` for the entry page of id_value; none (empty result) for
-// an empty id. Throws FetchError.
-EntryPage fetch_tables_by_id(HttpClient& client, std::string_view base_url, std::string_view id_value,
-                             std::string_view query);
+// A page with neither a table nor candidates (or an entry that was not requested).
+struct NothingFound {};
+
+// What a page gave: a table, its homonym candidates (never empty), or nothing.
+using PageResult = std::variant<NothingFound, FoundTable, std::vector<HomonymCandidate>>;
+
+class SiteReader {
+ public:
+  // Sets up the one HTTP client for the reader's life; throws FetchError
+  // (kClientSetup) when libcurl refuses.
+  explicit SiteReader(Site site = {});
+
+  // The word's page: a table, else candidates, else nothing. Throws FetchError.
+  PageResult look_up(std::string_view word);
+
+  // The candidate's entry page: a table or nothing (no request for an empty id).
+  // Throws FetchError.
+  PageResult open_candidate(const HomonymCandidate& candidate);
+
+ private:
+  std::string base_url_;
+  HttpClient client_;
+};
+
+// The page rules of the two entry points on a body already fetched, for the
+// benchmarks and fuzz targets: decoded by the Content-Type's charset, parsed, read.
+// Throws PageLimitError for a page past the parser's bounds.
+PageResult read_word_page(std::string_view body, std::string_view content_type);
+PageResult read_entry_page(std::string_view body, std::string_view content_type);
 
 }  // namespace reader

@@ -462,7 +462,7 @@ class ShapeGrowthTest : public HostileWindowTest, public ::testing::WithParamInt
       best = std::min(best, timed_look_up(shape.word(bytes)));
       EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
       if (shape.offers_candidates) {
-        EXPECT_EQ(candidate_buttons().size(), app::kMaxCandidates);
+        EXPECT_EQ(candidate_buttons().size(), reader::kMaxCandidates);
       } else {
         EXPECT_GE(window->grid().cells().size(), 6u);
         for (const std::string& cell : window->grid().cells())
@@ -513,7 +513,7 @@ TEST_F(HostileWindowTest, FiveThousandCandidateLinksOfferTheFirstHundredAndTheLa
 
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   const auto buttons = candidate_buttons();
-  ASSERT_EQ(buttons.size(), app::kMaxCandidates);
+  ASSERT_EQ(buttons.size(), reader::kMaxCandidates);
   EXPECT_EQ(tk->call({buttons.front(), "cget", "-text"}), "jet1");
   EXPECT_EQ(tk->call({buttons.back(), "cget", "-text"}), "jet100");
   // The last button lies far right of the window's edge: invoke it as its key would.
@@ -561,7 +561,7 @@ TEST_F(HostileWindowTest, WindowStaysWithinTheScreenWhateverItsContent) {
     links += "<a href=\"/?id=" + std::to_string(i) + "\">" + repeat("kandidát", 8) + std::to_string(i) + "</a>";
   serve(page_html("<div id=\"dalsiz\">" + links + "</div>"));
   look_up("x");
-  ASSERT_EQ(candidate_buttons().size(), app::kMaxCandidates);
+  ASSERT_EQ(candidate_buttons().size(), reader::kMaxCandidates);
   tk->update();
   EXPECT_GT(std::stoi(tk->call({"winfo", "reqwidth", app::Widgets::homonym_frame})), 32767);
   EXPECT_LE(std::stoi(tk->call({"winfo", "width", "."})), std::stoi(tk->call({"winfo", "screenwidth", "."})));

@@ -1,10 +1,12 @@
-// The word page and entry page fetches against a loopback server.
+// The site seam against a loopback server: the requests it makes and what it reads
+// from the pages.
 #include "reader/site_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <variant>
+#include <vector>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -19,13 +21,23 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using namespace czt_test;
 
-constexpr char kEntryPage[] =
+// A noun table: three rows, cases and numbers.
+const std::string kNounTable =
+    "<table id=\"noun\"><tr><th>p\xC3\xA1""d</th><th>jednotn\xC3\xA9 \xC4\x8D\xC3\xADslo</th>"
+    "<th>mno\xC5\xBEn\xC3\xA9 \xC4\x8D\xC3\xADslo</th></tr>"
+    "<tr><td>1. p\xC3\xA1""d</td><td>\xC5\xBE""ena</td><td>\xC5\xBE""eny</td></tr>"
+    "<tr><td>2. p\xC3\xA1""d</td><td>\xC5\xBE""eny</td><td>\xC5\xBE""en</td></tr></table>";
+
+const TableRows kNounRows = {
+    {"p\xC3\xA1""d", "jednotn\xC3\xA9 \xC4\x8D\xC3\xADslo", "mno\xC5\xBEn\xC3\xA9 \xC4\x8D\xC3\xADslo"},
+    {"1. p\xC3\xA1""d", "\xC5\xBE""ena", "\xC5\xBE""eny"},
+    {"2. p\xC3\xA1""d", "\xC5\xBE""eny", "\xC5\xBE""en"}};
+
+// An entry page: the base form, a table that is none of declension, then the noun table.
+const std::string kEntryPage =
     "<html><body>"
     "<p class=\"polozky other\">d\xC4\x9Blen\xC3\xAD: \xC5\xBE""e-na <sup>1</sup></p>"
-    "<table id=\"outer\"><tr><td>"
-    "<table id=\"inner\"><tr><th>1. p\xC3\xA1""d</th></tr></table>"
-    "</td></tr></table>"
-    "<table id=\"last\"><tr><td>x</td></tr></table>"
+    "<table id=\"layout\"><tr><td>x</td></tr></table>" + kNounTable +
     "</body></html>";
 
 class SiteReaderTest : public ::testing::Test {
@@ -36,11 +48,11 @@ class SiteReaderTest : public ::testing::Test {
     site_.options.ca_file = test_ca_file();
     site_.options.connect_timeout_s = 5;
     site_.options.data_timeout_s = 2;
-    client_ = std::make_unique<HttpClient>(site_.options);
+    reader_ = std::make_unique<SiteReader>(site_);
   }
   TlsServer server_;
   Site site_;
-  std::unique_ptr<HttpClient> client_;
+  std::unique_ptr<SiteReader> reader_;
 };
 
 TEST(SiteDefaults, RealSiteWithTheRequestRulesLimits) {
@@ -51,11 +63,28 @@ TEST(SiteDefaults, RealSiteWithTheRequestRulesLimits) {
   EXPECT_TRUE(site.options.ca_file.empty());  // the system's trust store
 }
 
-TEST_F(SiteReaderTest, FetchSoupRequestsTheEncodedWordPageOnce) {
-  server_.set_default(html_page("<table><tr><td>a</td></tr></table>"));
-  PageDocument page = fetch_word_page(*client_, site_.base_url, "\xC5\xBE""ena x");  // "žena x"
+TEST_F(SiteReaderTest, LookUpRequestsTheEncodedWordPageOnceAndGivesItsTable) {
+  server_.set_default(html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: \xC5\xBE""e-na</p>" + kNounTable));
+  const PageResult result = reader_->look_up("\xC5\xBE""ena x");  // "žena x"
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=%C5%BEena%20x"));
-  EXPECT_EQ(page.root().find_all("table").size(), 1u);
+  const auto* table = std::get_if<FoundTable>(&result);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows, kNounRows);
+  EXPECT_EQ(table->base_form, "\xC5\xBE""e-na");
+}
+
+TEST_F(SiteReaderTest, LookUpGivesTheCandidatesOfAPageWithoutTable) {
+  server_.set_default(html_page("<div id=\"dalsiz\"><a href=\"?id=1&amp;dotaz=jet\">jet</a>"
+                                "<a href=\"?id=2&amp;dotaz=jet\">jet</a></div>"));
+  const PageResult result = reader_->look_up("jet");
+  const auto* candidates = std::get_if<std::vector<HomonymCandidate>>(&result);
+  ASSERT_NE(candidates, nullptr);
+  EXPECT_EQ(*candidates, (std::vector<HomonymCandidate>{{"jet", "1", "jet"}, {"jet", "2", "jet"}}));
+}
+
+TEST_F(SiteReaderTest, LookUpGivesNothingForAPageWithNeither) {
+  server_.set_default(html_page("<table><tr><td>a</td></tr></table><a href=\"/x\">x</a>"));
+  EXPECT_TRUE(std::holds_alternative<NothingFound>(reader_->look_up("pes")));
 }
 
 // The body is decoded by the header's charset; a charset in the markup is ignored.
@@ -66,38 +95,36 @@ struct CharsetPageCase {
 };
 void PrintTo(const CharsetPageCase& c, std::ostream* os) { *os << c.name; }
 
-class FetchSoupCharsetTest : public SiteReaderTest,
-                             public ::testing::WithParamInterface<CharsetPageCase> {};
+class LookUpCharsetTest : public SiteReaderTest,
+                          public ::testing::WithParamInterface<CharsetPageCase> {};
 
-TEST_P(FetchSoupCharsetTest, DecodesByContentTypeCharset) {
+TEST_P(LookUpCharsetTest, DecodesByContentTypeCharset) {
   server_.set_default(html_page(GetParam().body, GetParam().charset));
-  PageDocument page = fetch_word_page(*client_, site_.base_url, "pes");
-  auto cells = page.root().find_all("td");
-  ASSERT_EQ(cells.size(), 1u);
-  EXPECT_EQ(cells[0].text(" "), "\xC5\xBE\x65na \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B");  // žena šříčě
+  const PageResult result = reader_->look_up("pes");
+  const auto* candidates = std::get_if<std::vector<HomonymCandidate>>(&result);
+  ASSERT_NE(candidates, nullptr);
+  ASSERT_EQ(candidates->size(), 1u);
+  EXPECT_EQ(candidates->front().lemma_text, "\xC5\xBE\x65na \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B");  // žena šříčě
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Charsets, FetchSoupCharsetTest,
+    Charsets, LookUpCharsetTest,
     ::testing::Values(
         CharsetPageCase{"Windows1250",
-                        "<meta charset=\"iso-8859-2\"><table><tr><td>\x9E" "ena \x9A\xF8\xED\xE8\xEC"
-                        "</td></tr></table>",
+                        "<meta charset=\"iso-8859-2\"><a href=\"?id=1\">\x9E" "ena \x9A\xF8\xED\xE8\xEC</a>",
                         "windows-1250"},
         CharsetPageCase{"Iso88592",
-                        "<meta charset=\"windows-1250\"><table><tr><td>\xBE" "ena \xB9\xF8\xED\xE8\xEC"
-                        "</td></tr></table>",
+                        "<meta charset=\"windows-1250\"><a href=\"?id=1\">\xBE" "ena \xB9\xF8\xED\xE8\xEC</a>",
                         "ISO-8859-2"},
         CharsetPageCase{"Utf8WithoutCharset",
-                        "<table><tr><td>\xC5\xBE" "ena \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B"
-                        "</td></tr></table>",
+                        "<a href=\"?id=1\">\xC5\xBE" "ena \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B</a>",
                         ""}),
     czt_test::CaseName());
 
-TEST_F(SiteReaderTest, FetchSoupPassesTheFailureOn) {
+TEST_F(SiteReaderTest, LookUpPassesTheFailureOn) {
   server_.set_default(respond(404, "Not Found"));
   try {
-    fetch_word_page(*client_, site_.base_url, "pes");
+    reader_->look_up("pes");
     FAIL() << "no failure";
   } catch (const FetchError& e) {
     EXPECT_THAT(e.what(), HasSubstr("404 Not Found"));
@@ -108,27 +135,25 @@ TEST_F(SiteReaderTest, FetchSoupPassesTheFailureOn) {
 
 TEST_F(SiteReaderTest, EmptyIdMakesNoRequest) {
   server_.set_default(html_page(kEntryPage));
-  EntryPage entry = fetch_tables_by_id(*client_, site_.base_url, "", "\xC5\xBE""ena");
-  EXPECT_EQ(entry.page, nullptr);
-  EXPECT_TRUE(entry.tables.empty());
-  EXPECT_EQ(entry.base_form, "");
+  EXPECT_TRUE(std::holds_alternative<NothingFound>(reader_->open_candidate({"\xC5\xBE""ena", "", "\xC5\xBE""ena"})));
   EXPECT_EQ(server_.connection_count(), 0u);
   EXPECT_EQ(server_.request_count(), 0u);
 }
 
-TEST_F(SiteReaderTest, EntryPageGivesAllTablesAndBaseForm) {
+TEST_F(SiteReaderTest, EntryPageGivesItsTableAndBaseForm) {
   server_.set_default(html_page(kEntryPage));
-  EntryPage fetched = fetch_tables_by_id(*client_, site_.base_url, "123", "\xC5\xBE""ena");
+  const PageResult result = reader_->open_candidate({"\xC5\xBE""ena", "123", "\xC5\xBE""ena"});
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?id=123&dotaz=%C5%BEena&ascii=0"));
+  const auto* table = std::get_if<FoundTable>(&result);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows, kNounRows);
+  EXPECT_EQ(table->base_form, "\xC5\xBE""e-na");
+}
 
-  // Moved on, as the caller will: the handles still point into the owned page.
-  EntryPage entry = std::move(fetched);
-  ASSERT_NE(entry.page, nullptr);
-  ASSERT_EQ(entry.tables.size(), 3u);
-  EXPECT_EQ(entry.tables[0].attr("id"), "outer");  // document order, nested included
-  EXPECT_EQ(entry.tables[1].attr("id"), "inner");
-  EXPECT_EQ(entry.tables[2].attr("id"), "last");
-  EXPECT_EQ(entry.base_form, "\xC5\xBE""e-na");
+TEST_F(SiteReaderTest, EntryPageCandidatesAreNotOffered) {
+  // An entry page is read for its table only: links on it are no candidates.
+  server_.set_default(html_page("<div id=\"dalsiz\"><a href=\"?id=1\">jet</a></div>"));
+  EXPECT_TRUE(std::holds_alternative<NothingFound>(reader_->open_candidate({"jet", "9", "jet"})));
 }
 
 struct EntryUrlCase {
@@ -143,10 +168,9 @@ class EntryUrlTest : public SiteReaderTest, public ::testing::WithParamInterface
 
 TEST_P(EntryUrlTest, ServerSeesExactlyTheEntryQuery) {
   server_.set_default(html_page("<p>no tables</p>"));
-  EntryPage entry = fetch_tables_by_id(*client_, site_.base_url, GetParam().id_value, GetParam().query);
+  const PageResult result = reader_->open_candidate({"label", GetParam().id_value, GetParam().query});
   EXPECT_THAT(server_.request_targets(), ElementsAre(GetParam().target));
-  EXPECT_TRUE(entry.tables.empty());
-  EXPECT_EQ(entry.base_form, "");
+  EXPECT_TRUE(std::holds_alternative<NothingFound>(result));
 }
 
 INSTANTIATE_TEST_SUITE_P(

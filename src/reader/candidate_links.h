@@ -1,5 +1,7 @@
-// Homonym candidate links of a page: extraction and the URL query decoding it needs.
-// Pure functions; no toolkit.
+// The homonym candidate links of a page (HomonymCandidate, extract_homonyms) and the
+// URL query decoding they need: how the site marks its homonym list (#dalsiz,
+// div.screen) and how an entry link carries its id and query word ("?id=",
+// "dotaz"). Pure functions; no network.
 #pragma once
 
 #include <optional>
@@ -9,7 +11,7 @@
 
 #include "reader/page_document.h"
 
-namespace app {
+namespace reader {
 
 struct HomonymCandidate {
   std::string lemma_text;  // the link's text (empty separator); never empty
@@ -46,6 +48,6 @@ inline constexpr size_t kMaxCandidates = 100;
 // first kept; the list ends after the first kMaxCandidates. Any other failure
 // gives an empty list, and so does a page whose candidate links hold more than
 // 32 M nodes and bytes of text together (links nested in links, thousands deep).
-std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page);
+std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page);
 
-}  // namespace app
+}  // namespace reader

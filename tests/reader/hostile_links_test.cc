@@ -5,21 +5,21 @@
 #include <chrono>
 #include <string>
 
-#include "app/homonym_rules.h"
+#include "reader/candidate_links.h"
 #include "reader/page_document.h"
 #include "test_helpers.h"
 
-namespace app {
+namespace reader {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // Elements that fit in the reader's open-element bound beside html and body.
-constexpr int kDepth = static_cast<int>(reader::kMaxOpenElements) - 2;
+constexpr int kDepth = static_cast<int>(kMaxOpenElements) - 2;
 constexpr auto kTimeLimit = std::chrono::seconds(8);
 
 std::vector<HomonymCandidate> extract_timed(const std::string& html) {
-  const reader::PageDocument page = reader::PageDocument::parse(html);
+  const PageDocument page = PageDocument::parse(html);
   const auto start = Clock::now();
   auto items = extract_homonyms(page);
   EXPECT_LT(Clock::now() - start, kTimeLimit);
@@ -68,4 +68,4 @@ TEST(HostileLinks, FiveThousandLinksGiveTheFirstHundredCandidates) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace reader

@@ -1,4 +1,4 @@
-#include "app/homonym_rules.h"
+#include "reader/candidate_links.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 #include "text/utf8.h"
 #include "text/white_space.h"
 
-namespace app {
+namespace reader {
 namespace {
 
 // Work allowed for the texts of a page's candidate links: the nodes inside each link
@@ -143,12 +143,12 @@ std::optional<std::string> form_value(std::string_view query, std::string_view n
   }
 }
 
-std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page) {
+std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
   try {
-    const reader::Element root = page.root();
-    std::vector<reader::Element> scopes;
+    const Element root = page.root();
+    std::vector<Element> scopes;
     if (auto dalsiz = root.find_by_id("dalsiz")) scopes.push_back(*dalsiz);
-    for (const reader::Element& screen : root.select("div.screen")) scopes.push_back(screen);
+    for (const Element& screen : root.select("div.screen")) scopes.push_back(screen);
     if (scopes.empty()) scopes.push_back(root);
 
     std::vector<HomonymCandidate> candidates;
@@ -160,14 +160,14 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
     // time, once per level for nested "screen" divs. The first scope is read whole;
     // the later ones come in document order, so one inside a read scope starts before
     // the end of the last one read.
-    const reader::Element& first = scopes.front();
+    const Element& first = scopes.front();
     uint32_t read_end = 0;
-    for (const reader::Element& scope : scopes) {
+    for (const Element& scope : scopes) {
       const bool in_first = &scope != &first && first.index() <= scope.index() &&
                             scope.index() < nodes[first.index()].end;
       if (in_first || scope.index() < read_end) continue;
       if (&scope != &first) read_end = nodes[scope.index()].end;
-      for (const reader::Element& link : scope.select("a[href]")) {
+      for (const Element& link : scope.select("a[href]")) {
         const std::string_view href = link.attr("href");
         if (href.find("?id=") == std::string_view::npos) continue;
         // A link's text walks everything inside it, and links nested in links repeat
@@ -201,4 +201,4 @@ std::vector<HomonymCandidate> extract_homonyms(const reader::PageDocument& page)
   }
 }
 
-}  // namespace app
+}  // namespace reader

@@ -1,4 +1,4 @@
-#include "app/homonym_rules.h"
+#include "reader/candidate_links.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "test_helpers.h"
 
-namespace app {
+namespace reader {
 
 // Readable failure output for candidate lists.
 void PrintTo(const HomonymCandidate& c, std::ostream* os) {
@@ -210,7 +210,7 @@ class ExtractHomonymsTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(ExtractHomonymsTest, ReadsCandidateLinks) {
   const PageCase& c = GetParam();
-  const reader::PageDocument page = reader::PageDocument::parse(c.html);
+  const PageDocument page = PageDocument::parse(c.html);
   EXPECT_EQ(extract_homonyms(page), c.candidates) << c.what;
 }
 
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(ReadsCandidateLinks, ExtractHomonymsTest,
 
 // A homonym page: its only tables are inside #dalsiz, next to the candidate links.
 TEST(ExtractHomonyms, ReadsLinksBesideTablesInsideDalsiz) {
-  const reader::PageDocument page = reader::PageDocument::parse(R"(
+  const PageDocument page = PageDocument::parse(R"(
     <html><body>
       <div id="content">
         <p class="polozky">Heslo má více významů.</p>
@@ -238,9 +238,9 @@ TEST(ExtractHomonyms, ReadsLinksBesideTablesInsideDalsiz) {
 }
 
 TEST(ExtractHomonyms, EmptyPageGivesNothing) {
-  const reader::PageDocument page = reader::PageDocument::parse("");
+  const PageDocument page = PageDocument::parse("");
   EXPECT_TRUE(extract_homonyms(page).empty());
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace reader
