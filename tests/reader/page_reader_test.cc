@@ -255,36 +255,34 @@ TEST(BestDeclensionRows, NothingWithoutTables) {
   EXPECT_FALSE(best_declension_rows({}).has_value());
 }
 
-TEST(BestDeclensionRows, NothingWhenNoTableQualifies) {
-  const PageDocument page = PageDocument::parse(
-      "<table><tr><td>1. pád</td><td>2. pád</td></tr></table>"
-      "<table><tr><td>menu</td></tr><tr><td>a</td></tr><tr><td>b</td></tr></table>");
-  EXPECT_FALSE(best_of(page).has_value());
+// Which table of a page is chosen, named by its first cell ("" when none is).
+struct ChoiceCase {
+  const char* name;
+  std::string html;
+  std::string first_cell;
+};
+
+const ChoiceCase kChoiceCases[] = {
+    {"nothing when no table qualifies",
+     "<table><tr><td>1. pád</td><td>2. pád</td></tr></table>"
+     "<table><tr><td>menu</td></tr><tr><td>a</td></tr><tr><td>b</td></tr></table>",
+     ""},
+    {"higher score wins", declension_table("first", 2) + declension_table("second", 4), "second"},
+    {"tie goes to the earlier table", declension_table("first", 3) + declension_table("second", 3), "first"},
+    {"table inside dalsiz is skipped",
+     "<div id=dalsiz>" + declension_table("homonym", 6) + "</div>" + declension_table("main", 1), "main"},
+};
+
+class BestDeclensionRowsTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(BestDeclensionRowsTest, ChoosesTheTable) {
+  const PageDocument page = PageDocument::parse(GetParam().html);
+  const auto best = best_of(page);
+  EXPECT_EQ(best ? best->front().front() : "", GetParam().first_cell);
 }
 
-TEST(BestDeclensionRows, HigherScoreWins) {
-  const PageDocument page =
-      PageDocument::parse(declension_table("first", 2) + declension_table("second", 4));
-  const auto best = best_of(page);
-  ASSERT_TRUE(best.has_value());
-  EXPECT_EQ(best->front().front(), "second");
-}
-
-TEST(BestDeclensionRows, TieGoesToTheEarlierTable) {
-  const PageDocument page =
-      PageDocument::parse(declension_table("first", 3) + declension_table("second", 3));
-  const auto best = best_of(page);
-  ASSERT_TRUE(best.has_value());
-  EXPECT_EQ(best->front().front(), "first");
-}
-
-TEST(BestDeclensionRows, TableInsideDalsizIsSkipped) {
-  const PageDocument page = PageDocument::parse("<div id=dalsiz>" + declension_table("homonym", 6) + "</div>" +
-                                                declension_table("main", 1));
-  const auto best = best_of(page);
-  ASSERT_TRUE(best.has_value());
-  EXPECT_EQ(best->front().front(), "main");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, BestDeclensionRowsTest, ::testing::ValuesIn(kChoiceCases),
+                         czt_test::CaseName());
 
 TEST(BestDeclensionRows, NestedTableChosenAsTheOuterOne) {
   const PageDocument page = PageDocument::parse(
