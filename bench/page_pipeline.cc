@@ -1,36 +1,29 @@
 #include "page_pipeline.h"
 
-#include <algorithm>
+#include <variant>
 
-#include "reader/candidate_links.h"
-#include "reader/charset.h"
-#include "reader/page_document.h"
-#include "reader/page_reader.h"
+#include "reader/site_reader.h"
 #include "view/cell_text_rules.h"
+#include "view/display_model.h"
 
 namespace czt_bench {
 
 PageReadResult read_page(std::string_view body, std::string_view content_type, std::string_view word) {
   PageReadResult result;
-  const std::string text = reader::decode_body(body, reader::charset_from_content_type(content_type));
-  const reader::PageDocument page = reader::PageDocument::parse(text);
-  const std::vector<reader::Element> tables = page.root().find_all("table");
-  if (auto rows = reader::best_declension_rows(tables)) {
-    result.rows = rows->size();
-    const view::HighlightQuery query(view::prepare_query(word));
-    const size_t shown = std::min(rows->size(), static_cast<size_t>(view::kMaxRows));
-    for (size_t i = 0; i < shown; ++i) {
-      for (const std::string& cell : view::pad_cols((*rows)[i], view::kMaxCols)) {
-        const std::string display = view::convert_cz_terms(view::normalize_spaces(cell));
-        result.highlights += query.ranges(display).size();
-        result.display_bytes += display.size();
+  const reader::PageResult page = reader::read_word_page(body, content_type);
+  if (const auto* table = std::get_if<reader::FoundTable>(&page)) {
+    result.rows = table->rows.size();
+    for (const view::DisplayRow& row : view::build_display_model(table->rows, word)) {
+      for (const view::DisplayCell& cell : row) {
+        result.highlights += cell.highlights.size();
+        result.display_bytes += cell.text.size();
         ++result.cells;
       }
     }
-    result.lemma_line_text = view::normalize_spaces(reader::extract_base_form(page));
-    return result;
+    result.lemma_line_text = view::normalize_spaces(table->base_form);
+  } else if (const auto* candidates = std::get_if<std::vector<reader::HomonymCandidate>>(&page)) {
+    result.candidates = candidates->size();
   }
-  result.candidates = reader::extract_homonyms(page).size();
   return result;
 }
 

@@ -16,7 +16,7 @@
 #include "reader/charset.h"
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
-#include "view/cell_text_rules.h"
+#include "view/display_model.h"
 
 namespace {
 
@@ -77,15 +77,10 @@ void choose_table_only(benchmark::State& state, const Fixture* f) {
 void display_texts_only(benchmark::State& state, const Fixture* f) {
   const reader::PageDocument page = reader::PageDocument::parse(f->body);
   const reader::TableRows rows = *reader::best_declension_rows(page.root().find_all("table"));
-  const view::HighlightQuery query(view::prepare_query(f->word));
   for (auto _ : state) {
     size_t n = 0;
-    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(view::kMaxRows); ++i) {
-      for (const std::string& cell : view::pad_cols(rows[i], view::kMaxCols)) {
-        const std::string display = view::convert_cz_terms(view::normalize_spaces(cell));
-        n += query.ranges(display).size();
-      }
-    }
+    for (const view::DisplayRow& row : view::build_display_model(rows, f->word))
+      for (const view::DisplayCell& cell : row) n += cell.highlights.size();
     benchmark::DoNotOptimize(n);
   }
 }

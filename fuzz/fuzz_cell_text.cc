@@ -11,6 +11,7 @@
 
 #include "fuzz_checks.h"
 #include "view/cell_text_rules.h"
+#include "view/display_model.h"
 
 using czt_fuzz::require;
 using czt_fuzz::valid_utf8;
@@ -86,5 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> row{std::string(text), std::string(query)};
   const auto padded = view::pad_cols(row, width);
   require(padded.size() == static_cast<size_t>(width > 0 ? width : 0), "pad_cols gives n texts");
+
+  // The display model the grid draws: the same steps, cell by cell.
+  const std::vector<view::DisplayRow> model = view::build_display_model({row}, query);
+  require(model.size() == 1, "one row shown");
+  for (int j = 0; j < view::kMaxCols; ++j) {
+    const view::DisplayCell& cell = model[0][static_cast<size_t>(j)];
+    const std::string cell_source = j < 2 ? row[static_cast<size_t>(j)] : std::string();
+    const std::string expected = view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(cell_source)));
+    require(cell.text == expected, "a model cell is its text normalised, glossed and cut");
+    require(same(cell.highlights, view::highlight_ranges(cell.text, q)), "a model cell's highlight is the query's");
+    require(cell.two_line_header == view::is_male_participle_header(cell.text, j), "the header rule per column");
+  }
   return 0;
 }

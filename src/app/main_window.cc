@@ -29,7 +29,7 @@ void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options)
 }  // namespace
 
 MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
-    : grid_(tk, Widgets::table_frame, original_query_word_),
+    : grid_(tk, Widgets::table_frame),
       sizer_(tk, Widgets::sizer_frame, grid_),
       selection_(tk, grid_, kStatusVar),
       watch_(tk, Widgets::btn_clipboard, Widgets::entry),
@@ -99,7 +99,7 @@ void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemma
 // Every table is drawn with the word of the last lookup highlighted; the lemma line
 // falls back to `fallback_base_form` (a candidate's label) when the page names none.
 void MainWindow::show_table(const reader::FoundTable& table, std::string_view fallback_base_form) {
-  grid_.render_table(table.rows, original_query_word_);
+  grid_.render_table(view::build_display_model(table.rows, original_query_word_));
   set_lemma_line(!table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form);
 }
 

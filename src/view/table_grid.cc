@@ -72,8 +72,7 @@ void create_cell_font(tk::Interp& tk) {
   tk.hold_font("TkFixedFont");
 }
 
-TableGrid::TableGrid(tk::Interp& tk, std::string table_frame, const std::string& original_query_word)
-    : tk_(tk), table_frame_(std::move(table_frame)), original_query_word_(original_query_word) {}
+TableGrid::TableGrid(tk::Interp& tk, std::string table_frame) : tk_(tk), table_frame_(std::move(table_frame)) {}
 
 void TableGrid::clear_table_frame() {
   for (const std::string& child : tk_.call_list({"winfo", "children", table_frame_}))
@@ -82,28 +81,14 @@ void TableGrid::clear_table_frame() {
   for (auto& column : column_cells_) column.clear();
 }
 
-void TableGrid::render_table(const reader::TableRows& rows, std::string_view query_word) {
+void TableGrid::render_table(const std::vector<DisplayRow>& model) {
   clear_table_frame();
   if (build_sizer_bar_) build_sizer_bar_();
-  if (rows.empty()) return;
+  if (model.empty()) return;
 
-  // All display texts are prepared before the first cell is made.
-  std::vector<std::vector<std::string>> display;
-  size_t shown = std::min(rows.size(), static_cast<size_t>(kMaxRows));
-  display.reserve(shown);
-  for (size_t i = 0; i < shown; ++i) {
-    std::vector<std::string> row = pad_cols(rows[i], kMaxCols);
-    for (std::string& text : row) text = shorten_cell_text(convert_cz_terms(normalize_spaces(text)));
-    display.push_back(std::move(row));
-  }
-
-  const std::string& source = !original_query_word_.empty() ? original_query_word_ : std::string(query_word);
-  const std::string q = prepare_query(source);
-  const HighlightQuery query(q);  // compiled once for all cells of this rendering
-
-  for (size_t i = 0; i < display.size(); ++i) {
+  for (size_t i = 0; i < model.size(); ++i) {
     for (int j = 0; j < kMaxCols; ++j) {
-      const std::string& text = display[i][j];
+      const DisplayCell& shown = model[i][static_cast<size_t>(j)];
       // Named by position: the old cells are gone, and reused names keep Tk's
       // permanent table of path names from growing with every table.
       std::string cell = table_frame_ + ".r" + std::to_string(i) + "c" + std::to_string(j);
@@ -111,11 +96,11 @@ void TableGrid::render_table(const reader::TableRows& rows, std::string_view que
                 "-width", column_widths_[j]});
       // The text goes in with the query's occurrences already tagged queryhl; the tag
       // gets its colour below, before any other tag exists on the cell.
-      tk_.call(insert_words(cell, text, q.empty() ? decltype(query.ranges(text)){} : query.ranges(text)));
+      tk_.call(insert_words(cell, shown.text, shown.highlights));
       tk_.call({"grid", cell, "-row", static_cast<int>(i), "-column", j, "-sticky", "nsew", "-padx", 0,
                 "-pady", 0});
       tk_.update_idletasks();
-      fit_height(cell, text, j);
+      fit_height(cell, shown, j);
       tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
       if (cell_hook_) cell_hook_(cell);
       tk_.call({cell, "configure", "-state", "disabled"});
@@ -127,12 +112,12 @@ void TableGrid::render_table(const reader::TableRows& rows, std::string_view que
     tk_.call({"grid", "columnconfigure", table_frame_, j, "-weight", 0});
 }
 
-void TableGrid::fit_height(const std::string& cell, const std::string& text, int col) {
-  if (is_male_participle_header(text, col)) {
+void TableGrid::fit_height(const std::string& cell, const DisplayCell& shown, int col) {
+  if (shown.two_line_header) {
     tk_.call({cell, "configure", "-height", 2});
     return;
   }
-  int estimate = estimate_lines(text, column_widths_[col]);
+  int estimate = estimate_lines(shown.text, column_widths_[col]);
   try {
     auto first = tk_.call_list({cell, "dlineinfo", "1.0"});
     auto last = tk_.call_list({cell, "dlineinfo", "end-1c"});

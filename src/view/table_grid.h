@@ -1,5 +1,6 @@
-// The table grid: up to kMaxRows x kMaxCols read-only text cells in table_frame,
-// their texts normalised and glossed, heights fitted, the query word highlighted.
+// The table grid: draws a display model (display_model.h) as up to kMaxRows x
+// kMaxCols read-only text cells in table_frame, the query's occurrences tagged and
+// each cell's height fitted to its text at its column's width.
 //
 // Owns the column widths (kept for the whole run, changed by the sizer bar) and
 // the cell registries: every cell in creation order, and the cells of each column.
@@ -13,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/table_rows.h"
 #include "tk/interp.h"
 #include "view/cell_text_rules.h"
+#include "view/display_model.h"
 
 namespace view {
 
@@ -25,15 +26,14 @@ inline constexpr int kStartColumnWidth = 20;
 
 class TableGrid {
  public:
-  // `original_query_word` is read at every rendering; it outlives the grid.
-  TableGrid(tk::Interp& tk, std::string table_frame, const std::string& original_query_word);
+  TableGrid(tk::Interp& tk, std::string table_frame);
 
   void set_sizer_bar_builder(std::function<void()> build_sizer_bar) { build_sizer_bar_ = std::move(build_sizer_bar); }
   void set_cell_hook(std::function<void(const std::string& cell)> hook) { cell_hook_ = std::move(hook); }
 
-  // Replaces the grid with the first kMaxRows rows, each padded or cut to kMaxCols.
-  // Toolkit failures propagate (tk::Error); cells built so far stay registered.
-  void render_table(const reader::TableRows& rows, std::string_view query_word);
+  // Replaces the grid with the cells of `model`. Toolkit failures propagate
+  // (tk::Error); cells built so far stay registered.
+  void render_table(const std::vector<DisplayRow>& model);
 
   // Destroys every child of table_frame and empties the registries.
   void clear_table_frame();
@@ -48,11 +48,10 @@ class TableGrid {
   const std::vector<std::string>& column_cells(int col) const { return column_cells_.at(col); }
 
  private:
-  void fit_height(const std::string& cell, const std::string& display_text, int col);
+  void fit_height(const std::string& cell, const DisplayCell& shown, int col);
 
   tk::Interp& tk_;
   std::string table_frame_;
-  const std::string& original_query_word_;
   std::function<void()> build_sizer_bar_;
   std::function<void(const std::string&)> cell_hook_;
   std::array<int, kMaxCols> column_widths_{kStartColumnWidth, kStartColumnWidth, kStartColumnWidth};

@@ -1,0 +1,23 @@
+#include "view/display_model.h"
+
+#include <algorithm>
+
+namespace view {
+
+std::vector<DisplayRow> build_display_model(const reader::TableRows& rows, std::string_view query_word) {
+  const HighlightQuery query(prepare_query(query_word));  // prepared once for all cells
+  const size_t shown = std::min(rows.size(), static_cast<size_t>(kMaxRows));
+  std::vector<DisplayRow> model(shown);
+  for (size_t i = 0; i < shown; ++i) {
+    const std::vector<std::string> texts = pad_cols(rows[i], kMaxCols);
+    for (int j = 0; j < kMaxCols; ++j) {
+      DisplayCell& cell = model[i][static_cast<size_t>(j)];
+      cell.text = shorten_cell_text(convert_cz_terms(normalize_spaces(texts[static_cast<size_t>(j)])));
+      cell.highlights = query.ranges(cell.text);
+      cell.two_line_header = is_male_participle_header(cell.text, j);
+    }
+  }
+  return model;
+}
+
+}  // namespace view
