@@ -138,6 +138,7 @@ void MainWindow::clear_homonyms() {
     for (const std::string& child : tk_.call_list({"winfo", "children", Widgets::homonym_frame}))
       tk_.try_call({"destroy", child});
   } catch (...) {
+    // Deliberately ignored, as each step of the removal below.
   }
   tk_.try_call({"pack", "forget", Widgets::homonym_frame});
   // The pick commands go with their buttons; a command may be the one running now,
@@ -150,6 +151,8 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   try {
     grid_.clear_table_frame();
   } catch (...) {
+    // Deliberately ignored: the candidates are offered whether or not the old grid
+    // could be emptied.
   }
   clear_homonyms();
   const std::string frame = Widgets::homonym_frame;

@@ -197,6 +197,8 @@ std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
     }
     return candidates;
   } catch (...) {
+    // Deliberately ignored: candidates that cannot be read are no candidates, and the
+    // lookup reports that nothing was found (the link-text cap ends up here too).
     return {};
   }
 }

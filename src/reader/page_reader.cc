@@ -129,6 +129,8 @@ std::string extract_base_form(const PageDocument& page) {
     run.toUTF8String(out);
     return out;
   } catch (...) {
+    // Deliberately ignored: a base form that cannot be read is no base form, and the
+    // table is still shown (the lemma line stays empty).
     return {};
   }
 }

@@ -63,6 +63,7 @@ void set_error(Tcl_Interp* interp, const char* what) noexcept {
     const std::string msg = to_tcl_utf(what);
     Tcl_SetObjResult(interp, Tcl_NewStringObj(msg.data(), static_cast<int>(msg.size())));
   } catch (...) {
+    // The description itself could not be made (no memory): a fixed one stands in.
     Tcl_SetObjResult(interp, Tcl_NewStringObj("failure (no memory for its description)", -1));
   }
 }
@@ -208,6 +209,7 @@ bool Interp::try_call(const std::vector<Arg>& words) noexcept {
     call(words);
     return true;
   } catch (...) {
+    // The caller asked for a step whose failure it ignores; it gets false.
     return false;
   }
 }

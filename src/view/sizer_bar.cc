@@ -85,6 +85,7 @@ int SizerBar::char_px_width() {
   try {
     return std::max(1, std::stoi(tk_.call({"font", "measure", kCellFont, "M"})));
   } catch (...) {
+    // Deliberately ignored: without a measurement the width of "M" is taken as 10 px.
     return 10;
   }
 }
@@ -94,6 +95,7 @@ int SizerBar::max_chars_cap() {
     int px = std::stoi(tk_.call({"font", "measure", kCellFont, kCapSample}));
     return max_chars_cap_from(px, char_px_width());
   } catch (...) {
+    // Deliberately ignored: without a measurement the width cap is 60 characters.
     return 60;
   }
 }

@@ -130,6 +130,7 @@ void TableGrid::fit_height(const std::string& cell, const DisplayCell& shown, in
     }
     tk_.call({cell, "configure", "-height", lines});
   } catch (...) {
+    // Deliberately ignored: a cell whose lines cannot be measured takes the estimate.
     tk_.call({cell, "configure", "-height", estimate});
   }
 }
