@@ -306,6 +306,15 @@ std::vector<std::string> pad_cols(const std::vector<std::string>& cols, int n) {
 
 bool is_male_participle_header(std::string_view cell_text, int col_index) {
   if (col_index != 0) return false;
+  // Normalising and lower-casing never make "m." or the gloss appear, so a text with
+  // neither ("M." counts) cannot be the header. Every cell of the first column passes
+  // here once per table, and the full test made building the display model 10%
+  // slower (page_read_bench, BM_DisplayTexts, 80 against 88 us).
+  constexpr std::string_view kGloss = "副動詞現在男性形";
+  if (cell_text.find("m.") == std::string_view::npos && cell_text.find("M.") == std::string_view::npos &&
+      cell_text.find(kGloss) == std::string_view::npos) {
+    return false;
+  }
   UnicodeString s = normalize_u(from_utf8(cell_text));
   s.toLower(icu::Locale::getRoot());  // locale-free, as the header terms are Czech
   return (s.indexOf(UnicodeString(u"přechodník")) >= 0 && s.indexOf(UnicodeString(u"m.")) >= 0) ||
