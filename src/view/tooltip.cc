@@ -7,18 +7,29 @@ namespace view {
 namespace {
 
 constexpr const char* kBindTag = "CztTooltip";
+constexpr const char* kEnterCommand = "::czt::tooltip_enter";
+constexpr const char* kLeaveCommand = "::czt::tooltip_leave";
 
 }  // namespace
 
 Tooltip::Tooltip(tk::Interp& tk, std::string path) : tk_(tk), path_(std::move(path)), label_(path_ + ".text") {
-  tk_.define("::czt::tooltip_enter", [this](const std::vector<std::string>& a) {
+  tk_.define(kEnterCommand, [this](const std::vector<std::string>& a) {
     if (!a.empty()) on_enter(a[0]);
   });
-  tk_.define("::czt::tooltip_leave", [this](const std::vector<std::string>&) { on_leave(); });
+  tk_.define(kLeaveCommand, [this](const std::vector<std::string>&) { on_leave(); });
   tk_.call({"bind", kBindTag, "<Enter>", "::czt::tooltip_enter %W"});
   tk_.call({"bind", kBindTag, "<Leave>", "::czt::tooltip_leave"});
   tk_.call({"bind", kBindTag, "<ButtonPress>", "::czt::tooltip_leave"});
   tk_.call({"bind", kBindTag, "<Destroy>", "::czt::tooltip_leave"});
+}
+
+Tooltip::~Tooltip() {
+  // Each step is best effort: the interpreter may already be tearing the window down.
+  for (const char* event : {"<Enter>", "<Leave>", "<ButtonPress>", "<Destroy>"})
+    tk_.try_call({"bind", kBindTag, event, ""});
+  tk_.try_call({"rename", kEnterCommand, ""});
+  tk_.try_call({"rename", kLeaveCommand, ""});
+  tk_.try_call({"destroy", path_});
 }
 
 void Tooltip::attach(const std::string& widget, std::string text) {
@@ -31,8 +42,9 @@ void Tooltip::attach(const std::string& widget, std::string text) {
 
 void Tooltip::on_enter(const std::string& widget) {
   const unsigned long generation = ++generation_;
-  tk_.after(kTooltipDelayMs, [this, widget, generation] {
-    if (generation == generation_) show(widget);
+  tk_.after(kTooltipDelayMs, [self = std::weak_ptr<Tooltip*>(self_), widget, generation] {
+    std::shared_ptr<Tooltip*> alive = self.lock();
+    if (alive && generation == (*alive)->generation_) (*alive)->show(widget);
   });
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "tk/interp.h"
@@ -20,6 +21,11 @@ class Tooltip {
  public:
   // The tooltip window is `path` (a toplevel made on first use).
   Tooltip(tk::Interp& tk, std::string path);
+  // Unbinds the tooltip's events and deletes its commands and window: widgets that
+  // outlive this object (a Destroy event, a pending timer) must not reach it.
+  ~Tooltip();
+  Tooltip(const Tooltip&) = delete;
+  Tooltip& operator=(const Tooltip&) = delete;
 
   // Gives `widget` the tooltip `text`; again for the same path replaces the text.
   // A widget rebuilt under the same path must be attached again.
@@ -41,6 +47,7 @@ class Tooltip {
   std::string label_;
   std::map<std::string, std::string> texts_;
   unsigned long generation_ = 0;  // a timer of an earlier Enter finds it changed
+  std::shared_ptr<Tooltip*> self_ = std::make_shared<Tooltip*>(this);  // timers hold it weakly
 };
 
 }  // namespace view
