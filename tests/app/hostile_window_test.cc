@@ -28,11 +28,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using Clock = std::chrono::steady_clock;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSlowdown = 4;  // the sanitizer build runs the same pages several times slower
-#else
-constexpr int kSlowdown = 1;
-#endif
+constexpr int kSlowdown = czt_test::kSanitizerSlowdown;
 
 // Elements that fit in the reader's open-element bound beside html, body and the
 // paragraph with the base form's item closed before them.

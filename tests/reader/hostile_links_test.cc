@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 // Elements that fit in the reader's open-element bound beside html and body.
 constexpr int kDepth = static_cast<int>(kMaxOpenElements) - 2;
-constexpr auto kTimeLimit = std::chrono::seconds(8);
+constexpr auto kTimeLimit = std::chrono::seconds(8 * czt_test::kSanitizerSlowdown);
 
 std::vector<HomonymCandidate> extract_timed(const std::string& html) {
   const PageDocument page = PageDocument::parse(html);

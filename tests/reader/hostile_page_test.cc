@@ -31,7 +31,7 @@ std::vector<Element> cells_of(const Element& tr) {
 constexpr int kTableLevels = (static_cast<int>(kMaxOpenElements) - 5) / 3;
 // Far above what the fixed reader needs (well under a second, sanitizers included),
 // far below what reading every level again costs (minutes to hours).
-constexpr auto kTimeLimit = std::chrono::seconds(8);
+constexpr auto kTimeLimit = std::chrono::seconds(8 * czt_test::kSanitizerSlowdown);
 
 const std::string kDeclension =
     "<table><tr><th>pád</th><th>jednotné číslo</th></tr>"

@@ -190,7 +190,7 @@ TEST_P(PageLimitTest, ParseStopsPromptly) {
   } catch (const PageLimitError& e) {
     EXPECT_EQ(e.limit(), GetParam().limit) << e.what();
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5 * czt_test::kSanitizerSlowdown));
 }
 
 INSTANTIATE_TEST_SUITE_P(

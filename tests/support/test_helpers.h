@@ -12,6 +12,14 @@
 
 namespace czt_test {
 
+// How much slower the sanitizer build runs the same work: time bounds in tests are
+// multiplied by it, so that they catch a hang or a quadratic step, never the build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSanitizerSlowdown = 4;
+#else
+inline constexpr int kSanitizerSlowdown = 1;
+#endif
+
 // The bytes of tests/data/<name>; "" when the file cannot be read.
 inline std::string read_fixture(const std::string& name) {
   std::ifstream in(std::string(CZT_TEST_DATA_DIR) + "/" + name, std::ios::binary);

@@ -385,7 +385,9 @@ INSTANTIATE_TEST_SUITE_P(MetacharactersAreLiteralAndNeverThrow, HighlightRangesT
 
 // A query and a cell of one repeated letter: every position starts a candidate, so
 // a search that compares the whole query at each one costs their product (a minute
-// for these lengths). Twice the lengths must cost about twice the time.
+// for the larger lengths). Four times the lengths cost four times the time when the
+// search is linear and sixteen times when it is quadratic; the bound of eight leaves
+// room for a busy machine, and the best of five runs filters out its spikes.
 TEST(HighlightRanges, TimeIsLinearInCellAndQuery) {
   using Clock = std::chrono::steady_clock;
   auto run = [](size_t n) {
@@ -394,7 +396,7 @@ TEST(HighlightRanges, TimeIsLinearInCellAndQuery) {
     const HighlightQuery query(prepare_query(q));
     Clock::duration best = Clock::duration::max();
     std::vector<std::pair<TextIndex, TextIndex>> found;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
       const auto start = Clock::now();
       found = query.ranges(cell);
       best = std::min(best, Clock::now() - start);
@@ -405,11 +407,10 @@ TEST(HighlightRanges, TimeIsLinearInCellAndQuery) {
     }
     return best;
   };
-  const auto small = run(50000);
+  const auto small = run(25000);
   const auto large = run(100000);
-  EXPECT_LT(large, std::chrono::seconds(5));
-  // 2.5 times for twice the size, with room for a timer tick on a busy machine.
-  EXPECT_LE(large, small * 5 / 2 + std::chrono::milliseconds(50))
+  EXPECT_LT(large, std::chrono::seconds(5 * czt_test::kSanitizerSlowdown));
+  EXPECT_LE(large, small * 8 + std::chrono::milliseconds(50))
       << std::chrono::duration<double, std::milli>(small).count() << " ms, then "
       << std::chrono::duration<double, std::milli>(large).count() << " ms";
 }
