@@ -2,10 +2,28 @@
 // declension or conjugation table with Japanese glosses.
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/command_line_rules.h"
 #include "app/main_window.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const app::CommandLine command_line = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command_line.action) {
+    case app::CommandLine::Action::kHelp:
+      std::fputs(app::usage_text().c_str(), stdout);
+      return 0;
+    case app::CommandLine::Action::kVersion:
+      std::printf("czech-tables %s\n", CZT_VERSION);
+      return 0;
+    case app::CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "czech-tables: %s\n%s", command_line.error.c_str(), app::usage_text().c_str());
+      return app::kExitUsageError;
+    case app::CommandLine::Action::kRun:
+      break;
+  }
+
   std::unique_ptr<tk::Interp> tk;
   try {
     tk = tk::Interp::create("czech-tables");
@@ -26,6 +44,10 @@ int main() {
   } catch (const reader::FetchError& e) {
     app::show_startup_error(*tk, "HTTPクライアントを使えません (" + e.detail() + ")");
     return 2;
+  }
+  if (command_line.word) {
+    tk->update();  // the window shows before the lookup makes it wait
+    window->look_up(*command_line.word);
   }
   tk->main_loop();
   return 0;

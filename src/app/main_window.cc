@@ -28,7 +28,7 @@ void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options)
 
 }  // namespace
 
-MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
+MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path dictionary_folder)
     : grid_(tk, Widgets::table_frame),
       sizer_(tk, Widgets::sizer_frame, grid_),
       selection_(tk, grid_, kStatusVar),
@@ -36,7 +36,9 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site)
       zoom_(tk, {view::kCellFont, kLemmaFont}),
       tooltip_(tk, Widgets::tooltip),
       tk_(tk),
-      site_reader_(std::move(site)) {
+      site_reader_(std::move(site)),
+      suggestions_(tk, Widgets::suggestion_frame, [this](const std::string& word) { look_up(word); }),
+      suggester_(std::move(dictionary_folder)) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
   grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
@@ -79,6 +81,7 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::lemma_label, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::lemma_label, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::homonym_frame});
+  tk_.call({"frame", W::suggestion_frame});
   tk_.call({"frame", W::sizer_frame});
   tk_.call({"pack", W::sizer_frame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::table_frame});
@@ -116,9 +119,11 @@ void MainWindow::get_declension() {
     if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
       show_table(*table, "");
       clear_homonyms();
+      suggestions_.clear();
       return;
     }
     if (const auto* candidates = std::get_if<std::vector<reader::HomonymCandidate>>(&result)) {
+      suggestions_.clear();
       show_homonyms(*candidates);
       return;
     }
@@ -127,8 +132,28 @@ void MainWindow::get_declension() {
     grid_.clear_table_frame();
     tk_.set_var(kLemmaVar, "");
     clear_homonyms();
+    suggestions_.clear();
+    offer_words_meant(word);
   } catch (const std::exception& e) {
     show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
+    suggestions_.clear();
+  }
+}
+
+void MainWindow::look_up(const std::string& word) {
+  tk_.call({Widgets::entry, "delete", 0, "end"});
+  tk_.call({Widgets::entry, "insert", 0, word});
+  get_declension();
+}
+
+void MainWindow::offer_words_meant(const std::string& word) {
+  // The words are a help beside the lookup's outcome, which has been shown: a failure
+  // here leaves the user where a missing dictionary would.
+  try {
+    std::vector<std::string> words = suggester_.words_meant(word);
+    if (!words.empty()) suggestions_.show(words);
+  } catch (const std::exception&) {
+    suggestions_.clear();
   }
 }
 

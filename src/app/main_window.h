@@ -7,13 +7,16 @@
 // user is told nothing was found. Every failure ends in the "エラー" dialog.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/suggestion_block.h"
 #include "clipboard/clipboard_watch.h"
 #include "reader/site_reader.h"
+#include "suggest/word_suggester.h"
 #include "tk/interp.h"
 #include "view/font_zoom.h"
 #include "view/sizer_bar.h"
@@ -44,6 +47,7 @@ struct Widgets {
   static constexpr const char* container = ".container";
   static constexpr const char* lemma_label = ".container.lemma";
   static constexpr const char* homonym_frame = ".container.homonyms";
+  static constexpr const char* suggestion_frame = ".container.suggestions";
   static constexpr const char* sizer_frame = ".container.sizer";
   static constexpr const char* table_frame = ".container.table";
   static constexpr const char* status = ".status";
@@ -58,8 +62,14 @@ class MainWindow {
  public:
   // Builds the window in `tk` (whose "." becomes root); pages come from `site`,
   // through one site reader (and its HTTP client) that the window keeps for its
-  // whole life. Throws reader::FetchError when the client cannot be set up.
-  MainWindow(tk::Interp& tk, reader::Site site);
+  // whole life. Throws reader::FetchError when the client cannot be set up. The words meant
+  // when nothing is found come from the spelling dictionary in `dictionary_folder`
+  // (read at the first need; none there, no words).
+  MainWindow(tk::Interp& tk, reader::Site site,
+             std::filesystem::path dictionary_folder = suggest::kSystemDictionaryFolder);
+
+  // Puts `word` into the word field and looks it up, as typing it and Return do.
+  void look_up(const std::string& word);
 
   // The lookup of the word in the word field (the fetch button and Return).
   void get_declension();
@@ -80,6 +90,8 @@ class MainWindow {
   void build_widgets();
   void set_lemma_line(std::string_view base_form);
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
+  // After nothing was found: the words the user probably meant, as buttons.
+  void offer_words_meant(const std::string& word);
 
   std::string original_query_word_;
   view::TableGrid grid_;
@@ -91,6 +103,8 @@ class MainWindow {
   tk::Interp& tk_;
   reader::SiteReader site_reader_;
   std::vector<std::string> pick_commands_;
+  SuggestionBlock suggestions_;
+  suggest::WordSuggester suggester_;
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

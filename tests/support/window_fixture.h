@@ -28,6 +28,7 @@ struct SeenDialog {
   size_t cells_when_shown = 0;  // grid cells on screen behind the dialog
   bool homonyms_when_shown = false;
   bool busy_when_shown = false;  // the busy cursor still held over the window
+  bool suggestions_when_shown = false;  // the "もしかして：" block
 };
 
 using czt_test::read_fixture;
@@ -115,6 +116,7 @@ class WindowTest : public ::testing::Test {
   }
   std::string lemma() { return tk->get_var(app::kLemmaVar); }
   bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::homonym_frame}) == "pack"; }
+  bool suggestions_shown() { return tk->call({"winfo", "manager", app::Widgets::suggestion_frame}) == "pack"; }
   std::vector<std::string> candidate_buttons() {
     std::string row = std::string(app::Widgets::homonym_frame) + ".row";
     if (!tk->exists(row)) return {};
@@ -139,6 +141,7 @@ class WindowTest : public ::testing::Test {
         d.cells_when_shown = window ? window->grid().cells().size() : 0;
         d.homonyms_when_shown = window && homonyms_shown();
         d.busy_when_shown = tk->call({"tk", "busy", "status", "."}) == "1";
+        d.suggestions_when_shown = window && suggestions_shown();
         dialogs.push_back(d);
         tk->call({std::string(box) + ".ok", "invoke"});
       }

@@ -1,0 +1,173 @@
+#include "suggest/dictionary.h"
+
+#include <hunspell.hxx>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace suggest {
+namespace {
+
+// Characters of `bytes` in the dictionary's encoding: UTF-8 lead bytes, or bytes.
+size_t character_count(std::string_view bytes, bool utf8) {
+  if (!utf8) return bytes.size();
+  return static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string field(std::istringstream& in) {
+  std::string f;
+  in >> f;
+  return f;
+}
+
+// The most characters a prefix and a suffix rule of the .aff add to a stem.
+void longest_affixes(const std::filesystem::path& aff, bool utf8, size_t* prefix, size_t* suffix) {
+  std::ifstream in(aff, std::ios::binary);
+  std::string line;
+  *prefix = *suffix = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind = field(words);
+    if (kind != "PFX" && kind != "SFX") continue;
+    field(words);  // flag
+    std::string strip = field(words);
+    std::string add = field(words);
+    std::string condition = field(words);
+    if (condition.empty()) continue;  // the header line of a rule group
+    add = add.substr(0, add.find('/'));
+    size_t added = add == "0" ? 0 : character_count(add, utf8);
+    size_t stripped = strip == "0" ? 0 : character_count(strip, utf8);
+    size_t gain = added > stripped ? added - stripped : 0;
+    size_t* longest = kind == "PFX" ? prefix : suffix;
+    *longest = std::max(*longest, gain);
+  }
+}
+
+bool readable(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return in.good() && in.peek() != std::char_traits<char>::eof();
+}
+
+}  // namespace
+
+std::unique_ptr<Dictionary> Dictionary::open(const std::filesystem::path& folder, std::string_view name,
+                                             std::string* why) {
+  const std::filesystem::path aff = folder / (std::string(name) + ".aff");
+  const std::filesystem::path dic = folder / (std::string(name) + ".dic");
+  for (const auto& path : {aff, dic}) {
+    if (!readable(path)) {
+      *why = "cannot read " + path.string();
+      return nullptr;
+    }
+  }
+  std::unique_ptr<Dictionary> d(new Dictionary);
+  d->hunspell_ = std::make_unique<Hunspell>(aff.string().c_str(), dic.string().c_str());
+  const std::string encoding = d->hunspell_->get_dict_encoding();
+  const bool utf8 = encoding == "UTF-8" || encoding == "utf-8";
+  if (!utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    d->converter_ = ucnv_open(encoding.c_str(), &status);
+    if (U_FAILURE(status)) {
+      *why = "unknown dictionary encoding " + encoding;
+      return nullptr;
+    }
+    // A character the encoding lacks stops the conversion: no such word exists.
+    ucnv_setFromUCallBack(d->converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  }
+  size_t prefix = 0, suffix = 0;
+  longest_affixes(aff, utf8, &prefix, &suffix);
+  d->read_stems(dic, utf8);
+  d->longest_word_ += prefix + 2 * suffix;
+  return d;
+}
+
+// Each stem of the .dic (its first line is the entry count): the longest one, and the
+// marks on its letters.
+void Dictionary::read_stems(const std::filesystem::path& dic, bool utf8) {
+  std::ifstream in(dic, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  std::u32string stem;
+  while (std::getline(in, line)) {
+    const std::string_view bytes = std::string_view(line).substr(0, line.find_first_of("/\t "));
+    stem.clear();
+    if (utf8) {
+      const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+      const int32_t length = static_cast<int32_t>(bytes.size());
+      for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        stem += static_cast<char32_t>(c < 0 ? 0xFFFD : c);
+      }
+    } else {
+      UErrorCode status = U_ZERO_ERROR;
+      icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter_, status);
+      for (int32_t i = 0; i < text.length(); i += U16_LENGTH(text.char32At(i)))
+        stem += static_cast<char32_t>(text.char32At(i));
+    }
+    longest_word_ = std::max(longest_word_, stem.size());
+    mark_statistics_.count(stem);
+  }
+}
+
+Dictionary::~Dictionary() {
+  if (converter_) ucnv_close(converter_);
+}
+
+bool Dictionary::to_dictionary(std::string_view word, std::string* out) const {
+  if (!converter_) {
+    *out = std::string(word);
+    return true;
+  }
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_reset(converter_);
+  int32_t size = ucnv_fromUChars(converter_, nullptr, 0, text.getBuffer(), text.length(), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
+  status = U_ZERO_ERROR;
+  out->assign(static_cast<size_t>(size), '\0');
+  ucnv_reset(converter_);
+  ucnv_fromUChars(converter_, out->data(), size, text.getBuffer(), text.length(), &status);
+  return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
+}
+
+std::string Dictionary::from_dictionary(const std::string& word) const {
+  if (!converter_) return word;
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString text(word.data(), static_cast<int32_t>(word.size()), converter_, status);
+  std::string out;
+  if (U_SUCCESS(status)) text.toUTF8String(out);
+  return out;
+}
+
+bool Dictionary::is_word(std::string_view word) {
+  std::string w;
+  return to_dictionary(word, &w) && hunspell_->spell(w);
+}
+
+bool Dictionary::is_base_form(std::string_view word) {
+  std::string w;
+  if (!to_dictionary(word, &w)) return false;
+  for (const std::string& stem : hunspell_->stem(w))
+    if (stem == w) return true;
+  return false;
+}
+
+std::vector<std::string> Dictionary::suggestions(std::string_view word) {
+  std::string w;
+  if (!to_dictionary(word, &w)) return {};
+  std::vector<std::string> out;
+  for (const std::string& s : hunspell_->suggest(w)) {
+    std::string utf8 = from_dictionary(s);
+    if (!utf8.empty()) out.push_back(std::move(utf8));
+  }
+  return out;
+}
+
+}  // namespace suggest

@@ -1,0 +1,143 @@
+#include "suggest/word_suggester.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+
+#include "suggest/czech_marks.h"
+
+namespace suggest {
+namespace {
+
+std::u32string to_utf32(const icu::UnicodeString& text) {
+  std::u32string out;
+  for (int32_t i = 0; i < text.length();) {
+    UChar32 c = text.char32At(i);
+    out += static_cast<char32_t>(c);
+    i += U16_LENGTH(c);
+  }
+  return out;
+}
+
+std::string to_utf8(std::u32string_view text) {
+  icu::UnicodeString u;
+  for (char32_t c : text) u.append(static_cast<UChar32>(c));
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+// The typed text in composed form (a decomposed "z" + caron becomes "ž"); invalid
+// UTF-8 turns into U+FFFD, which no word holds.
+std::u32string composed(std::string_view typed) {
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(typed.data(), static_cast<int32_t>(typed.size())));
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_SUCCESS(status)) {
+    icu::UnicodeString normal = nfc->normalize(text, status);
+    if (U_SUCCESS(status)) return to_utf32(normal);
+  }
+  return to_utf32(text);
+}
+
+bool is_latin_letter(char32_t c) {
+  UErrorCode status = U_ZERO_ERROR;
+  return u_isalpha(static_cast<UChar32>(c)) && uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_LATIN;
+}
+
+// Latin letters with at most hyphens, apostrophes and full stops between them.
+bool could_be_word(std::u32string_view text) {
+  bool letter = false;
+  for (char32_t c : text) {
+    if (is_latin_letter(c))
+      letter = true;
+    else if (c != U'-' && c != U'\'' && c != U'.')
+      return false;
+  }
+  return letter;
+}
+
+bool all_lower_case(std::u32string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char32_t c) { return u_isupper(static_cast<UChar32>(c)); });
+}
+
+std::u32string lower_case(std::u32string text) {
+  for (char32_t& c : text) c = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+  return text;
+}
+
+std::u32string capitalised(std::u32string text) {
+  for (char32_t& c : text) {
+    if (u_isalpha(static_cast<UChar32>(c))) {
+      c = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+      break;
+    }
+  }
+  return text;
+}
+
+void add_unique(std::vector<std::string>* words, std::string word) {
+  if (words->size() < WordSuggester::kMaxWords && std::find(words->begin(), words->end(), word) == words->end())
+    words->push_back(std::move(word));
+}
+
+}  // namespace
+
+WordSuggester::WordSuggester(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+Dictionary* WordSuggester::dictionary() {
+  if (!tried_) {
+    tried_ = true;
+    std::string why;
+    // A missing dictionary is no error: the user simply gets no words.
+    dictionary_ = Dictionary::open(folder_, kCzechDictionaryName, &why);
+  }
+  return dictionary_.get();
+}
+
+std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
+  if (typed.size() > 4 * kMaxTypedLength) return {};
+  const std::u32string word = composed(typed);
+  if (word.size() > kMaxTypedLength || !could_be_word(word)) return {};
+  Dictionary* dict = dictionary();
+  if (!dict || word.size() > dict->longest_word()) return {};
+
+  auto is_word = [dict](const std::u32string& w) { return dict->is_word(to_utf8(w)); };
+  std::vector<MarkedWord> same_case = find_marked_words(word, is_word, kMaxChecks, &dict->mark_statistics(), kCostMargin);
+  // Fewest changed marks first; among equals, a base form before an inflected form
+  // ("děla" and "dělá" both come from "dela"; the base form is the likelier lookup).
+  std::vector<std::pair<MarkedWord, bool>> ranked;
+  for (MarkedWord& m : same_case) {
+    bool base = dict->is_base_form(to_utf8(m.word));
+    ranked.emplace_back(std::move(m), base);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second;
+    return a.first.cost < b.first.cost;
+  });
+
+  std::vector<std::string> words;
+  for (const auto& [m, base] : ranked) add_unique(&words, to_utf8(m.word));
+
+  // A lower-case word may stand for a name: the capitalised spellings that the
+  // dictionary knows only with the capital (a capitalised common word is a word too).
+  if (words.empty() && all_lower_case(word)) {
+    auto is_name = [&](const std::u32string& w) { return is_word(w) && !is_word(lower_case(w)); };
+    const std::u32string name = capitalised(word);
+    if (is_name(name)) add_unique(&words, to_utf8(name));
+    for (const MarkedWord& m : find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin)) add_unique(&words, to_utf8(m.word));
+  }
+
+  const std::string typed_utf8 = to_utf8(word);
+  if (words.empty() && !dict->is_word(typed_utf8)) {
+    for (std::string& s : dict->suggestions(typed_utf8))
+      if (s != typed_utf8) add_unique(&words, std::move(s));
+  }
+  return words;
+}
+
+}  // namespace suggest

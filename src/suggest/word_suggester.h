@@ -1,0 +1,64 @@
+// The Czech words a user probably meant by a word typed without háček or čárka
+// ("zena" -> "žena", "kun" -> "kůň"), for a keyboard without a Czech layout.
+//
+// Toolkit-free. The hunspell dictionary (cs_CZ.aff and cs_CZ.dic in the folder given)
+// is read the first time words are asked for, not before, and kept for the object's
+// life; a folder without it gives no words and is no error.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "suggest/dictionary.h"
+
+namespace suggest {
+
+// Where Debian's hunspell-cs puts the Czech dictionary.
+inline constexpr const char* kSystemDictionaryFolder = "/usr/share/hunspell";
+inline constexpr const char* kCzechDictionaryName = "cs_CZ";
+
+class WordSuggester {
+ public:
+  // At most this many words are offered.
+  static constexpr size_t kMaxWords = 8;
+  // Dictionary questions per spelling pass. A word with n letters that can carry a
+  // mark has about 2^n spellings (3^n with e and u); 1500 questions cover every
+  // spelling of a word with ten such letters and, for a longer one, every spelling
+  // with the fewest changed marks, in 20 ms or less on a slow machine.
+  static constexpr size_t kMaxChecks = 1000;
+  // Spellings that are this much less likely (e^6, some 400 times) than the first
+  // word found are not tried.
+  static constexpr double kCostMargin = 6;
+  // Longer input is never looked at, whatever the dictionary (hunspell's own limit).
+  static constexpr size_t kMaxTypedLength = 100;
+
+  explicit WordSuggester(std::filesystem::path folder = kSystemDictionaryFolder);
+
+  // The words meant by `typed` (UTF-8; anything, even invalid), best first, without
+  // duplicates, at most kMaxWords:
+  //  1. other correct words that equal `typed` once Czech marks are removed from both
+  //     and case is ignored: first those in the typed case, fewest changed marks and
+  //     base forms first; then, for a lower-case word, capitalised ones the dictionary
+  //     knows only so ("praha" -> "Praha");
+  //  2. when there are none and `typed` is no word, the dictionary's own suggestions.
+  // Nothing for text that is not a possible word: any character other than a Latin
+  // letter, hyphen, apostrophe or full stop; no letter; longer than any word of the
+  // dictionary. Reads the dictionary on the first call that needs it.
+  std::vector<std::string> words_meant(std::string_view typed);
+
+  // Whether the dictionary has been read successfully (false before the first need).
+  bool dictionary_loaded() const { return dictionary_ != nullptr; }
+
+ private:
+  Dictionary* dictionary();
+
+  std::filesystem::path folder_;
+  std::unique_ptr<Dictionary> dictionary_;
+  bool tried_ = false;
+};
+
+}  // namespace suggest

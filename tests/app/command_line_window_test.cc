@@ -1,0 +1,104 @@
+// The real program's command line: --help and --version print and end, an unknown
+// option ends with status 2 before any window, and a word given is looked up at start.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "window_fixture.h"
+
+namespace czt_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs the program with `args` and no display: a window it tried to open would end
+// it with status 1 and "ウィンドウを開けません".
+Outcome run_without_display(const std::string& args) {
+  const std::string out_file = ::testing::TempDir() + "/czt_out", err_file = ::testing::TempDir() + "/czt_err";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=verify_asan_link_order=0 " +
+                              std::string(CZT_PROGRAM) + " " + args + " >" + out_file + " 2>" + err_file +
+                              " </dev/null";
+  Outcome o;
+  const int raw = std::system(command.c_str());
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.out = read_file(out_file);
+  o.err = read_file(err_file);
+  return o;
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndEndsWithZero) {
+  Outcome o = run_without_display("--help");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_THAT(o.out, StartsWith("使い方 / usage: czech-tables"));
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(CommandLine, VersionPrintsTheVersionAndEndsWithZero) {
+  Outcome o = run_without_display("--version");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("czech-tables ") + CZT_VERSION + "\n");
+}
+
+TEST(CommandLine, AnUnknownOptionEndsWithTwoBeforeAnyWindow) {
+  Outcome o = run_without_display("--frobnicate žena");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_THAT(o.err, HasSubstr("--frobnicate"));
+  EXPECT_THAT(o.err, HasSubstr("使い方 / usage: czech-tables"));
+  EXPECT_THAT(o.err, ::testing::Not(HasSubstr("ウィンドウ")));
+}
+
+TEST(CommandLine, AWordIsLookedUpOnceAtStart) {
+  // An empty word is the one lookup that needs no site: its warning dialog shows
+  // that the lookup ran. (That a word makes exactly one request is shown by
+  // SuggestionWindowTest.LookUpFromOutsideActsAsTypingAndReturn.)
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    execl(CZT_PROGRAM, CZT_PROGRAM, "  ", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string dialog;
+  for (int i = 0; i < 150 && dialog.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    FILE* p = popen("xdotool search --onlyvisible --classname '^__tk__messagebox$' 2>/dev/null | head -n1", "r");
+    char buf[64] = {};
+    if (p) {
+      if (fgets(buf, sizeof buf, p)) dialog = buf;
+      pclose(p);
+    }
+    while (!dialog.empty() && dialog.back() == '\n') dialog.pop_back();
+  }
+  std::string title;
+  if (!dialog.empty()) {
+    FILE* p = popen(("xdotool getwindowname " + dialog).c_str(), "r");
+    char buf[128] = {};
+    if (p && fgets(buf, sizeof buf, p)) title = buf;
+    if (p) pclose(p);
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_FALSE(dialog.empty()) << "no dialog appeared";
+  EXPECT_EQ(title, "入力エラー\n");
+}
+
+}  // namespace
+}  // namespace czt_test

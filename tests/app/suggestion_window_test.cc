@@ -1,0 +1,180 @@
+// The "もしかして：" block through the real window: a word typed without marks finds
+// nothing, the dialog says so, then the words meant stand as buttons below the
+// table area; a press looks its word up as typing it and Return would.
+#include "window_fixture.h"
+
+namespace czt_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
+
+class SuggestionWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    server->set_default([](const ReceivedRequest& req) {
+      if (req.query == "slovo=%C5%BEena") return html_page(read_fixture("noun_zena.html"));
+      if (req.query == "slovo=jet") return html_page(read_fixture("homonyms_jet.html"));
+      if (req.query == "slovo=chyba") return respond(500, "Internal Server Error");
+      return html_page(read_fixture("no_table.html"));
+    });
+  }
+
+  // The window again, with the dictionary read from `folder`.
+  void rebuild_window(const std::string& folder) {
+    window.reset();
+    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
+    reader::Site site;
+    site.base_url = server->base_url();
+    site.options.ca_file = test_ca_file();
+    site.options.data_timeout_s = 5;
+    window = std::make_unique<app::MainWindow>(*tk, site, folder);
+    tk->update();
+  }
+
+  std::string row() { return std::string(app::Widgets::suggestion_frame) + ".row"; }
+  std::vector<std::string> buttons() {
+    if (!tk->exists(row())) return {};
+    return tk->call_list({"winfo", "children", row()});
+  }
+  std::vector<std::string> button_texts() {
+    std::vector<std::string> out;
+    for (const auto& b : buttons()) out.push_back(tk->call({b, "cget", "-text"}));
+    return out;
+  }
+  // The block is gone: unpacked and empty.
+  void expect_no_block() {
+    EXPECT_FALSE(suggestions_shown());
+    EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::suggestion_frame}).empty());
+  }
+};
+
+TEST_F(SuggestionWindowTest, NothingFoundThenTheWordsMeantBelowTheTableArea) {
+  look_up("zena");
+
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "検索結果");
+  EXPECT_EQ(dialogs[0].message, "変化表が見つかりませんでした。");
+  EXPECT_FALSE(dialogs[0].suggestions_when_shown) << "the block must come after the dialog's OK";
+
+  ASSERT_TRUE(suggestions_shown());
+  const std::string frame = app::Widgets::suggestion_frame;
+  EXPECT_EQ(tk->call({frame + ".heading", "cget", "-text"}), "もしかして：");
+  ASSERT_FALSE(buttons().empty());
+  EXPECT_LE(buttons().size(), 8u);
+  EXPECT_EQ(button_texts()[0], "žena");
+  // Where and how the candidate block stands: last in the container, same style.
+  EXPECT_EQ(tk->call_list({"pack", "slaves", app::Widgets::container}).back(), frame);
+  EXPECT_THAT(tk->call_list({"pack", "info", frame}),
+              ElementsAre("-in", app::Widgets::container, "-anchor", "center", "-expand", "0", "-fill", "x", "-ipadx",
+                          "0", "-ipady", "0", "-padx", "10", "-pady", "0 6", "-side", "top"));
+  const std::string b = buttons()[0];
+  EXPECT_EQ(tk->call({b, "cget", "-relief"}), "groove");
+  EXPECT_EQ(tk->call({b, "cget", "-font"}), "Arial 16");
+  EXPECT_EQ(tk->call({frame + ".heading", "cget", "-font"}), "Arial 16 bold");
+  EXPECT_FALSE(homonyms_shown());
+  EXPECT_TRUE(window->grid().cells().empty());
+}
+
+TEST_F(SuggestionWindowTest, APressLooksTheWordUpWithOneRequestAndTheBlockGoes) {
+  look_up("zena");
+  ASSERT_FALSE(buttons().empty());
+  server->clear_requests();
+  dialogs.clear();
+
+  click(buttons()[0]);
+
+  EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=%C5%BEena"));
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "žena");
+  EXPECT_EQ(window->original_query_word(), "žena");
+  ASSERT_EQ(window->grid().cells().size(), 24u);
+  EXPECT_EQ(cell_texts()[4], "žena");
+  EXPECT_EQ(lemma(), "原形（分綴）：že-na");
+  expect_no_block();
+}
+
+struct NextLookupCase {
+  const char* name;
+  const char* word;
+  bool homonyms;
+  const char* dialog;  // the dialog's title, or ""
+};
+
+class SuggestionsAfterNextLookup : public SuggestionWindowTest,
+                                   public ::testing::WithParamInterface<NextLookupCase> {};
+
+TEST_P(SuggestionsAfterNextLookup, TheBlockGoesWhateverTheOutcome) {
+  look_up("zena");
+  ASSERT_TRUE(suggestions_shown());
+  dialogs.clear();
+
+  look_up(GetParam().word);
+
+  ASSERT_THAT(dialogs, SizeIs(*GetParam().dialog ? 1 : 0));
+  if (*GetParam().dialog) {
+    EXPECT_EQ(dialogs[0].title, GetParam().dialog);
+  }
+  EXPECT_EQ(homonyms_shown(), GetParam().homonyms);
+  expect_no_block();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SuggestionsAfterNextLookup,
+    ::testing::Values(NextLookupCase{"table", "žena", false, ""}, NextLookupCase{"candidates", "jet", true, ""},
+                      NextLookupCase{"nothing_meant", "qqqq", false, "検索結果"},
+                      NextLookupCase{"failure", "chyba", false, "エラー"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SuggestionWindowTest, ANewNothingFoundReplacesTheWords) {
+  look_up("zena");
+  look_up("reka");
+  ASSERT_TRUE(suggestions_shown());
+  const std::vector<std::string> texts = button_texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "řeka");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "žena"), 0);
+}
+
+TEST_F(SuggestionWindowTest, AnEmptyWordLeavesTheBlock) {
+  look_up("zena");
+  look_up("   ");
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].title, "入力エラー");
+  EXPECT_TRUE(suggestions_shown());
+}
+
+TEST_F(SuggestionWindowTest, WithoutADictionaryNothingFoundIsAsBefore) {
+  rebuild_window(CZT_TEST_DATA_DIR "/empty_dictionary");
+  look_up("zena");
+
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "検索結果");
+  expect_no_block();
+  EXPECT_FALSE(homonyms_shown());
+}
+
+class NoWordsMeant : public SuggestionWindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NoWordsMeant, InputThatIsNoWordGetsOnlyTheDialog) {
+  look_up(GetParam());
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "検索結果");
+  expect_no_block();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, NoWordsMeant,
+                         ::testing::Values("女性", "12345", std::string(500, 'z'), "zena\xf0\x9f\x98\x80"),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(SuggestionWindowTest, LookUpFromOutsideActsAsTypingAndReturn) {
+  // What the command line's word does at start.
+  window->look_up("žena");
+  EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=%C5%BEena"));
+  EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "žena");
+  EXPECT_EQ(window->grid().cells().size(), 24u);
+}
+
+}  // namespace
+}  // namespace czt_test

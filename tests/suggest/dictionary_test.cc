@@ -1,0 +1,64 @@
+// The hunspell dictionary behind a UTF-8 interface, read from a fixture in
+// ISO 8859-2 so that the conversion both ways is exercised.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "suggest/dictionary.h"
+
+namespace suggest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+const char* kLatin2Folder = CZT_TEST_DATA_DIR "/latin2_dictionary";
+
+class Latin2Dictionary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dict = Dictionary::open(kLatin2Folder, "cs_CZ", &why);
+    ASSERT_NE(dict, nullptr) << why;
+  }
+  std::string why;
+  std::unique_ptr<Dictionary> dict;
+};
+
+TEST_F(Latin2Dictionary, WordsAreAskedAndAnsweredInUtf8) {
+  EXPECT_TRUE(dict->is_word("žena"));
+  EXPECT_TRUE(dict->is_word("ženou"));  // a suffix rule
+  EXPECT_TRUE(dict->is_word("Žena"));   // capitalised
+  EXPECT_TRUE(dict->is_word("kůň"));
+  EXPECT_FALSE(dict->is_word("zena"));
+  EXPECT_FALSE(dict->is_word("praha"));  // listed only with its capital
+  // Characters that ISO 8859-2 lacks: no such word, and no mangled look-up.
+  EXPECT_FALSE(dict->is_word("žena日本"));
+  EXPECT_FALSE(dict->is_word("ženа"));  // Cyrillic а
+}
+
+TEST_F(Latin2Dictionary, BaseFormsAreTheirOwnStems) {
+  EXPECT_TRUE(dict->is_base_form("žena"));
+  EXPECT_FALSE(dict->is_base_form("ženy"));
+  EXPECT_FALSE(dict->is_base_form("zena"));
+}
+
+TEST_F(Latin2Dictionary, SuggestionsComeBackInUtf8) {
+  EXPECT_THAT(dict->suggestions("ženz"), Contains("žena"));
+}
+
+TEST_F(Latin2Dictionary, LongestWordIsTheLongestStemWithItsAffixes) {
+  // "Praha" (5 characters) and a 10-character suffix, which may stack twice.
+  EXPECT_EQ(dict->longest_word(), 5u + 2 * 10u);
+}
+
+TEST(DictionaryOpen, MissingFilesAreReportedNotThrown) {
+  std::string why;
+  EXPECT_EQ(Dictionary::open(CZT_TEST_DATA_DIR "/empty_dictionary", "cs_CZ", &why), nullptr);
+  EXPECT_THAT(why, HasSubstr("cs_CZ.aff"));
+  EXPECT_EQ(Dictionary::open(kLatin2Folder, "en_US", &why), nullptr);
+  EXPECT_EQ(Dictionary::open("/nonexistent/folder", "cs_CZ", &why), nullptr);
+}
+
+}  // namespace
+}  // namespace suggest

@@ -1,0 +1,134 @@
+// The words meant by a word typed without marks: Debian's Czech dictionary for the
+// words users type, the ISO 8859-2 fixture for case and encoding, and input that
+// must give nothing.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "suggest/word_suggester.h"
+
+namespace suggest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+const char* kLatin2Folder = CZT_TEST_DATA_DIR "/latin2_dictionary";
+const char* kEmptyFolder = CZT_TEST_DATA_DIR "/empty_dictionary";
+
+// One suggester for the whole suite: reading the Czech dictionary takes a while.
+WordSuggester& czech() {
+  static WordSuggester suggester(kSystemDictionaryFolder);
+  return suggester;
+}
+
+void expect_well_formed(const std::vector<std::string>& words, const std::string& typed) {
+  EXPECT_LE(words.size(), WordSuggester::kMaxWords);
+  EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "duplicates";
+  for (const auto& w : words) EXPECT_NE(w, typed);
+}
+
+struct FirstWordCase {
+  const char* typed;
+  const char* first;
+};
+
+class CzechFirstWord : public ::testing::TestWithParam<FirstWordCase> {};
+
+TEST_P(CzechFirstWord, IsTheWordMeant) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(kSystemDictionaryFolder) + "/cs_CZ.dic"))
+      << "the Czech dictionary is missing: scripts/install-deps.sh installs hunspell-cs";
+  const auto words = czech().words_meant(GetParam().typed);
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words[0], GetParam().first);
+  expect_well_formed(words, GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedWithoutMarks, CzechFirstWord,
+    ::testing::Values(FirstWordCase{"kun", "kůň"},  // "kun" is a word itself, still offered
+                      FirstWordCase{"reka", "řeka"}, FirstWordCase{"cerny", "černý"},
+                      FirstWordCase{"prilis", "příliš"}, FirstWordCase{"ctyri", "čtyři"},
+                      FirstWordCase{"zlutoucky", "žluťoučký"}, FirstWordCase{"mesto", "město"},
+                      FirstWordCase{"zena", "žena"},
+                      // The typed case stays where the dictionary allows it.
+                      FirstWordCase{"Zena", "Žena"}, FirstWordCase{"ZLUTOUCKY", "ŽLUŤOUČKÝ"},
+                      // A name is offered with the capital it needs.
+                      FirstWordCase{"praha", "Praha"}, FirstWordCase{"brno", "Brno"},
+                      // A wrong mark is mended; a decomposed mark counts as typed.
+                      FirstWordCase{"žéna", "žena"}, FirstWordCase{"ze\xcc\x81na", "žena"},
+                      // Nothing differs only in marks: the dictionary's own suggestion.
+                      FirstWordCase{"xylofom", "xylofon"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+struct NothingCase {
+  const char* name;
+  std::string typed;
+};
+
+class NothingMeant : public ::testing::TestWithParam<NothingCase> {};
+
+TEST_P(NothingMeant, ForTextThatIsNoPossibleWord) {
+  WordSuggester suggester(kLatin2Folder);
+  EXPECT_THAT(suggester.words_meant(GetParam().typed), IsEmpty());
+  EXPECT_THAT(czech().words_meant(GetParam().typed), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingMeant,
+    ::testing::Values(NothingCase{"japanese", "女性"}, NothingCase{"digits", "12345"},
+                      NothingCase{"empty", ""}, NothingCase{"mixed_scripts", "zena女性"},
+                      NothingCase{"inner_space", "zena muz"}, NothingCase{"nul", std::string("ze\0na", 5)},
+                      NothingCase{"outside_bmp", "zena\xf0\x9f\x98\x80"},
+                      NothingCase{"invalid_utf8", "zen\xff\xfe"},
+                      NothingCase{"cyrillic", "жена"},
+                      NothingCase{"longer_than_any_word", std::string(60, 'e')},
+                      NothingCase{"five_hundred", std::string(500, 'z')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WordSuggester, Latin2DictionaryGivesUtf8WordsInTheTypedCase) {
+  WordSuggester suggester(kLatin2Folder);
+  EXPECT_EQ(suggester.words_meant("zena"), std::vector<std::string>{"žena"});
+  EXPECT_EQ(suggester.words_meant("ZENOU"), std::vector<std::string>{"ŽENOU"});
+  EXPECT_EQ(suggester.words_meant("kun"), std::vector<std::string>{"kůň"});
+  EXPECT_EQ(suggester.words_meant("praha"), std::vector<std::string>{"Praha"});
+  // The longest word the fixture allows (stem and its 10-character suffix).
+  EXPECT_EQ(suggester.words_meant("bilyovitejsiho"), std::vector<std::string>{"bílýovitějšího"});
+}
+
+TEST(WordSuggester, DictionaryIsReadOnlyWhenAPossibleWordIsAsked) {
+  WordSuggester suggester(kLatin2Folder);
+  EXPECT_FALSE(suggester.dictionary_loaded());
+  suggester.words_meant("女性");
+  suggester.words_meant(std::string(500, 'a'));
+  EXPECT_FALSE(suggester.dictionary_loaded());
+  suggester.words_meant("zena");
+  EXPECT_TRUE(suggester.dictionary_loaded());
+}
+
+TEST(WordSuggester, MissingDictionaryGivesNothingAndNoError) {
+  WordSuggester suggester(kEmptyFolder);
+  EXPECT_THAT(suggester.words_meant("zena"), IsEmpty());
+  EXPECT_FALSE(suggester.dictionary_loaded());
+  EXPECT_THAT(suggester.words_meant("zena"), IsEmpty());
+}
+
+TEST(WordSuggester, ACorrectWordGetsOnlyItsMarkedRelatives) {
+  // "pes" is a word: no suggestions of the dictionary ("pas", "pec"), only the
+  // spellings with other marks or case, here the name "Peš".
+  EXPECT_EQ(czech().words_meant("pes"), std::vector<std::string>{"Peš"});
+}
+
+TEST(WordSuggester, AtMostEightWordsWithoutDuplicates) {
+  for (const char* typed : {"dela", "rada", "pasy", "Kasa", "cesky", "sila"}) {
+    SCOPED_TRACE(typed);
+    const auto words = czech().words_meant(typed);
+    EXPECT_FALSE(words.empty());
+    expect_well_formed(words, typed);
+  }
+}
+
+}  // namespace
+}  // namespace suggest
