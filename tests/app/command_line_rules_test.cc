@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line_rules.h"
+#include "test_helpers.h"
 
 namespace app {
 namespace {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"dash_word", {"--", "-li"}, Action::kRun, "-li"},
         CommandLineCase{"dash_help", {"--", "--help"}, Action::kRun, "--help"},
         CommandLineCase{"lone_dash", {"-"}, Action::kRun, "-"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST(UsageText, NamesTheOptionsInBothLanguages) {
   const std::string usage = usage_text();

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NextLookupCase{"table", "žena", false, ""}, NextLookupCase{"candidates", "jet", true, ""},
                       NextLookupCase{"nothing_meant", "qqqq", false, "検索結果"},
                       NextLookupCase{"failure", "chyba", false, "エラー"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SuggestionWindowTest, ANewNothingFoundReplacesTheWords) {
   look_up("zena");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "suggest/word_suggester.h"
+#include "test_helpers.h"
 
 namespace suggest {
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NothingCase{"cyrillic", "жена"},
                       NothingCase{"longer_than_any_word", std::string(60, 'e')},
                       NothingCase{"five_hundred", std::string(500, 'z')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST(WordSuggester, Latin2DictionaryGivesUtf8WordsInTheTypedCase) {
   WordSuggester suggester(kLatin2Folder);
