@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "app/busy_cursor.h"
@@ -150,7 +151,11 @@ void MainWindow::offer_words_meant(const std::string& word) {
   // The words are a help beside the lookup's outcome, which has been shown: a failure
   // here leaves the user where a missing dictionary would.
   try {
+    // The first call reads the dictionary (a few tenths of a second): show the wait.
+    std::optional<BusyCursor> busy;
+    if (!suggester_.dictionary_loaded()) busy.emplace(tk_, Widgets::root);
     std::vector<std::string> words = suggester_.words_meant(word);
+    busy.reset();
     if (!words.empty()) suggestions_.show(words);
   } catch (const std::exception&) {
     suggestions_.clear();
