@@ -8,7 +8,9 @@
 // removed ("žluťoučký" -> "zlutoucky"). For each, the time of one words_meant call
 // (the best of three, on a dictionary already read), whether the original comes first
 // and whether it is among the buttons. Every dictionary read is timed in a fresh
-// suggester (the best and the median of five).
+// suggester (the best and the median of five). Beside it, for comparison, the time of
+// hunspell's own suggestions for the same typed words (those that are no word), which
+// the suggester asks for only when no spelling with marks is a word.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <unicode/unistr.h>
 
 #include "suggest/czech_marks.h"
+#include "suggest/dictionary.h"
 #include "suggest/word_suggester.h"
 
 namespace {
@@ -123,12 +126,43 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
+  std::string why;
+  auto dictionary = suggest::Dictionary::open(folder, suggest::kCzechDictionaryName, &why);
+  std::vector<double> own_times;
+  for (const std::string& original : words) {
+    const std::string typed = utf8(suggest::strip_marks(utf32(original)));
+    if (!dictionary || dictionary->is_word(typed)) continue;
+    auto t0 = Clock::now();
+    dictionary->suggestions(typed);
+    own_times.push_back(ms_since(t0));
+  }
+  if (own_times.empty()) own_times.push_back(0);
+
+  // The longest Latin input still looked at (the dictionary's bound) and hostile input:
+  // the bounded search, then hunspell's own suggestions, which have limits of their own.
+  struct Hard {
+    const char* label;
+    std::string typed;
+  };
+  const Hard hard[] = {{"50 letters that all take marks", std::string(50, 'a')},
+                       {"50 letters, mixed", "nejneobhospodarovavatelnejsiprerozmazavanejsiabcde"},
+                       {"28 letters, no word", "nejneobhospodarovavatelnejsi"},
+                       {"500 letters", std::string(500, 'z')},
+                       {"Japanese", "女性女性女性"}};
+  std::vector<std::pair<const char*, double>> hard_times;
+  for (const Hard& h : hard) {
+    auto t0 = Clock::now();
+    suggester.words_meant(h.typed);
+    hard_times.emplace_back(h.label, ms_since(t0));
+  }
   const double count = static_cast<double>(words.size());
   if (json) {
     std::printf("{\"load_best_ms\": %.1f, \"load_median_ms\": %.1f, \"words\": %zu, \"median_ms\": %.3f, "
-                "\"p90_ms\": %.3f, \"max_ms\": %.3f, \"first_share\": %.3f, \"among_share\": %.3f}\n",
+                "\"p90_ms\": %.3f, \"max_ms\": %.3f, \"first_share\": %.3f, \"among_share\": %.3f, "
+                "\"hunspell_suggest_median_ms\": %.1f, \"hunspell_suggest_max_ms\": %.1f}\n",
                 percentile(loads, 0), percentile(loads, 0.5), words.size(), percentile(times, 0.5),
-                percentile(times, 0.9), percentile(times, 1), first / count, among / count);
+                percentile(times, 0.9), percentile(times, 1), first / count, among / count,
+                percentile(own_times, 0.5), percentile(own_times, 1));
     return 0;
   }
   std::printf("dictionary read (first words_meant call): best %.1f ms, median %.1f ms of %zu\n",
@@ -140,5 +174,9 @@ int main(int argc, char** argv) {
   std::printf("  original first: %zu (%.1f%%, target >= 90%%); among the buttons: %zu (%.1f%%, target >= 98%%);"
               " no words: %zu\n",
               first, 100 * first / count, among, 100 * among / count, empty);
+  std::printf("hard input, one call each (the dictionary already read):\n");
+  for (const auto& [label, ms] : hard_times) std::printf("  %-32s %8.1f ms\n", label, ms);
+  std::printf("hunspell's own suggestions for the %zu typed words that are no word: median %.1f ms, slowest %.1f ms\n",
+              own_times.size(), percentile(own_times, 0.5), percentile(own_times, 1));
   return 0;
 }
