@@ -22,6 +22,18 @@ bool same_in_tcl(std::string_view s) {
   return text::for_each_code_point(s, [](UChar32 c, size_t, size_t) { return c > 0 && c <= 0xFFFF; });
 }
 
+// Tcl_ExternalToUtfDString and Tcl_UtfToExternalDString: one direction each.
+using DStringConversion = char* (*)(Tcl_Encoding, const char*, int, Tcl_DString*);
+
+std::string convert(std::string_view text, DStringConversion conversion) {
+  if (same_in_tcl(text)) return std::string(text);
+  Tcl_DString ds;
+  conversion(utf8_encoding(), text.data(), static_cast<int>(text.size()), &ds);
+  std::string out(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+  Tcl_DStringFree(&ds);
+  return out;
+}
+
 struct TimerRecord {
   Interp* owner;
   std::function<void()> fn;
@@ -93,23 +105,8 @@ void delete_command(ClientData data) noexcept { delete static_cast<Interp::Handl
 
 }  // namespace
 
-std::string to_tcl_utf(std::string_view utf8) {
-  if (same_in_tcl(utf8)) return std::string(utf8);
-  Tcl_DString ds;
-  Tcl_ExternalToUtfDString(utf8_encoding(), utf8.data(), static_cast<int>(utf8.size()), &ds);
-  std::string out(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
-  Tcl_DStringFree(&ds);
-  return out;
-}
-
-std::string from_tcl_utf(std::string_view tcl) {
-  if (same_in_tcl(tcl)) return std::string(tcl);
-  Tcl_DString ds;
-  Tcl_UtfToExternalDString(utf8_encoding(), tcl.data(), static_cast<int>(tcl.size()), &ds);
-  std::string out(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
-  Tcl_DStringFree(&ds);
-  return out;
-}
+std::string to_tcl_utf(std::string_view utf8) { return convert(utf8, Tcl_ExternalToUtfDString); }
+std::string from_tcl_utf(std::string_view tcl) { return convert(tcl, Tcl_UtfToExternalDString); }
 
 Arg::Arg(std::string_view text) {
   std::string t = to_tcl_utf(text);
