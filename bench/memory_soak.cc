@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture_pages.h"
+#include "process_memory.h"
 #include "window_harness.h"
 
 namespace {
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     czt_bench::ServerProcess server(pages);
     czt_bench::WindowHarness h(server.base_url());
     h.dismiss_dialogs();
-    const std::string candidate_row = std::string(app::Widgets::homonym_frame) + ".row";
+    const std::string candidate_row = std::string(app::Widgets::kHomonymFrame) + ".row";
     for (int n = 1; n <= lookups; ++n) {
       switch (n % 4) {
         case 1:
@@ -78,13 +79,13 @@ int main(int argc, char** argv) {
           break;
       }
       h.settle();
-      if (n % 50 == 0) samples.push_back(czt_bench::resident_kb());
+      if (n % 50 == 0) samples.push_back(czt_test::resident_kb());
       if (n == 50) at_50 = samples.back();
     }
     dialogs = h.dialogs_dismissed();
     if (lookups >= 4 && dialogs != lookups / 4) fail("expected one error dialog per failing lookup");
   }
-  const long at_end = samples.empty() ? czt_bench::resident_kb() : samples.back();
+  const long at_end = samples.empty() ? czt_test::resident_kb() : samples.back();
   if (json) {
     std::printf("{\"lookups\": %d, \"picks\": %d, \"dialogs\": %d, \"rss_kb_at_50\": %ld, \"rss_kb_at_end\": %ld, "
                 "\"growth_kb\": %ld, \"samples_kb\": [",

@@ -88,7 +88,7 @@ WindowHarness::~WindowHarness() {
 }
 
 void WindowHarness::look_up(const std::string& word) {
-  const char* entry = app::Widgets::entry;
+  const char* entry = app::Widgets::kEntry;
   tk_->call({entry, "delete", 0, "end"});
   tk_->call({entry, "insert", 0, word});
   tk_->call({"focus", "-force", entry});
@@ -112,18 +112,6 @@ void WindowHarness::poll_dialogs() {
     }
     poll_dialogs();
   });
-}
-
-long resident_kb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-  }
-  std::fclose(f);
-  return kb;
 }
 
 }  // namespace czt_bench

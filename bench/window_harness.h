@@ -66,7 +66,4 @@ class WindowHarness {
   int dialogs_dismissed_ = 0;
 };
 
-// VmRSS of this process in kB, -1 when it cannot be read.
-long resident_kb();
-
 }  // namespace czt_bench

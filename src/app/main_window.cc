@@ -30,15 +30,16 @@ void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options)
 }  // namespace
 
 MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path dictionary_folder)
-    : grid_(tk, Widgets::table_frame),
-      sizer_(tk, Widgets::sizer_frame, grid_),
+    : grid_(tk, Widgets::kTableFrame),
+      sizer_(tk, Widgets::kSizerFrame, grid_),
       selection_(tk, grid_, kStatusVar),
-      watch_(tk, Widgets::btn_clipboard, Widgets::entry),
+      watch_(tk, Widgets::kClipboardButton, Widgets::kEntry),
       zoom_(tk, {view::kCellFont, kLemmaFont}),
-      tooltip_(tk, Widgets::tooltip),
+      tooltip_(tk, Widgets::kTooltip),
       tk_(tk),
       site_reader_(std::move(site)),
-      suggestions_(tk, Widgets::suggestion_frame, [this](const std::string& word) { look_up(word); }),
+      homonyms_(tk, Widgets::kHomonymFrame, "同音異義語選択：", "::czt::pick"),
+      suggestions_(tk, Widgets::kSuggestionFrame, "もしかして：", "::czt::suggested"),
       suggester_(std::move(dictionary_folder)) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
   grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
@@ -56,46 +57,46 @@ void MainWindow::build_widgets() {
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
 
-  tk_.call({"wm", "title", W::root, "チェコ語変化表"});
+  tk_.call({"wm", "title", W::kRoot, "チェコ語変化表"});
   // The window grows with its content, and a page may offer thousands of candidates in
   // one row or a cell of a million characters. X cannot make a pixmap wider or taller
   // than 32767 pixels, and Tk draws a label through one as wide as the label: a window
   // past that size ends the program with an X error. Held within the screen, the window
   // cuts such content off at its edge instead.
-  const int screen_w = std::stoi(tk_.call({"winfo", "screenwidth", W::root}));
-  const int screen_h = std::stoi(tk_.call({"winfo", "screenheight", W::root}));
-  tk_.call({"wm", "maxsize", W::root, std::min(screen_w, 32767), std::min(screen_h, 32767)});
-  tk_.call({"frame", W::top});
-  tk_.call({"pack", W::top, "-fill", "x", "-pady", 5});
-  tk_.call({"label", W::word_label, "-text", "単語:", "-font", kFont});
-  tk_.call({"pack", W::word_label, "-side", "left"});
-  tk_.call({"entry", W::entry, "-width", 20, "-font", kFont});
-  tk_.call({"pack", W::entry, "-side", "left", "-padx", 5});
-  tk_.call({"button", W::fetch_button, "-text", "取得", "-font", kFont, "-command", "::czt::get_declension"});
-  tk_.call({"pack", W::fetch_button, "-side", "left", "-padx", tk::Arg{5, 0}});
-  tk_.call({"button", W::btn_clipboard, "-text", "クリップボード：OFF", "-font", tk::Arg{"Arial", 14},
+  const int screen_w = std::stoi(tk_.call({"winfo", "screenwidth", W::kRoot}));
+  const int screen_h = std::stoi(tk_.call({"winfo", "screenheight", W::kRoot}));
+  tk_.call({"wm", "maxsize", W::kRoot, std::min(screen_w, 32767), std::min(screen_h, 32767)});
+  tk_.call({"frame", W::kTop});
+  tk_.call({"pack", W::kTop, "-fill", "x", "-pady", 5});
+  tk_.call({"label", W::kWordLabel, "-text", "単語:", "-font", kFont});
+  tk_.call({"pack", W::kWordLabel, "-side", "left"});
+  tk_.call({"entry", W::kEntry, "-width", 20, "-font", kFont});
+  tk_.call({"pack", W::kEntry, "-side", "left", "-padx", 5});
+  tk_.call({"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", "::czt::get_declension"});
+  tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
+  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{"Arial", 14},
             "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
-  tk_.call({"pack", W::btn_clipboard, "-side", "left", "-padx", 10});
+  tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
 
-  tk_.call({"frame", W::container});
-  tk_.call({"pack", W::container, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
-  tk_.call({"label", W::lemma_label, "-textvariable", kLemmaVar, "-font", kLemmaFont});
-  tk_.call({"pack", W::lemma_label, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
-  tk_.call({"frame", W::homonym_frame});
-  tk_.call({"frame", W::suggestion_frame});
-  tk_.call({"frame", W::sizer_frame});
-  tk_.call({"pack", W::sizer_frame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
-  tk_.call({"frame", W::table_frame});
-  tk_.call({"pack", W::table_frame, "-fill", "both", "-expand", 1});
+  tk_.call({"frame", W::kContainer});
+  tk_.call({"pack", W::kContainer, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
+  tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
+  tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  tk_.call({"frame", W::kHomonymFrame});
+  tk_.call({"frame", W::kSuggestionFrame});
+  tk_.call({"frame", W::kSizerFrame});
+  tk_.call({"pack", W::kSizerFrame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  tk_.call({"frame", W::kTableFrame});
+  tk_.call({"pack", W::kTableFrame, "-fill", "both", "-expand", 1});
 
-  tk_.call({"label", W::status, "-textvariable", kStatusVar, "-anchor", "w"});
-  tk_.call({"pack", W::status, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+  tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
+  tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
   // Bound on the main window only: each key press reaches it once, wherever the focus is.
-  tk_.call({"bind", W::root, "<Return>", "::czt::get_declension"});
+  tk_.call({"bind", W::kRoot, "<Return>", "::czt::get_declension"});
   selection_.bind_copy_key();
-  bind_window_keys(tk_, W::root, W::entry, zoom_);
-  tooltip_.attach(W::btn_clipboard, kClipboardTooltip);
+  bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
+  tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
 }
 
 void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
@@ -108,23 +109,23 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
 }
 
 void MainWindow::get_declension() {
-  std::string word(text::trim_white_space(tk_.call({Widgets::entry, "get"})));
+  std::string word(text::trim_white_space(tk_.call({Widgets::kEntry, "get"})));
   if (word.empty()) {
     show_warning(tk_, "入力エラー", "単語を入力してください。");
     return;
   }
   original_query_word_ = word;
+  // The words meant answered the last lookup; whatever this one finds replaces them.
+  suggestions_.clear();
   try {
-    BusyCursor busy(tk_, Widgets::root);
+    BusyCursor busy(tk_, Widgets::kRoot);
     const reader::PageResult result = site_reader_.look_up(word);
     if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
       show_table(*table, "");
       clear_homonyms();
-      suggestions_.clear();
       return;
     }
     if (const auto* candidates = std::get_if<std::vector<reader::HomonymCandidate>>(&result)) {
-      suggestions_.clear();
       show_homonyms(*candidates);
       return;
     }
@@ -133,17 +134,15 @@ void MainWindow::get_declension() {
     grid_.clear_table_frame();
     tk_.set_var(kLemmaVar, "");
     clear_homonyms();
-    suggestions_.clear();
     offer_words_meant(word);
   } catch (const std::exception& e) {
     show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
-    suggestions_.clear();
   }
 }
 
 void MainWindow::look_up(const std::string& word) {
-  tk_.call({Widgets::entry, "delete", 0, "end"});
-  tk_.call({Widgets::entry, "insert", 0, word});
+  tk_.call({Widgets::kEntry, "delete", 0, "end"});
+  tk_.call({Widgets::kEntry, "insert", 0, word});
   get_declension();
 }
 
@@ -153,29 +152,18 @@ void MainWindow::offer_words_meant(const std::string& word) {
   try {
     // The first call reads the dictionary (a few tenths of a second): show the wait.
     std::optional<BusyCursor> busy;
-    if (!suggester_.dictionary_loaded()) busy.emplace(tk_, Widgets::root);
+    if (!suggester_.dictionary_loaded()) busy.emplace(tk_, Widgets::kRoot);
     std::vector<std::string> words = suggester_.words_meant(word);
     busy.reset();
-    if (!words.empty()) suggestions_.show(words);
+    std::vector<view::ButtonBlock::Choice> choices;
+    for (const std::string& meant : words) choices.push_back({meant, [this, meant] { look_up(meant); }});
+    if (!choices.empty()) suggestions_.show(choices);
   } catch (const std::exception&) {
     suggestions_.clear();
   }
 }
 
-void MainWindow::clear_homonyms() {
-  // Removing the block never fails an action: each step's failure is ignored.
-  try {
-    for (const std::string& child : tk_.call_list({"winfo", "children", Widgets::homonym_frame}))
-      tk_.try_call({"destroy", child});
-  } catch (...) {
-    // Deliberately ignored, as each step of the removal below.
-  }
-  tk_.try_call({"pack", "forget", Widgets::homonym_frame});
-  // The pick commands go with their buttons; a command may be the one running now,
-  // which the interpreter allows.
-  for (const std::string& name : pick_commands_) tk_.try_call({"rename", name, ""});
-  pick_commands_.clear();
-}
+void MainWindow::clear_homonyms() { homonyms_.clear(); }
 
 void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& items) {
   try {
@@ -184,36 +172,16 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
     // Deliberately ignored: the candidates are offered whether or not the old grid
     // could be emptied.
   }
-  clear_homonyms();
-  const std::string frame = Widgets::homonym_frame;
-  tk_.call({"pack", frame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 6}});
-  tk_.call({"label", frame + ".heading", "-text", "同音異義語選択：", "-font", tk::Arg{"Arial", 16, "bold"}});
-  tk_.call({"pack", frame + ".heading", "-anchor", "w"});
-  const std::string row = frame + ".row";
-  tk_.call({"frame", row});
-  tk_.call({"pack", row, "-anchor", "w", "-pady", tk::Arg{4, 0}});
-  // Each button is packed after the one before it: a plain pack walks the row's whole
-  // packing list to find its end, which makes a long row quadratic to build.
-  std::string previous;
-  for (size_t i = 0; i < items.size() && i < reader::kMaxCandidates; ++i) {
-    const reader::HomonymCandidate& c = items[i];
-    std::string command = "::czt::pick" + std::to_string(i);
-    tk_.define(command, [this, c](const std::vector<std::string>&) { pick_homonym(c); });
-    pick_commands_.push_back(command);
-    std::string button = row + ".b" + std::to_string(i);
-    tk_.call({"button", button, "-text", c.lemma_text, "-font", tk::Arg{"Arial", 16}, "-relief", "groove",
-              "-padx", 8, "-pady", 2, "-command", command});
-    std::vector<tk::Arg> pack{"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2};
-    if (!previous.empty()) pack.insert(pack.end(), {"-after", previous});
-    tk_.call(pack);
-    previous = std::move(button);
-  }
-  tk_.try_call({"set", kLemmaVar, ""});
+  std::vector<view::ButtonBlock::Choice> choices;
+  for (size_t i = 0; i < items.size() && i < reader::kMaxCandidates; ++i)
+    choices.push_back({items[i].lemma_text, [this, c = items[i]] { pick_homonym(c); }});
+  homonyms_.show(choices);
+  tk_.set_var(kLemmaVar, "");
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
   try {
-    BusyCursor busy(tk_, Widgets::root);
+    BusyCursor busy(tk_, Widgets::kRoot);
     const reader::PageResult result = site_reader_.open_candidate(candidate);
     if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
       show_table(*table, candidate.lemma_text);

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/suggestion_block.h"
 #include "clipboard/clipboard_watch.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
 #include "tk/interp.h"
+#include "view/button_block.h"
 #include "view/font_zoom.h"
 #include "view/sizer_bar.h"
 #include "view/table_grid.h"
@@ -38,20 +38,20 @@ inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を�
 
 // Widget paths of the fixed widget tree.
 struct Widgets {
-  static constexpr const char* root = ".";
-  static constexpr const char* top = ".top";
-  static constexpr const char* word_label = ".top.label";
-  static constexpr const char* entry = ".top.entry";
-  static constexpr const char* fetch_button = ".top.fetch";
-  static constexpr const char* btn_clipboard = ".top.clipboard";
-  static constexpr const char* container = ".container";
-  static constexpr const char* lemma_label = ".container.lemma";
-  static constexpr const char* homonym_frame = ".container.homonyms";
-  static constexpr const char* suggestion_frame = ".container.suggestions";
-  static constexpr const char* sizer_frame = ".container.sizer";
-  static constexpr const char* table_frame = ".container.table";
-  static constexpr const char* status = ".status";
-  static constexpr const char* tooltip = ".tooltip";
+  static constexpr const char* kRoot = ".";
+  static constexpr const char* kTop = ".top";
+  static constexpr const char* kWordLabel = ".top.label";
+  static constexpr const char* kEntry = ".top.entry";
+  static constexpr const char* kFetchButton = ".top.fetch";
+  static constexpr const char* kClipboardButton = ".top.clipboard";
+  static constexpr const char* kContainer = ".container";
+  static constexpr const char* kLemmaLabel = ".container.lemma";
+  static constexpr const char* kHomonymFrame = ".container.homonyms";
+  static constexpr const char* kSuggestionFrame = ".container.suggestions";
+  static constexpr const char* kSizerFrame = ".container.sizer";
+  static constexpr const char* kTableFrame = ".container.table";
+  static constexpr const char* kStatus = ".status";
+  static constexpr const char* kTooltip = ".tooltip";
 };
 
 // Names of the label text variables.
@@ -102,14 +102,15 @@ class MainWindow {
   view::Tooltip tooltip_;
   tk::Interp& tk_;
   reader::SiteReader site_reader_;
-  std::vector<std::string> pick_commands_;
-  SuggestionBlock suggestions_;
+  view::ButtonBlock homonyms_;     // the candidate block
+  view::ButtonBlock suggestions_;  // the "もしかして：" block
   suggest::WordSuggester suggester_;
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a
-// table. On failure `why` describes it.
-bool components_ready(std::string* why);
+// table. Throws reader::FetchError (kClientSetup) for the client, another
+// std::exception for the parser; startup_failure_text() describes either.
+void check_components();
 
 // The start-up error dialog over a withdrawn main window.
 void show_startup_error(tk::Interp& tk, const std::string& why);

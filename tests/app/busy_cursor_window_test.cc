@@ -72,7 +72,7 @@ class BusyCursorWindowTest : public WindowTest {
   }
 
   void rest_pointer_on_word_field() {
-    const std::string e = app::Widgets::entry;
+    const std::string e = app::Widgets::kEntry;
     tk->update();
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -98,7 +98,7 @@ class BusyCursorWindowTest : public WindowTest {
   bool shows_watch() { return shown_cursor() == watch_; }
   bool shows_field_cursor() { return shown_cursor() == field_; }
 
-  bool busy() { return tk->call({"tk", "busy", "status", app::Widgets::root}) == "1"; }
+  bool busy() { return tk->call({"tk", "busy", "status", app::Widgets::kRoot}) == "1"; }
 
   // A handler that notes the cursor shown while the window waits, then answers.
   Handler note_cursor_then(Reply reply) {
@@ -130,7 +130,7 @@ TEST_F(BusyCursorWindowTest, WatchWhileTheServerDelaysThenTheFieldsOwnCursor) {
   EXPECT_FALSE(busy());
   EXPECT_TRUE(shows_field_cursor());
   // Nothing but the cursor changed before the request: the word field kept its text.
-  EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "žena");
+  EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), "žena");
 }
 
 TEST_F(BusyCursorWindowTest, WatchDuringACandidatePickAndBackWhenItsTableIsShown) {

@@ -14,9 +14,9 @@ class ClipboardWindowTest : public WindowTest {
     WindowTest::TearDown();
   }
 
-  void toggle() { click(app::Widgets::btn_clipboard); }
-  std::string field() { return tk->call({app::Widgets::entry, "get"}); }
-  std::string button(const char* option) { return tk->call({app::Widgets::btn_clipboard, "cget", option}); }
+  void toggle() { click(app::Widgets::kClipboardButton); }
+  std::string field() { return tk->call({app::Widgets::kEntry, "get"}); }
+  std::string button(const char* option) { return tk->call({app::Widgets::kClipboardButton, "cget", option}); }
   const std::string& last_clipboard() { return window->clipboard_watch().last_clipboard(); }
 
   // Runs the event loop until the word field holds `text`, at most `limit`.

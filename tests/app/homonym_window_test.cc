@@ -73,8 +73,8 @@ class HomonymWindowTest : public WindowTest {
     return out;
   }
 
-  size_t grip_count() { return tk->call_list({"winfo", "children", app::Widgets::sizer_frame}).size(); }
-  std::vector<std::string> block_children() { return tk->call_list({"winfo", "children", app::Widgets::homonym_frame}); }
+  size_t grip_count() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).size(); }
+  std::vector<std::string> block_children() { return tk->call_list({"winfo", "children", app::Widgets::kHomonymFrame}); }
 
   // The cells that carry the query highlight, with their ranges.
   std::map<std::string, std::vector<std::string>> highlighted() {
@@ -114,26 +114,26 @@ TEST_F(HomonymWindowTest, OfferShowsTheBlockBelowTheEmptiedTableArea) {
 
   EXPECT_TRUE(dialogs.empty());
   ASSERT_TRUE(homonyms_shown());
-  EXPECT_THAT(tk->call_list({"pack", "slaves", W::container}),
-              ElementsAre(W::lemma_label, W::sizer_frame, W::table_frame, W::homonym_frame));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
+              ElementsAre(W::kLemmaLabel, W::kSizerFrame, W::kTableFrame, W::kHomonymFrame));
   EXPECT_TRUE(window->grid().cells().empty());
-  EXPECT_TRUE(tk->call_list({"winfo", "children", W::table_frame}).empty());
+  EXPECT_TRUE(tk->call_list({"winfo", "children", W::kTableFrame}).empty());
   EXPECT_EQ(lemma(), "");
   EXPECT_EQ(grip_count(), 3u);
   EXPECT_EQ(window->original_query_word(), "jet");
   // The candidates come from the page already fetched: one request per lookup.
   EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=%C5%BEena", "/?slovo=jet"));
 
-  auto frame = pack_info(W::homonym_frame);
-  EXPECT_EQ(frame["-in"], W::container);
+  auto frame = pack_info(W::kHomonymFrame);
+  EXPECT_EQ(frame["-in"], W::kContainer);
   EXPECT_EQ(frame["-fill"], "x");
   EXPECT_EQ(frame["-padx"], "10");
   EXPECT_EQ(frame["-pady"], "0 6");
 
   // The heading, then the button row.
-  std::string heading = std::string(W::homonym_frame) + ".heading";
-  std::string row = std::string(W::homonym_frame) + ".row";
-  EXPECT_THAT(tk->call_list({"pack", "slaves", W::homonym_frame}), ElementsAre(heading, row));
+  std::string heading = std::string(W::kHomonymFrame) + ".heading";
+  std::string row = std::string(W::kHomonymFrame) + ".row";
+  EXPECT_THAT(tk->call_list({"pack", "slaves", W::kHomonymFrame}), ElementsAre(heading, row));
   EXPECT_EQ(block_children().size(), 2u);
   EXPECT_EQ(cget(heading, "-text"), "同音異義語選択：");
   EXPECT_EQ(cget(heading, "-font"), "Arial 16 bold");
@@ -345,8 +345,8 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   EXPECT_EQ(window->grid().cells().size(), 12u);
   EXPECT_EQ(lemma(), "原形（分綴）：les");
   expect_block_gone();
-  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::container}),
-              ElementsAre(app::Widgets::lemma_label, app::Widgets::sizer_frame, app::Widgets::table_frame));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
+              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kSizerFrame, app::Widgets::kTableFrame));
 }
 
 TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {
@@ -383,9 +383,9 @@ TEST_F(HomonymWindowTest, SecondOfferReplacesTheOldButtons) {
   EXPECT_TRUE(dialogs.empty());
   EXPECT_THAT(labels(), ElementsAre("los1", "los2"));
   EXPECT_EQ(block_children().size(), 2u);  // one heading, one row
-  auto packed = tk->call_list({"pack", "slaves", app::Widgets::container});
-  EXPECT_EQ(std::count(packed.begin(), packed.end(), app::Widgets::homonym_frame), 1);
-  EXPECT_EQ(packed.back(), app::Widgets::homonym_frame);
+  auto packed = tk->call_list({"pack", "slaves", app::Widgets::kContainer});
+  EXPECT_EQ(std::count(packed.begin(), packed.end(), app::Widgets::kHomonymFrame), 1);
+  EXPECT_EQ(packed.back(), app::Widgets::kHomonymFrame);
   server->clear_requests();
 
   click(button(1));

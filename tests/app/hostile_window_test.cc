@@ -160,7 +160,7 @@ TEST_P(HostileWordTest, TypedWordIsSentEncodedAndHighlightedLiterally) {
   ASSERT_EQ(server->request_count(), 1u);
   EXPECT_EQ(server->request_targets()[0], reader::word_page_url("/", word));
   EXPECT_EQ(window->original_query_word(), word);
-  EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), word);
+  EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), word);
   ASSERT_EQ(window->grid().cells().size(), 9u);
   EXPECT_EQ(cell_texts()[4], word);
   // Highlighted where it stands alone (a word character at its edge needs a non-word
@@ -521,7 +521,7 @@ TEST_F(HostileWindowTest, FiveThousandCandidateLinksOfferTheFirstHundredAndTheLa
   EXPECT_EQ(cell_texts()[5], "id=100&dotaz=jet&ascii=0");
   EXPECT_EQ(lemma(), "原形（分綴）：jet");
   EXPECT_FALSE(homonyms_shown());
-  EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::homonym_frame}).empty());
+  EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::kHomonymFrame}).empty());
   expect_window_still_works();
 }
 
@@ -559,7 +559,7 @@ TEST_F(HostileWindowTest, WindowStaysWithinTheScreenWhateverItsContent) {
   look_up("x");
   ASSERT_EQ(candidate_buttons().size(), reader::kMaxCandidates);
   tk->update();
-  EXPECT_GT(std::stoi(tk->call({"winfo", "reqwidth", app::Widgets::homonym_frame})), 32767);
+  EXPECT_GT(std::stoi(tk->call({"winfo", "reqwidth", app::Widgets::kHomonymFrame})), 32767);
   EXPECT_LE(std::stoi(tk->call({"winfo", "width", "."})), std::stoi(tk->call({"winfo", "screenwidth", "."})));
   EXPECT_LE(std::stoi(tk->call({"winfo", "height", "."})), std::stoi(tk->call({"winfo", "screenheight", "."})));
   expect_window_still_works();

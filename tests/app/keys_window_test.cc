@@ -28,7 +28,7 @@ class KeysWindowTest : public WindowTest {
   int cell_font_size() { return font_size(view::kCellFont); }
   std::string focus() { return tk->call({"focus"}); }
   std::string entry_call(const char* what, const char* arg = nullptr) {
-    std::vector<tk::Arg> words{app::Widgets::entry, what};
+    std::vector<tk::Arg> words{app::Widgets::kEntry, what};
     if (arg) words.emplace_back(arg);
     return tk->call(words);
   }
@@ -45,12 +45,12 @@ TEST_F(KeysWindowTest, EscapeEmptiesTheWordFieldAndFocusesIt) {
   look_up("žena");
   const size_t requests = server->request_count();
   type_word("pes");
-  for (const std::string& from : {std::string(app::Widgets::fetch_button), window->grid().cells().at(4),
-                                  std::string(app::Widgets::entry)}) {
+  for (const std::string& from : {std::string(app::Widgets::kFetchButton), window->grid().cells().at(4),
+                                  std::string(app::Widgets::kEntry)}) {
     type_word("pes");
     press_key(from, "Escape");
     EXPECT_EQ(entry_call("get"), "") << from;
-    EXPECT_EQ(focus(), app::Widgets::entry) << from;
+    EXPECT_EQ(focus(), app::Widgets::kEntry) << from;
   }
   EXPECT_EQ(server->request_count(), requests);
   EXPECT_TRUE(dialogs.empty());
@@ -61,31 +61,31 @@ TEST_F(KeysWindowTest, CtrlLFocusesTheWordFieldWithItsTextSelected) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   const size_t requests = server->request_count();
-  for (const std::string& from : {std::string(app::Widgets::fetch_button), window->grid().cells().at(4)}) {
+  for (const std::string& from : {std::string(app::Widgets::kFetchButton), window->grid().cells().at(4)}) {
     press_ctrl(from, "l");
-    EXPECT_EQ(focus(), app::Widgets::entry) << from;
+    EXPECT_EQ(focus(), app::Widgets::kEntry) << from;
     EXPECT_EQ(selected(), "žena") << from;
     EXPECT_EQ(entry_call("get"), "žena");
   }
   EXPECT_EQ(server->request_count(), requests);
   EXPECT_TRUE(dialogs.empty());
   // Typing now replaces the word, as in any selected field.
-  tk->call({"event", "generate", app::Widgets::entry, "<KeyPress-p>"});
+  tk->call({"event", "generate", app::Widgets::kEntry, "<KeyPress-p>"});
   tk->update();
   EXPECT_EQ(entry_call("get"), "p");
 }
 
 TEST_F(KeysWindowTest, CtrlAInTheWordFieldSelectsAllInsteadOfGoingToTheLineStart) {
   type_word("nést se");
-  tk->call({app::Widgets::entry, "icursor", 2});
-  press_ctrl(app::Widgets::entry, "a");
+  tk->call({app::Widgets::kEntry, "icursor", 2});
+  press_ctrl(app::Widgets::kEntry, "a");
   EXPECT_EQ(selected(), "nést se");
   EXPECT_EQ(entry_call("index", "insert"), "7");
   EXPECT_EQ(server->request_count(), 0u);
   EXPECT_TRUE(dialogs.empty());
   // Return still looks the word up, once.
   serve(read_fixture("verb_nest.html"));
-  press_key(app::Widgets::entry, "Return");
+  press_key(app::Widgets::kEntry, "Return");
   EXPECT_EQ(server->request_count(), 1u);
 }
 
@@ -111,13 +111,13 @@ TEST_F(KeysWindowTest, ZoomKeysChangeTheTableTextInStepsWithinBounds) {
       {"Control", "0", 16},
   };
   for (const auto& s : steps) {
-    press_with(app::Widgets::entry, s.modifiers, s.key);
+    press_with(app::Widgets::kEntry, s.modifiers, s.key);
     EXPECT_EQ(cell_font_size(), s.expected) << s.modifiers << "-" << s.key;
     EXPECT_EQ(font_size(app::kLemmaFont), s.expected) << s.modifiers << "-" << s.key;
   }
 
   // Bounds: 10 and 32 points, however often the key is pressed.
-  for (int i = 0; i < 20; ++i) press_ctrl(app::Widgets::entry, "minus");
+  for (int i = 0; i < 20; ++i) press_ctrl(app::Widgets::kEntry, "minus");
   EXPECT_EQ(cell_font_size(), 10);
   for (int i = 0; i < 20; ++i) press_ctrl(window->grid().cells().at(0), "plus");
   EXPECT_EQ(cell_font_size(), 32);
@@ -134,8 +134,8 @@ TEST_F(KeysWindowTest, TheNextTableIsDrawnAtTheZoomedSize) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   const int height_at_16 = std::stoi(tk->call({"winfo", "reqheight", window->grid().cells().at(4)}));
-  press_ctrl(app::Widgets::entry, "plus");
-  press_ctrl(app::Widgets::entry, "plus");
+  press_ctrl(app::Widgets::kEntry, "plus");
+  press_ctrl(app::Widgets::kEntry, "plus");
   look_up("žena");
   ASSERT_EQ(window->grid().cells().size(), 24u);
   const std::string cell = window->grid().cells().at(4);

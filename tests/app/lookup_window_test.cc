@@ -15,7 +15,7 @@ class LookupWindowTest : public WindowTest {
  protected:
   std::string cell(size_t i) { return window->grid().cells().at(i); }
   int height(size_t i) { return std::stoi(tk->call({cell(i), "cget", "-height"})); }
-  size_t grip_count() { return tk->call_list({"winfo", "children", app::Widgets::sizer_frame}).size(); }
+  size_t grip_count() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).size(); }
 };
 
 TEST_F(LookupWindowTest, NounTableIsDrawnGlossedHighlightedAndReadOnly) {
@@ -49,7 +49,7 @@ TEST_F(LookupWindowTest, NounTableIsDrawnGlossedHighlightedAndReadOnly) {
     EXPECT_EQ(info[3], std::to_string(i % 3));  // -column
   }
   EXPECT_EQ(window->grid().column_cells(1).size(), 8u);
-  EXPECT_EQ(tk->call({"grid", "columnconfigure", app::Widgets::table_frame, 0, "-weight"}), "0");
+  EXPECT_EQ(tk->call({"grid", "columnconfigure", app::Widgets::kTableFrame, 0, "-weight"}), "0");
   EXPECT_EQ(grip_count(), 3u);
 
   ASSERT_EQ(server->request_count(), 1u);
@@ -96,9 +96,9 @@ TEST_P(ReturnKeyTest, OneKeyPressMakesExactlyOneRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Everywhere, ReturnKeyTest,
-    ::testing::Values(ReturnCase{"word_field", [](LookupWindowTest*) { return std::string(app::Widgets::entry); }},
-                      ReturnCase{"fetch_button", [](LookupWindowTest*) { return std::string(app::Widgets::fetch_button); }},
-                      ReturnCase{"clipboard_button", [](LookupWindowTest*) { return std::string(app::Widgets::btn_clipboard); }},
+    ::testing::Values(ReturnCase{"word_field", [](LookupWindowTest*) { return std::string(app::Widgets::kEntry); }},
+                      ReturnCase{"fetch_button", [](LookupWindowTest*) { return std::string(app::Widgets::kFetchButton); }},
+                      ReturnCase{"clipboard_button", [](LookupWindowTest*) { return std::string(app::Widgets::kClipboardButton); }},
                       ReturnCase{"grid_cell", [](LookupWindowTest* t) { return t->window->grid().cells()[4]; }},
                       ReturnCase{"main_window", [](LookupWindowTest*) { return std::string("."); }}),
     czt_test::CaseName());
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LookupWindowTest, FetchButtonClickMakesOneRequestWithTrimmedEncodedWord) {
   serve(read_fixture("noun_zena.html"));
   type_word("\u3000 pes kočka\t ");
-  click(app::Widgets::fetch_button);
+  click(app::Widgets::kFetchButton);
   ASSERT_EQ(server->request_count(), 1u);
   EXPECT_EQ(server->request_targets()[0], "/?slovo=pes%20ko%C4%8Dka");
   EXPECT_EQ(window->original_query_word(), "pes kočka");
   // A lookup leaves the word field as the user typed it.
-  EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "\u3000 pes kočka\t ");
+  EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), "\u3000 pes kočka\t ");
 }
 
 TEST_F(LookupWindowTest, BlankWordWarnsAndRequestsNothing) {
@@ -146,7 +146,7 @@ TEST_F(LookupWindowTest, NothingFoundInformsOverTheOldTableThenEmptiesIt) {
   EXPECT_EQ(dialogs[0].cells_when_shown, 24u);  // the old table stood behind the dialog
 
   EXPECT_TRUE(window->grid().cells().empty());
-  EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::table_frame}).empty());
+  EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::kTableFrame}).empty());
   EXPECT_EQ(lemma(), "");
   EXPECT_FALSE(homonyms_shown());
   EXPECT_EQ(grip_count(), 3u);
@@ -211,18 +211,18 @@ TEST_F(LookupWindowTest, PageTextIsShownLiterallyAndRunsNothing) {
 TEST_F(LookupWindowTest, WidgetTreeMatchesTheLayout) {
   using W = app::Widgets;
   EXPECT_EQ(tk->call({"wm", "title", "."}), "チェコ語変化表");
-  EXPECT_THAT(tk->call_list({"pack", "slaves", "."}), ElementsAre(W::top, W::container, W::status));
-  EXPECT_THAT(tk->call_list({"pack", "slaves", W::top}),
-              ElementsAre(W::word_label, W::entry, W::fetch_button, W::btn_clipboard));
-  EXPECT_THAT(tk->call_list({"pack", "slaves", W::container}),
-              ElementsAre(W::lemma_label, W::sizer_frame, W::table_frame));
-  EXPECT_EQ(tk->call({W::word_label, "cget", "-text"}), "単語:");
-  EXPECT_EQ(tk->call({W::fetch_button, "cget", "-text"}), "取得");
-  EXPECT_EQ(tk->call({W::btn_clipboard, "cget", "-text"}), "クリップボード：OFF");
-  EXPECT_EQ(tk->call({W::btn_clipboard, "cget", "-background"}), "lightgray");
+  EXPECT_THAT(tk->call_list({"pack", "slaves", "."}), ElementsAre(W::kTop, W::kContainer, W::kStatus));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", W::kTop}),
+              ElementsAre(W::kWordLabel, W::kEntry, W::kFetchButton, W::kClipboardButton));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
+              ElementsAre(W::kLemmaLabel, W::kSizerFrame, W::kTableFrame));
+  EXPECT_EQ(tk->call({W::kWordLabel, "cget", "-text"}), "単語:");
+  EXPECT_EQ(tk->call({W::kFetchButton, "cget", "-text"}), "取得");
+  EXPECT_EQ(tk->call({W::kClipboardButton, "cget", "-text"}), "クリップボード：OFF");
+  EXPECT_EQ(tk->call({W::kClipboardButton, "cget", "-background"}), "lightgray");
   EXPECT_EQ(tk->call({"font", "actual", app::kFont, "-weight"}), "bold");
   EXPECT_EQ(tk->call({"font", "actual", app::kFont, "-size"}), "18");
-  EXPECT_EQ(tk->call({W::entry, "cget", "-width"}), "20");
+  EXPECT_EQ(tk->call({W::kEntry, "cget", "-width"}), "20");
   std::string focus = tk->call({"focus"});
   EXPECT_TRUE(focus.empty() || focus == ".") << focus;
   EXPECT_EQ(lemma(), "");

@@ -102,7 +102,7 @@ class NetworkFaultWindowTest : public WindowTest {
     EXPECT_EQ(cell_texts(), before_);
     EXPECT_EQ(lemma(), "原形（分綴）：že-na");
     EXPECT_EQ(window->original_query_word(), "pes");
-    EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "pes");
+    EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), "pes");
   }
 
   // The same window then shows the next page.

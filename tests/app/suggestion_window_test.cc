@@ -33,7 +33,7 @@ class SuggestionWindowTest : public WindowTest {
     tk->update();
   }
 
-  std::string row() { return std::string(app::Widgets::suggestion_frame) + ".row"; }
+  std::string row() { return std::string(app::Widgets::kSuggestionFrame) + ".row"; }
   std::vector<std::string> buttons() {
     if (!tk->exists(row())) return {};
     return tk->call_list({"winfo", "children", row()});
@@ -46,7 +46,7 @@ class SuggestionWindowTest : public WindowTest {
   // The block is gone: unpacked and empty.
   void expect_no_block() {
     EXPECT_FALSE(suggestions_shown());
-    EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::suggestion_frame}).empty());
+    EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::kSuggestionFrame}).empty());
   }
 };
 
@@ -59,15 +59,15 @@ TEST_F(SuggestionWindowTest, NothingFoundThenTheWordsMeantBelowTheTableArea) {
   EXPECT_FALSE(dialogs[0].suggestions_when_shown) << "the block must come after the dialog's OK";
 
   ASSERT_TRUE(suggestions_shown());
-  const std::string frame = app::Widgets::suggestion_frame;
+  const std::string frame = app::Widgets::kSuggestionFrame;
   EXPECT_EQ(tk->call({frame + ".heading", "cget", "-text"}), "もしかして：");
   ASSERT_FALSE(buttons().empty());
   EXPECT_LE(buttons().size(), 8u);
   EXPECT_EQ(button_texts()[0], "žena");
   // Where and how the candidate block stands: last in the container, same style.
-  EXPECT_EQ(tk->call_list({"pack", "slaves", app::Widgets::container}).back(), frame);
+  EXPECT_EQ(tk->call_list({"pack", "slaves", app::Widgets::kContainer}).back(), frame);
   EXPECT_THAT(tk->call_list({"pack", "info", frame}),
-              ElementsAre("-in", app::Widgets::container, "-anchor", "center", "-expand", "0", "-fill", "x", "-ipadx",
+              ElementsAre("-in", app::Widgets::kContainer, "-anchor", "center", "-expand", "0", "-fill", "x", "-ipadx",
                           "0", "-ipady", "0", "-padx", "10", "-pady", "0 6", "-side", "top"));
   const std::string b = buttons()[0];
   EXPECT_EQ(tk->call({b, "cget", "-relief"}), "groove");
@@ -87,7 +87,7 @@ TEST_F(SuggestionWindowTest, APressLooksTheWordUpWithOneRequestAndTheBlockGoes) 
 
   EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=%C5%BEena"));
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "žena");
+  EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), "žena");
   EXPECT_EQ(window->original_query_word(), "žena");
   ASSERT_EQ(window->grid().cells().size(), 24u);
   EXPECT_EQ(cell_texts()[4], "žena");
@@ -172,7 +172,7 @@ TEST_F(SuggestionWindowTest, LookUpFromOutsideActsAsTypingAndReturn) {
   // What the command line's word does at start.
   window->look_up("žena");
   EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=%C5%BEena"));
-  EXPECT_EQ(tk->call({app::Widgets::entry, "get"}), "žena");
+  EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), "žena");
   EXPECT_EQ(window->grid().cells().size(), 24u);
 }
 

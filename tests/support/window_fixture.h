@@ -67,8 +67,8 @@ class WindowTest : public ::testing::Test {
   void serve(const std::string& html) { server->set_default(html_page(html)); }
 
   void type_word(const std::string& text) {
-    tk->call({app::Widgets::entry, "delete", 0, "end"});
-    tk->call({app::Widgets::entry, "insert", 0, text});
+    tk->call({app::Widgets::kEntry, "delete", 0, "end"});
+    tk->call({app::Widgets::kEntry, "insert", 0, text});
   }
 
   // A key press as the window system would deliver it to the focused widget.
@@ -83,7 +83,7 @@ class WindowTest : public ::testing::Test {
   // Types a word and presses Return in the word field.
   void look_up(const std::string& word) {
     type_word(word);
-    press_key(app::Widgets::entry, "Return");
+    press_key(app::Widgets::kEntry, "Return");
   }
 
   // A left click in the middle of a widget (press and release).
@@ -115,10 +115,10 @@ class WindowTest : public ::testing::Test {
     return tk->call_list({cell, "tag", "ranges", tag});
   }
   std::string lemma() { return tk->get_var(app::kLemmaVar); }
-  bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::homonym_frame}) == "pack"; }
-  bool suggestions_shown() { return tk->call({"winfo", "manager", app::Widgets::suggestion_frame}) == "pack"; }
+  bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::kHomonymFrame}) == "pack"; }
+  bool suggestions_shown() { return tk->call({"winfo", "manager", app::Widgets::kSuggestionFrame}) == "pack"; }
   std::vector<std::string> candidate_buttons() {
-    std::string row = std::string(app::Widgets::homonym_frame) + ".row";
+    std::string row = std::string(app::Widgets::kHomonymFrame) + ".row";
     if (!tk->exists(row)) return {};
     return tk->call_list({"winfo", "children", row});
   }

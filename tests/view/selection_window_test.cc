@@ -172,7 +172,7 @@ TEST_F(SelectionWindowTest, SelectionOutlivesANewTableAndIsStillCopied) {
   EXPECT_THAT(marked_cells(), IsEmpty());
   EXPECT_EQ(selection(), "ženou");
 
-  press_ctrl_c(*tk, app::Widgets::fetch_button);
+  press_ctrl_c(*tk, app::Widgets::kFetchButton);
   EXPECT_EQ(read_system_clipboard(*tk).data, "ženou");
   EXPECT_EQ(status(), "コピーしました: ženou");
 }
@@ -183,14 +183,14 @@ TEST_F(SelectionWindowTest, CtrlCInTheWordFieldRunsAfterTheFieldsOwnCopy) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   type_word("kočka");
-  tk->call({app::Widgets::entry, "selection", "range", 0, "end"});
-  press_ctrl_c(*tk, app::Widgets::entry);
+  tk->call({app::Widgets::kEntry, "selection", "range", 0, "end"});
+  press_ctrl_c(*tk, app::Widgets::kEntry);
   EXPECT_EQ(read_system_clipboard(*tk).data, "kočka");  // nothing selected in the grid yet
   EXPECT_EQ(status(), "");
 
   double_click(*tk, cell(kZenou), "1.1");
-  tk->call({app::Widgets::entry, "selection", "range", 0, "end"});
-  press_ctrl_c(*tk, app::Widgets::entry);
+  tk->call({app::Widgets::kEntry, "selection", "range", 0, "end"});
+  press_ctrl_c(*tk, app::Widgets::kEntry);
   EXPECT_EQ(read_system_clipboard(*tk).data, "ženou");
   EXPECT_EQ(status(), "コピーしました: ženou");
 }

@@ -33,7 +33,7 @@ class SizerWindowTest : public WindowTest {
     WindowTest::TearDown();
   }
 
-  std::vector<std::string> grips() { return tk->call_list({"winfo", "children", app::Widgets::sizer_frame}); }
+  std::vector<std::string> grips() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}); }
   std::string grip(int j) { return grips().at(j); }
 
   int measure(const std::string& text) { return std::stoi(tk->call({"font", "measure", view::kCellFont, text})); }
@@ -115,14 +115,14 @@ TEST_F(SizerWindowTest, TableBringsThreeEqualGripsWithTheirLookAndBindings) {
     auto info = tk->call_list({"pack", "info", grip});
     std::map<std::string, std::string> pack;
     for (size_t i = 0; i + 1 < info.size(); i += 2) pack[info[i]] = info[i + 1];
-    EXPECT_EQ(pack["-in"], app::Widgets::sizer_frame);
+    EXPECT_EQ(pack["-in"], app::Widgets::kSizerFrame);
     EXPECT_EQ(pack["-side"], "left");
     EXPECT_EQ(pack["-fill"], "x");
     EXPECT_EQ(pack["-expand"], "1");
     EXPECT_EQ(pack["-padx"], "1");
     EXPECT_THAT(tk->call_list({"bind", grip}), UnorderedElementsAre("<Button-1>", "<B1-Motion>", "<ButtonRelease-1>"));
   }
-  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::sizer_frame}), ElementsAre(g[0], g[1], g[2]));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kSizerFrame}), ElementsAre(g[0], g[1], g[2]));
   expect_equal_widths(grip_widths());
 
   // Grips are not aligned with their columns: a wider column leaves them equal.
@@ -356,7 +356,7 @@ TEST_F(SizerWindowTest, DragWithoutATableChangesOnlyWidthsAndTheNextTableUsesThe
   move(2, kPressX - 3 * step());
   release(2, kPressX - 3 * step());
   EXPECT_THAT(col_widths(), ElementsAre(20, 10, 17));
-  EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::table_frame}).empty());
+  EXPECT_TRUE(tk->call_list({"winfo", "children", app::Widgets::kTableFrame}).empty());
 
   ASSERT_NO_FATAL_FAILURE(show_table());
   EXPECT_THAT(options(cells(0), "-width"), Each("20"));

@@ -21,7 +21,7 @@ class TooltipWindowTest : public WindowTest {
     }
     return window->tooltip().showing();
   }
-  std::string first_grip() { return tk->call_list({"winfo", "children", app::Widgets::sizer_frame}).at(0); }
+  std::string first_grip() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).at(0); }
 };
 
 TEST_F(TooltipWindowTest, ClipboardButtonAndGripsExplainThemselvesAfterAPause) {
@@ -31,7 +31,7 @@ TEST_F(TooltipWindowTest, ClipboardButtonAndGripsExplainThemselvesAfterAPause) {
     std::string widget;
     const char* text;
   };
-  const std::vector<Case> cases = {{app::Widgets::btn_clipboard, app::kClipboardTooltip},
+  const std::vector<Case> cases = {{app::Widgets::kClipboardButton, app::kClipboardTooltip},
                                    {first_grip(), app::kSizerTooltip}};
   for (const auto& c : cases) {
     enter(c.widget);
@@ -40,7 +40,7 @@ TEST_F(TooltipWindowTest, ClipboardButtonAndGripsExplainThemselvesAfterAPause) {
     ASSERT_TRUE(shows_within(3000)) << c.widget;
     EXPECT_EQ(window->tooltip().text(), c.text);
     // Below the widget, on the screen.
-    const int tip_y = std::stoi(tk->call({"winfo", "rooty", app::Widgets::tooltip}));
+    const int tip_y = std::stoi(tk->call({"winfo", "rooty", app::Widgets::kTooltip}));
     EXPECT_GE(tip_y, std::stoi(tk->call({"winfo", "rooty", c.widget})) +
                          std::stoi(tk->call({"winfo", "height", c.widget})));
     leave(c.widget);
@@ -50,9 +50,9 @@ TEST_F(TooltipWindowTest, ClipboardButtonAndGripsExplainThemselvesAfterAPause) {
 }
 
 TEST_F(TooltipWindowTest, LeavingBeforeThePauseShowsNothing) {
-  enter(app::Widgets::btn_clipboard);
+  enter(app::Widgets::kClipboardButton);
   pump(100);
-  leave(app::Widgets::btn_clipboard);
+  leave(app::Widgets::kClipboardButton);
   EXPECT_FALSE(shows_within(1200));
 }
 
@@ -81,12 +81,12 @@ TEST_F(TooltipWindowTest, NoTooltipWhileAModalDialogHoldsTheGrab) {
   tk->call({"pack", ".modal.text"});
   tk->update();
   tk->call({"grab", "set", ".modal"});
-  enter(app::Widgets::btn_clipboard);
+  enter(app::Widgets::kClipboardButton);
   EXPECT_FALSE(shows_within(1200));
   tk->call({"grab", "release", ".modal"});
   tk->call({"destroy", ".modal"});
   // Without the grab the same pause shows it.
-  enter(app::Widgets::btn_clipboard);
+  enter(app::Widgets::kClipboardButton);
   EXPECT_TRUE(shows_within(3000));
 }
 
