@@ -231,9 +231,8 @@ class IndexWalker {
   int column_ = 0;
 };
 
-}  // namespace
-
-const std::vector<GlossRule> kGlossRules = {
+// Constant data, so that the rules exist before any code runs.
+constexpr GlossRule kRules[] = {
     {R"(\bjednotné\s+číslo\b)", "単数"},
     {R"(\bmnožné\s+číslo\b)", "複数"},
     {R"(\b1\.\s*pád\b)", "１格・主格"},
@@ -259,6 +258,10 @@ const std::vector<GlossRule> kGlossRules = {
     {R"(\bpřechodník\s+min\.,\s*ž\.\s*\+\s*s\.)", "副動詞過去女性・中性形"},
     {R"(\bverbální\s+substantivum\b)", "動名詞"},
 };
+
+}  // namespace
+
+constinit const std::span<const GlossRule> kGlossRules = kRules;
 
 std::string normalize_spaces(std::string_view t) {
   if (t.empty()) return std::string();

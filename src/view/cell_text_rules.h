@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,7 +40,7 @@ struct GlossRule {
   std::string_view gloss;
 };
 // The 24 rules, in the order they are applied.
-extern const std::vector<GlossRule> kGlossRules;
+extern const std::span<const GlossRule> kGlossRules;
 
 // What a gloss rule puts in place of the Czech term it matches.
 enum class GlossStyle {
