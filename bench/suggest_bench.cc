@@ -17,14 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <unicode/unistr.h>
 
 #include "suggest/czech_marks.h"
 #include "suggest/dictionary.h"
 #include "suggest/word_suggester.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -40,21 +40,6 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-std::u32string utf32(const std::string& s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
-  std::u32string out;
-  for (int32_t i = 0; i < u.length(); i += U16_LENGTH(u.char32At(i))) out += static_cast<char32_t>(u.char32At(i));
-  return out;
-}
-
-std::string utf8(const std::u32string& s) {
-  icu::UnicodeString u;
-  for (char32_t c : s) u.append(static_cast<UChar32>(c));
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
 // Base forms with a Czech mark, every k-th of them, `n` in all.
 std::vector<std::string> sample_words(const std::string& dic, size_t n) {
   std::ifstream in(dic, std::ios::binary);
@@ -63,7 +48,7 @@ std::vector<std::string> sample_words(const std::string& dic, size_t n) {
   std::vector<std::string> marked;
   while (std::getline(in, line)) {
     std::string stem = line.substr(0, line.find('/'));
-    std::u32string w = utf32(stem);
+    std::u32string w = text::to_utf32(stem);
     if (suggest::strip_marks(w) != w) marked.push_back(stem);
   }
   std::vector<std::string> out;
@@ -106,7 +91,7 @@ int main(int argc, char** argv) {
   std::vector<double> times;
   size_t first = 0, among = 0, empty = 0;
   for (const std::string& original : words) {
-    const std::string typed = utf8(suggest::strip_marks(utf32(original)));
+    const std::string typed = text::to_utf8(suggest::strip_marks(text::to_utf32(original)));
     std::vector<std::string> got;
     double best = 1e9;
     for (int r = 0; r < 3; ++r) {
@@ -126,11 +111,15 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
-  std::string why;
-  auto dictionary = suggest::Dictionary::open(folder, suggest::kCzechDictionaryName, &why);
+  std::unique_ptr<suggest::Dictionary> dictionary;
+  try {
+    dictionary = suggest::Dictionary::open(folder, suggest::kCzechDictionaryName);
+  } catch (const std::exception&) {
+    // Without the dictionary there are no figures of hunspell's own to show.
+  }
   std::vector<double> own_times;
   for (const std::string& original : words) {
-    const std::string typed = utf8(suggest::strip_marks(utf32(original)));
+    const std::string typed = text::to_utf8(suggest::strip_marks(text::to_utf32(original)));
     if (!dictionary || dictionary->is_word(typed)) continue;
     auto t0 = Clock::now();
     dictionary->suggestions(typed);

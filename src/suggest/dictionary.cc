@@ -3,22 +3,20 @@
 #include <hunspell.hxx>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include "text/utf8.h"
 
 namespace suggest {
 namespace {
 
-// Characters of `bytes` in the dictionary's encoding: UTF-8 lead bytes, or bytes.
-size_t character_count(std::string_view bytes, bool utf8) {
-  if (!utf8) return bytes.size();
-  return static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+// Characters of `bytes` in the dictionary's encoding (the non-UTF-8 ones have a
+// byte per character).
+size_t character_count(std::string_view bytes, bool utf8) { return utf8 ? text::char_count(bytes) : bytes.size(); }
 
 std::string field(std::istringstream& in) {
   std::string f;
@@ -56,15 +54,11 @@ bool readable(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::unique_ptr<Dictionary> Dictionary::open(const std::filesystem::path& folder, std::string_view name,
-                                             std::string* why) {
+std::unique_ptr<Dictionary> Dictionary::open(const std::filesystem::path& folder, std::string_view name) {
   const std::filesystem::path aff = folder / (std::string(name) + ".aff");
   const std::filesystem::path dic = folder / (std::string(name) + ".dic");
   for (const auto& path : {aff, dic}) {
-    if (!readable(path)) {
-      *why = "cannot read " + path.string();
-      return nullptr;
-    }
+    if (!readable(path)) throw std::runtime_error("cannot read " + path.string());
   }
   std::unique_ptr<Dictionary> d(new Dictionary);
   d->hunspell_ = std::make_unique<Hunspell>(aff.string().c_str(), dic.string().c_str());
@@ -73,10 +67,7 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::filesystem::path& folder
   if (!utf8) {
     UErrorCode status = U_ZERO_ERROR;
     d->converter_ = ucnv_open(encoding.c_str(), &status);
-    if (U_FAILURE(status)) {
-      *why = "unknown dictionary encoding " + encoding;
-      return nullptr;
-    }
+    if (U_FAILURE(status)) throw std::runtime_error("unknown dictionary encoding " + encoding);
     // A character the encoding lacks stops the conversion: no such word exists.
     ucnv_setFromUCallBack(d->converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   }
@@ -93,24 +84,9 @@ void Dictionary::read_stems(const std::filesystem::path& dic, bool utf8) {
   std::ifstream in(dic, std::ios::binary);
   std::string line;
   std::getline(in, line);
-  std::u32string stem;
   while (std::getline(in, line)) {
     const std::string_view bytes = std::string_view(line).substr(0, line.find_first_of("/\t "));
-    stem.clear();
-    if (utf8) {
-      const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-      const int32_t length = static_cast<int32_t>(bytes.size());
-      for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        stem += static_cast<char32_t>(c < 0 ? 0xFFFD : c);
-      }
-    } else {
-      UErrorCode status = U_ZERO_ERROR;
-      icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter_, status);
-      for (int32_t i = 0; i < text.length(); i += U16_LENGTH(text.char32At(i)))
-        stem += static_cast<char32_t>(text.char32At(i));
-    }
+    const std::u32string stem = text::to_utf32(utf8 ? std::string(bytes) : from_dictionary(std::string(bytes)));
     longest_word_ = std::max(longest_word_, stem.size());
     mark_statistics_.count(stem);
   }
@@ -125,24 +101,24 @@ bool Dictionary::to_dictionary(std::string_view word, std::string* out) const {
     *out = std::string(word);
     return true;
   }
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
   UErrorCode status = U_ZERO_ERROR;
   ucnv_reset(converter_);
-  int32_t size = ucnv_fromUChars(converter_, nullptr, 0, text.getBuffer(), text.length(), &status);
+  int32_t size = ucnv_fromUChars(converter_, nullptr, 0, unicode.getBuffer(), unicode.length(), &status);
   if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
   status = U_ZERO_ERROR;
   out->assign(static_cast<size_t>(size), '\0');
   ucnv_reset(converter_);
-  ucnv_fromUChars(converter_, out->data(), size, text.getBuffer(), text.length(), &status);
+  ucnv_fromUChars(converter_, out->data(), size, unicode.getBuffer(), unicode.length(), &status);
   return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
 }
 
 std::string Dictionary::from_dictionary(const std::string& word) const {
   if (!converter_) return word;
   UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text(word.data(), static_cast<int32_t>(word.size()), converter_, status);
+  icu::UnicodeString unicode(word.data(), static_cast<int32_t>(word.size()), converter_, status);
   std::string out;
-  if (U_SUCCESS(status)) text.toUTF8String(out);
+  if (U_SUCCESS(status)) unicode.toUTF8String(out);
   return out;
 }
 

@@ -21,10 +21,10 @@ namespace suggest {
 
 class Dictionary {
  public:
-  // Reads the dictionary (a few hundred milliseconds for a full language). Null, with
-  // `why` set, when either file is missing or cannot be read.
-  static std::unique_ptr<Dictionary> open(const std::filesystem::path& folder, std::string_view name,
-                                          std::string* why);
+  // Reads the dictionary (a few hundred milliseconds for a full language). Throws
+  // std::runtime_error when either file is missing or cannot be read, or its
+  // encoding is unknown.
+  static std::unique_ptr<Dictionary> open(const std::filesystem::path& folder, std::string_view name);
   ~Dictionary();
   Dictionary(const Dictionary&) = delete;
   Dictionary& operator=(const Dictionary&) = delete;

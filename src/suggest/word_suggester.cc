@@ -1,47 +1,33 @@
 #include "suggest/word_suggester.h"
 
+#include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "suggest/czech_marks.h"
+#include "text/utf8.h"
 
 namespace suggest {
 namespace {
 
-std::u32string to_utf32(const icu::UnicodeString& text) {
-  std::u32string out;
-  for (int32_t i = 0; i < text.length();) {
-    UChar32 c = text.char32At(i);
-    out += static_cast<char32_t>(c);
-    i += U16_LENGTH(c);
-  }
-  return out;
-}
-
-std::string to_utf8(std::u32string_view text) {
-  icu::UnicodeString u;
-  for (char32_t c : text) u.append(static_cast<UChar32>(c));
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
 // The typed text in composed form (a decomposed "z" + caron becomes "ž"); invalid
 // UTF-8 turns into U+FFFD, which no word holds.
 std::u32string composed(std::string_view typed) {
-  icu::UnicodeString text =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(typed.data(), static_cast<int32_t>(typed.size())));
+  const std::string repaired = text::repaired_utf8(typed);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_SUCCESS(status)) {
-    icu::UnicodeString normal = nfc->normalize(text, status);
-    if (U_SUCCESS(status)) return to_utf32(normal);
+    std::string normal;
+    icu::StringByteSink<std::string> sink(&normal);
+    nfc->normalizeUTF8(0, icu::StringPiece(repaired.data(), static_cast<int32_t>(repaired.size())), sink, nullptr,
+                       status);
+    if (U_SUCCESS(status)) return text::to_utf32(normal);
   }
-  return to_utf32(text);
+  return text::to_utf32(repaired);
 }
 
 bool is_latin_letter(char32_t c) {
@@ -92,9 +78,11 @@ WordSuggester::WordSuggester(std::filesystem::path folder) : folder_(std::move(f
 Dictionary* WordSuggester::dictionary() {
   if (!tried_) {
     tried_ = true;
-    std::string why;
-    // A missing dictionary is no error: the user simply gets no words.
-    dictionary_ = Dictionary::open(folder_, kCzechDictionaryName, &why);
+    try {
+      dictionary_ = Dictionary::open(folder_, kCzechDictionaryName);
+    } catch (const std::exception&) {
+      // Deliberately ignored: without a dictionary the user simply gets no words.
+    }
   }
   return dictionary_.get();
 }
@@ -106,13 +94,13 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
   Dictionary* dict = dictionary();
   if (!dict || word.size() > dict->longest_word()) return {};
 
-  auto is_word = [dict](const std::u32string& w) { return dict->is_word(to_utf8(w)); };
+  auto is_word = [dict](const std::u32string& w) { return dict->is_word(text::to_utf8(w)); };
   std::vector<MarkedWord> same_case = find_marked_words(word, is_word, kMaxChecks, &dict->mark_statistics(), kCostMargin);
   // Fewest changed marks first; among equals, a base form before an inflected form
   // ("děla" and "dělá" both come from "dela"; the base form is the likelier lookup).
   std::vector<std::pair<MarkedWord, bool>> ranked;
   for (MarkedWord& m : same_case) {
-    bool base = dict->is_base_form(to_utf8(m.word));
+    bool base = dict->is_base_form(text::to_utf8(m.word));
     ranked.emplace_back(std::move(m), base);
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
@@ -121,18 +109,18 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
   });
 
   std::vector<std::string> words;
-  for (const auto& [m, base] : ranked) add_unique(&words, to_utf8(m.word));
+  for (const auto& [m, base] : ranked) add_unique(&words, text::to_utf8(m.word));
 
   // A lower-case word may stand for a name: the capitalised spellings that the
   // dictionary knows only with the capital (a capitalised common word is a word too).
   if (words.empty() && all_lower_case(word)) {
     auto is_name = [&](const std::u32string& w) { return is_word(w) && !is_word(lower_case(w)); };
     const std::u32string name = capitalised(word);
-    if (is_name(name)) add_unique(&words, to_utf8(name));
-    for (const MarkedWord& m : find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin)) add_unique(&words, to_utf8(m.word));
+    if (is_name(name)) add_unique(&words, text::to_utf8(name));
+    for (const MarkedWord& m : find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin)) add_unique(&words, text::to_utf8(m.word));
   }
 
-  const std::string typed_utf8 = to_utf8(word);
+  const std::string typed_utf8 = text::to_utf8(word);
   if (words.empty() && !dict->is_word(typed_utf8)) {
     for (std::string& s : dict->suggestions(typed_utf8))
       if (s != typed_utf8) add_unique(&words, std::move(s));

@@ -96,4 +96,27 @@ std::string_view first_chars(std::string_view s, size_t n) {
   return s.substr(0, cut);
 }
 
+std::u32string to_utf32(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for_each_code_point(s, [&out](UChar32 c, size_t, size_t) {
+    out += c < 0 ? kReplacementCodePoint : static_cast<char32_t>(c);
+    return true;
+  });
+  return out;
+}
+
+std::string to_utf8(std::u32string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char32_t c : s) {
+    if (c > 0x10FFFF || U_IS_SURROGATE(c)) c = kReplacementCodePoint;
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, c);
+    out.append(bytes, static_cast<size_t>(length));
+  }
+  return out;
+}
+
 }  // namespace text

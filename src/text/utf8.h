@@ -88,4 +88,11 @@ size_t char_count(std::string_view s);
 // The first `n` characters of `s` (all of it when it is shorter).
 std::string_view first_chars(std::string_view s, size_t n);
 
+// `s` as code points, each ill-formed subpart as U+FFFD.
+std::u32string to_utf32(std::string_view s);
+
+// `s` in UTF-8; a value that is no Unicode scalar value (a surrogate, or past
+// U+10FFFF) is written as U+FFFD.
+std::string to_utf8(std::u32string_view s);
+
 }  // namespace text

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "suggest/dictionary.h"
@@ -12,16 +13,15 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 const char* kLatin2Folder = CZT_TEST_DATA_DIR "/latin2_dictionary";
 
 class Latin2Dictionary : public ::testing::Test {
  protected:
   void SetUp() override {
-    dict = Dictionary::open(kLatin2Folder, "cs_CZ", &why);
-    ASSERT_NE(dict, nullptr) << why;
+    dict = Dictionary::open(kLatin2Folder, "cs_CZ");
   }
-  std::string why;
   std::unique_ptr<Dictionary> dict;
 };
 
@@ -52,12 +52,13 @@ TEST_F(Latin2Dictionary, LongestWordIsTheLongestStemWithItsAffixes) {
   EXPECT_EQ(dict->longest_word(), 5u + 2 * 10u);
 }
 
-TEST(DictionaryOpen, MissingFilesAreReportedNotThrown) {
-  std::string why;
-  EXPECT_EQ(Dictionary::open(CZT_TEST_DATA_DIR "/empty_dictionary", "cs_CZ", &why), nullptr);
-  EXPECT_THAT(why, HasSubstr("cs_CZ.aff"));
-  EXPECT_EQ(Dictionary::open(kLatin2Folder, "en_US", &why), nullptr);
-  EXPECT_EQ(Dictionary::open("/nonexistent/folder", "cs_CZ", &why), nullptr);
+TEST(DictionaryOpen, MissingFilesAreReportedByName) {
+  EXPECT_THAT([] { Dictionary::open(CZT_TEST_DATA_DIR "/empty_dictionary", "cs_CZ"); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("cs_CZ.aff")));
+  EXPECT_THAT([] { Dictionary::open(kLatin2Folder, "en_US"); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("en_US.aff")));
+  EXPECT_THAT([] { Dictionary::open("/nonexistent/folder", "cs_CZ"); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("cs_CZ.aff")));
 }
 
 }  // namespace

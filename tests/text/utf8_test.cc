@@ -29,6 +29,10 @@ TEST_P(Utf8RepairTest, EachIllFormedSubpartIsOneReplacementCharacter) {
   // The repair keeps the count: one U+FFFD for each subpart.
   EXPECT_EQ(char_count(c.repaired), c.chars);
   EXPECT_TRUE(is_valid_utf8(c.repaired));
+  // Code points: one per character, and back to UTF-8 as the repair writes it.
+  const std::u32string code_points = to_utf32(c.input);
+  EXPECT_EQ(code_points.size(), c.chars);
+  EXPECT_EQ(to_utf8(code_points), c.repaired);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +125,11 @@ TEST(Utf8Iteration, StopsWhenAsked) {
   EXPECT_FALSE(for_each_code_point("abc", [&](UChar32, size_t, size_t) { return ++seen < 2; }));
   EXPECT_EQ(seen, 2u);
   EXPECT_TRUE(for_each_code_point("", [](UChar32, size_t, size_t) { return false; }));
+}
+
+TEST(Utf8FromCodePoints, ValuesThatAreNoCharacterBecomeReplacementCharacters) {
+  EXPECT_EQ(to_utf8(U"a\U0001F600"), "a\xF0\x9F\x98\x80");
+  EXPECT_EQ(to_utf8(std::u32string{U'a', 0xD800, 0xDFFF, 0x110000, 0xFFFFFFFF, U'b'}), "a" + R + R + R + R + "b");
 }
 
 TEST(Utf8Iteration, SlicesNeverSplitACharacter) {
