@@ -72,4 +72,10 @@ std::string failure_text(const std::exception& failure) {
   return sentence + " (" + detail + ")";
 }
 
+std::string startup_failure_text(const std::exception& failure) {
+  if (const auto* fetch = dynamic_cast<const reader::FetchError*>(&failure))
+    return "HTTPクライアントを使えません (" + fetch->detail() + ")";
+  return "HTMLパーサーを使えません (" + on_one_line(failure.what()) + ")";
+}
+
 }  // namespace app

@@ -21,4 +21,8 @@ std::string_view failure_sentence(reader::FetchFailure kind);
 // The description of any failure that ends a lookup or a pick.
 std::string failure_text(const std::exception& failure);
 
+// The start-up dialog's description of a failed start-up check or client set-up: a
+// reader::FetchError is the HTTP client's, any other failure the HTML parser's.
+std::string startup_failure_text(const std::exception& failure);
+
 }  // namespace app

@@ -1,11 +1,13 @@
 // チェコ語変化表: looks up a Czech word on the reference site and shows its
 // declension or conjugation table with Japanese glosses.
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line_rules.h"
+#include "app/failure_text.h"
 #include "app/main_window.h"
 
 int main(int argc, char** argv) {
@@ -32,9 +34,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string why;
-  if (!app::components_ready(&why)) {
-    app::show_startup_error(*tk, why);
+  try {
+    app::check_components();
+  } catch (const std::exception& e) {
+    app::show_startup_error(*tk, app::startup_failure_text(e));
     return 2;
   }
 
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
   try {
     window = std::make_unique<app::MainWindow>(*tk, reader::Site{});
   } catch (const reader::FetchError& e) {
-    app::show_startup_error(*tk, "HTTPクライアントを使えません (" + e.detail() + ")");
+    app::show_startup_error(*tk, app::startup_failure_text(e));
     return 2;
   }
   if (command_line.word) {

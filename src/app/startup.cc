@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "reader/http_request.h"
@@ -5,20 +7,10 @@
 
 namespace app {
 
-bool components_ready(std::string* why) {
-  std::string detail;
-  if (!reader::http_client_ready(&detail)) {
-    *why = "HTTPクライアントを使えません (" + detail + ")";
-    return false;
-  }
-  try {
-    auto page = reader::PageDocument::parse("<table><tr><td>1. pád</td></tr></table>");
-    if (page.root().find_all("td").size() == 1) return true;
-    *why = "HTMLパーサーが表を読めません";
-  } catch (const std::exception& e) {
-    *why = std::string("HTMLパーサーを使えません: ") + e.what();
-  }
-  return false;
+void check_components() {
+  reader::check_http_client();
+  const auto page = reader::PageDocument::parse("<table><tr><td>1. pád</td></tr></table>");
+  if (page.root().find_all("td").size() != 1) throw std::runtime_error("libxml2 reads no table cell");
 }
 
 void show_startup_error(tk::Interp& tk, const std::string& why) {

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "reader/socket_state.h"
+#include "text/white_space.h"
 
 namespace reader {
 
@@ -49,10 +50,7 @@ std::string one_line(std::string_view s) {
       out += ch;
     }
   }
-  size_t b = out.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  size_t e = out.find_last_not_of(' ');
-  return out.substr(b, e - b + 1);
+  return std::string(text::trim_ascii_white_space(out));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -387,24 +385,21 @@ HttpResponse HttpClient::get(const std::string& url) {
   return response;
 }
 
-bool http_client_ready(std::string* why) {
-  auto say = [why](std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-  };
+void check_http_client() {
   if (CURLcode rc = global_init_result(); rc != CURLE_OK) {
-    return say(std::string("libcurl cannot be initialised: ") + curl_easy_strerror(rc));
+    throw FetchError(FetchFailure::kClientSetup,
+                     std::string("libcurl cannot be initialised: ") + curl_easy_strerror(rc));
   }
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-  if (!info) return say("libcurl gives no version information");
+  if (!info) throw FetchError(FetchFailure::kClientSetup, "libcurl gives no version information");
   bool https = false;
   for (const char* const* p = info->protocols; p && *p; ++p) {
     if (std::strcmp(*p, "https") == 0) https = true;
   }
   if (!(info->features & CURL_VERSION_SSL) || !https) {
-    return say(std::string("libcurl ") + (info->version ? info->version : "?") + " does not support HTTPS");
+    throw FetchError(FetchFailure::kClientSetup,
+                     std::string("libcurl ") + (info->version ? info->version : "?") + " does not support HTTPS");
   }
-  return true;
 }
 
 }  // namespace reader

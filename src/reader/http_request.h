@@ -118,8 +118,8 @@ class HttpClient {
   std::unique_ptr<Handle> handle_;
 };
 
-// True when libcurl is usable with HTTPS (start-up check); otherwise fills `why`
-// with an English detail.
-bool http_client_ready(std::string* why);
+// The start-up check: libcurl is usable with HTTPS. Throws FetchError (kClientSetup)
+// with an English detail when it is not.
+void check_http_client();
 
 }  // namespace reader

@@ -1,4 +1,4 @@
-// What the user reads for each kind of failed request.
+// What the user reads for each kind of failed request, and for a failed start-up.
 #include "app/failure_text.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "test_helpers.h"
+#include "text/utf8.h"
 
 namespace app {
 namespace {
@@ -19,13 +20,6 @@ using reader::FetchError;
 using reader::FetchFailure;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// Code points in a UTF-8 text.
-size_t chars(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 struct SentenceCase {
   FetchFailure kind;
@@ -41,7 +35,7 @@ TEST_P(FailureSentenceTest, SaysWhatHappenedAndWhatToDoThenTheDetail) {
   EXPECT_EQ(failure_text(FetchError(c.kind, "libcurl said so")), std::string(c.sentence) + " (libcurl said so)");
   // What happened, then what the user can do; short enough for a message box.
   EXPECT_THAT(c.sentence, HasSubstr("。"));
-  EXPECT_LE(chars(c.sentence), 45u);
+  EXPECT_LE(text::char_count(c.sentence), 45u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "予期しないエラーが起きました。もう一度お試しください (invalid command name \"x\"     while executing)"},
         OtherCase{"NoDetail", "", "予期しないエラーが起きました。もう一度お試しください"}),
     czt_test::CaseName());
+
+TEST(StartupFailureText, NamesThePartThatCannotBeUsed) {
+  EXPECT_EQ(startup_failure_text(FetchError(FetchFailure::kClientSetup, "libcurl cannot be initialised: x")),
+            "HTTPクライアントを使えません (libcurl cannot be initialised: x)");
+  EXPECT_EQ(startup_failure_text(std::runtime_error("libxml2 reads no\ntable cell")),
+            "HTMLパーサーを使えません (libxml2 reads no table cell)");
+}
 
 }  // namespace
 }  // namespace app

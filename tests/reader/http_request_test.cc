@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "process_memory.h"
 #include "test_helpers.h"
 #include "tls_server.h"
 
@@ -50,19 +51,6 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The peak resident memory of this process so far, in kB.
-long peak_resident_kb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
-  }
-  std::fclose(f);
-  return kb;
-}
-
 class HttpRequestTest : public ::testing::Test {
  protected:
   void SetUp() override { unset_proxy_environment(); }
@@ -79,12 +67,7 @@ class HttpRequestTest : public ::testing::Test {
   std::unique_ptr<HttpClient> client_;
 };
 
-TEST(HttpClientReady, LibcurlSpeaksHttps) {
-  std::string why = "untouched";
-  EXPECT_TRUE(http_client_ready(&why));
-  EXPECT_EQ(why, "untouched");
-  EXPECT_TRUE(http_client_ready(nullptr));
-}
+TEST(HttpClientCheck, LibcurlSpeaksHttps) { EXPECT_NO_THROW(check_http_client()); }
 
 TEST_F(HttpRequestTest, ReadsPageWithOneRequestNamingTheProgram) {
   server_.handle("/page", html_page("<p>ahoj</p>", "windows-1250"));
