@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "hostile_shapes.h"
+#include "process_memory.h"
 #include "reader/page_document.h"
 #include "window_harness.h"
 
@@ -57,18 +58,6 @@ std::vector<Page> bound_pages() {
   };
 }
 
-long peak_kb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
-  }
-  std::fclose(f);
-  return kb;
-}
-
 // CPU time of this process (the server runs in another): on a busy machine the
 // steadier of the two figures.
 double cpu_ms() {
@@ -84,7 +73,7 @@ int run_one(const Page& page) {
   czt_bench::WindowHarness h(server.base_url());
   h.dismiss_dialogs();
   h.settle();
-  const long before_kb = czt_bench::resident_kb();
+  const long before_kb = czt_test::resident_kb();
   const double cpu_start = cpu_ms();
   const auto start = std::chrono::steady_clock::now();
   h.look_up(page.word);
@@ -92,11 +81,11 @@ int run_one(const Page& page) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const double cpu = cpu_ms() - cpu_start;
   std::printf("%-40s %6.2f MB %8.1f ms (CPU %7.1f ms)  peak %6.1f MB (window before the lookup %5.1f MB)  cells %zu  buttons %zu  dialogs %d\n",
-              page.name.c_str(), html.size() / 1048576.0, ms, cpu, peak_kb() / 1024.0, before_kb / 1024.0,
+              page.name.c_str(), html.size() / 1048576.0, ms, cpu, czt_test::peak_resident_kb() / 1024.0, before_kb / 1024.0,
               h.window().grid().cells().size(),
-              h.tk().call_list({"winfo", "children", std::string(app::Widgets::homonym_frame)}).empty()
+              h.tk().call_list({"winfo", "children", std::string(app::Widgets::kHomonymFrame)}).empty()
                   ? size_t{0}
-                  : h.tk().call_list({"winfo", "children", std::string(app::Widgets::homonym_frame) + ".row"}).size(),
+                  : h.tk().call_list({"winfo", "children", std::string(app::Widgets::kHomonymFrame) + ".row"}).size(),
               h.dialogs_dismissed());
   return 0;
 }

@@ -1,41 +1,19 @@
 // No exception leaves the bridge's Tcl callbacks: every allocation inside a command
-// procedure and a timer is made to fail in turn (this binary replaces operator new).
-// Each failure must end as the command's error, or be dropped by the timer, and the
+// procedure and a timer is made to fail in turn (this binary links the failing
+// operator new). Each failure must end as the command's error, or be dropped by the timer, and the
 // interpreter must go on working.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
 
+#include "failing_allocation.h"
 #include "tk/interp.h"
 
 namespace {
 
-// The allocation on this thread that fails: the n-th from arming, counted down.
-thread_local long allocations_until_failure = 0;
-thread_local bool failure_injected = false;
-
-void* allocate(std::size_t n) {
-  if (allocations_until_failure > 0 && --allocations_until_failure == 0) {
-    failure_injected = true;
-    throw std::bad_alloc();
-  }
-  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+using namespace czt_test;
 
 // Texts too long for the small-string buffer, so every copy of them allocates.
 const std::string kLongArgument(100, 'a');
@@ -49,10 +27,9 @@ class CallbackFailureTest : public ::testing::Test {
     // while an allocation may fail is the callback under test. Neither command
     // allocates: no arguments, and a closure small enough to be stored inline.
     interp->define("::czt::arm", [this](const std::vector<std::string>&) {
-      failure_injected = false;
-      allocations_until_failure = armed_at;
+      fail_allocation(armed_at);
     });
-    interp->define("::czt::disarm", [](const std::vector<std::string>&) { allocations_until_failure = 0; });
+    interp->define("::czt::disarm", [](const std::vector<std::string>&) { disarm_allocation_failure(); });
   }
 
   // Evaluates `script` (which arms and disarms) with the n-th allocation failing,
@@ -64,8 +41,8 @@ class CallbackFailureTest : public ::testing::Test {
     for (armed_at = 1; armed_at < 10000; ++armed_at) {
       before();
       EXPECT_NO_THROW(interp->call({"eval", script})) << "allocation " << armed_at << " escaped a callback";
-      allocations_until_failure = 0;
-      if (!failure_injected) break;
+      disarm_allocation_failure();
+      if (!allocation_failed()) break;
       ++failures;
       check(armed_at);
     }
