@@ -1,6 +1,7 @@
 // Reading a page from arbitrary bytes, as a lookup does after the request: the
 // body decoded by a charset name, parsed, its tables read and chosen, its base
-// form and its homonym candidates extracted.
+// form and its homonym candidates extracted; then the same bytes through the two
+// entry points the lookups use.
 //
 // Input: a charset name, a newline, then the body. Without a newline the whole
 // input is the body and the charset is empty (no Content-Type charset).
@@ -10,12 +11,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "reader/candidate_links.h"
 #include "fuzz_checks.h"
 #include "reader/charset.h"
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
+#include "reader/site_reader.h"
 
 using czt_fuzz::require;
 using czt_fuzz::valid_utf8;
@@ -99,6 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(!c.lemma_text.empty() && !c.id_value.empty(), "candidates carry a label and an id");
     require(valid_utf8(c.lemma_text) && valid_utf8(c.id_value) && valid_utf8(c.query),
             "candidate values are UTF-8");
+  }
+
+  // The entry points read the same document (the Content-Type carries the charset).
+  const std::string content_type = "text/html; charset=" + std::string(charset);
+  for (const bool entry_page : {false, true}) {
+    reader::PageResult result;
+    try {
+      result = entry_page ? reader::read_entry_page(body, content_type) : reader::read_word_page(body, content_type);
+    } catch (const reader::PageLimitError&) {
+      continue;  // the charset as a Content-Type parameter may decode to another text
+    }
+    if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
+      require(table->rows.size() >= 3, "a table found qualifies");
+      require(valid_utf8(table->base_form), "base form is UTF-8");
+    } else if (const auto* candidates = std::get_if<std::vector<reader::HomonymCandidate>>(&result)) {
+      require(!entry_page, "an entry page offers no candidates");
+      require(!candidates->empty(), "candidates are offered only when there are some");
+    }
   }
   return 0;
 }
