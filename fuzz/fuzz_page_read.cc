@@ -42,8 +42,9 @@ void check_tree(const reader::PageDocument& page) {
     const auto& node = nodes[i];
     require(node.parent < i, "parent before child");
     require(node.end > i && node.end <= nodes[node.parent].end, "descendant range inside the parent's");
-    require(valid_utf8(node.name) && valid_utf8(node.text), "names and texts are UTF-8");
-    for (const auto& [key, value] : node.attrs) require(valid_utf8(key) && valid_utf8(value), "attributes are UTF-8");
+    require(valid_utf8(page.name(node)) && valid_utf8(page.text(node)), "names and texts are UTF-8");
+    for (const auto& attribute : page.attributes(node))
+      require(valid_utf8(page.view(attribute.name)) && valid_utf8(page.view(attribute.value)), "attributes are UTF-8");
   }
 }
 

@@ -24,6 +24,7 @@ namespace reader {
 namespace {
 
 using Node = PageDocument::Node;
+using Span = PageDocument::Span;
 
 constexpr uint32_t kRootIndex = 0;
 
@@ -37,6 +38,15 @@ std::string ascii_lowered(std::string_view s) {
 
 bool is_markup_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether `s` is `lower` (ASCII, lower case) without regard to case.
+bool equals_ascii_ci(std::string_view s, std::string_view lower) {
+  if (s.size() != lower.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (ascii_lower(s[i]) != lower[i]) return false;
+  }
+  return true;
+}
 
 // Position of the first `needle` (ASCII, lower case) at or after `from`, compared
 // without regard to case; npos when there is none.
@@ -62,7 +72,7 @@ bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
   size_t i = 0;
   while ((i = html.find('<', i)) != std::string_view::npos) {
     ++i;
-    if (html.compare(i, 3, "!--") == 0) {
+    if (i + 3 <= n && html[i] == '!' && html[i + 1] == '-' && html[i + 2] == '-') {
       const size_t end = html.find("-->", i + 3);
       if (end != std::string_view::npos) i = end + 3;
       continue;
@@ -70,7 +80,7 @@ bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
     if (i >= n || !is_ascii_letter(html[i])) continue;
     const size_t name_start = i;
     while (i < n && !is_markup_space(html[i]) && html[i] != '>' && html[i] != '/') ++i;
-    const std::string name = ascii_lowered(html.substr(name_start, i - name_start));
+    const std::string_view name = html.substr(name_start, i - name_start);
     auto ends_tag = [&](size_t k) { return html[k] == '>' || (html[k] == '/' && k + 1 < n && html[k + 1] == '>'); };
     size_t attributes = 0;
     while (i < n) {
@@ -90,8 +100,12 @@ bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
         while (i < n && !is_markup_space(html[i]) && html[i] != '>') ++i;
       }
     }
-    if (name == "script" || name == "style") {
-      const size_t end = find_ascii_ci(html, "</" + name, i);
+    // Script and style content is text up to the matching end tag.
+    const char* raw_text_end = equals_ascii_ci(name, "script") ? "</script"
+                               : equals_ascii_ci(name, "style") ? "</style"
+                                                                : nullptr;
+    if (raw_text_end != nullptr) {
+      const size_t end = find_ascii_ci(html, raw_text_end, i);
       if (end == std::string_view::npos) return false;
       i = end;
     }
@@ -108,9 +122,11 @@ class PageBuilder {
     // Typical pages hold one node per 20 to 30 bytes of markup; reserving up
     // front saves repeated moves of the whole vector while it grows.
     doc_.nodes_.reserve(input_size / 24 + 16);
+    // Texts, names and values are about as long as the markup they come from
+    // (character references only shorten it).
+    doc_.strings_.reserve(std::min(input_size, kMaxDocumentTextBytes) + 64);
     open_.reserve(64);
-    Node root{Node::kRoot, kRootIndex, 0, {}, {}, {}};
-    doc_.nodes_.push_back(std::move(root));
+    doc_.nodes_.push_back(Node{Node::kRoot, kRootIndex, 0, {}, {}});
     open_.push_back(kRootIndex);
   }
 
@@ -127,23 +143,23 @@ class PageBuilder {
       return stop(PageLimit::kTooDeep,
                   "more than " + std::to_string(kMaxOpenElements) + " elements nested in one another");
     }
-    Node node{Node::kElement, open_.back(), 0, {}, {}, {}};
-    node.name = ascii_lowered(as_view(name));
+    const std::string_view element_name = as_view(name);
     size_t count = 0;
     if (atts != nullptr) {
       while (atts[count * 2] != nullptr) ++count;
     }
-    if (!take(1 + count, node.name.size())) return;
-    // libxml2 has already dropped repeated attributes (keeping the first), and its
-    // names are lower case: they are taken as they come.
-    node.attrs.reserve(count);
+    if (!take(1 + count, element_name.size())) return;
+    Node node{Node::kElement, open_.back(), 0, store_lowered(element_name), {}};
+    node.first_attribute = static_cast<uint32_t>(doc_.attributes_.size());
+    // libxml2 has already dropped repeated attributes (keeping the first).
     for (size_t i = 0; i < count; ++i) {
       const std::string_view attr_name = as_view(atts[2 * i]);
       const std::string_view value = as_view(atts[2 * i + 1]);
       if (!take(0, attr_name.size() + value.size())) return;
-      node.attrs.emplace_back(ascii_lowered(attr_name), std::string(value));
+      doc_.attributes_.push_back({store_lowered(attr_name), store(value)});
     }
-    open_.push_back(append(std::move(node)));
+    node.attribute_count = static_cast<uint32_t>(count);
+    open_.push_back(append(node));
   }
 
   void end_element(const xmlChar* name) {
@@ -151,7 +167,7 @@ class PageBuilder {
     // open element, or ignore an end tag that matches none.
     const std::string_view closing = as_view(name);
     size_t depth = open_.size();
-    while (depth > 1 && !names_equal(doc_.nodes_[open_[depth - 1]].name, closing)) --depth;
+    while (depth > 1 && !equals_ascii_ci(closing, doc_.name(doc_.nodes_[open_[depth - 1]]))) --depth;
     if (depth <= 1) return;
     const uint32_t size = static_cast<uint32_t>(doc_.nodes_.size());
     while (open_.size() >= depth) {
@@ -171,12 +187,11 @@ class PageBuilder {
     split_text_ = false;
     if (!split && nodes.size() > 1 && nodes.back().kind == Node::kText &&
         nodes.back().parent == open_.back()) {
-      nodes.back().text.append(piece);
+      extend(nodes.back().text, piece);
       return;
     }
     if (!take(1, 0)) return;
-    Node node{Node::kText, open_.back(), 0, {}, std::string(piece), {}};
-    const uint32_t index = append(std::move(node));
+    const uint32_t index = append(Node{Node::kText, open_.back(), 0, {}, store(piece)});
     nodes[index].end = index + 1;
   }
 
@@ -211,13 +226,6 @@ class PageBuilder {
     return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
   }
 
-  static bool names_equal(std::string_view lower, std::string_view other) {
-    if (lower.size() != other.size()) return false;
-    for (size_t i = 0; i < lower.size(); ++i) {
-      if (lower[i] != ascii_lower(other[i])) return false;
-    }
-    return true;
-  }
 
   // Counts `items` more nodes and attributes and `bytes` more text against the
   // document's bounds; false (and the parse stopped) past either.
@@ -254,10 +262,39 @@ class PageBuilder {
     }
   }
 
-  uint32_t append(Node&& node) {
+  uint32_t append(const Node& node) {
     if (doc_.nodes_.size() >= std::numeric_limits<uint32_t>::max() - 1) throw std::bad_alloc();
-    doc_.nodes_.push_back(std::move(node));
+    doc_.nodes_.push_back(node);
     return static_cast<uint32_t>(doc_.nodes_.size() - 1);
+  }
+
+  // The buffer's offsets are 32-bit: the text bound keeps it far below 4 GB.
+  static_assert(kMaxDocumentTextBytes < (size_t{1} << 31));
+  // A 10 MB page has about 400,000 nodes, all touched by every search.
+  static_assert(sizeof(Node) <= 40);
+
+  Span store(std::string_view s) {
+    const Span span{static_cast<uint32_t>(doc_.strings_.size()), static_cast<uint32_t>(s.size())};
+    doc_.strings_.append(s);
+    return span;
+  }
+
+  Span store_lowered(std::string_view s) {
+    const Span span = store(s);
+    for (size_t i = span.offset; i < doc_.strings_.size(); ++i) doc_.strings_[i] = ascii_lower(doc_.strings_[i]);
+    return span;
+  }
+
+  // Appends `piece` to the text in `span`. The text being extended is the last one
+  // stored (nothing else is stored between two pieces of one text node), so it grows
+  // in place; should that ever not hold, it moves to the end first.
+  void extend(Span& span, std::string_view piece) {
+    if (span.offset + span.length != doc_.strings_.size()) {
+      const std::string moved(doc_.view(span));
+      span = store(moved);
+    }
+    doc_.strings_.append(piece);
+    span.length += static_cast<uint32_t>(piece.size());
   }
 
   PageDocument doc_;
@@ -368,11 +405,11 @@ bool class_list_contains(std::string_view class_attr, std::string_view cls) {
   return found;
 }
 
-const std::string* find_attr(const Node& node, std::string_view name) {
-  for (const auto& [key, value] : node.attrs) {
-    if (key == name) return &value;
+std::optional<std::string_view> find_attr(const PageDocument& doc, const Node& node, std::string_view name) {
+  for (const PageDocument::Attribute& attribute : doc.attributes(node)) {
+    if (doc.view(attribute.name) == name) return doc.view(attribute.value);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // A parsed compound selector: an optional type name, then classes and
@@ -382,14 +419,14 @@ struct CompoundSelector {
   std::vector<std::string> classes;
   std::vector<std::string> attrs;  // lower case
 
-  bool matches(const Node& node) const {
-    if (!name.empty() && name != "*" && node.name != name) return false;
+  bool matches(const PageDocument& doc, const Node& node) const {
+    if (!name.empty() && name != "*" && doc.name(node) != name) return false;
     for (const auto& attr : attrs) {
-      if (find_attr(node, attr) == nullptr) return false;
+      if (!find_attr(doc, node, attr)) return false;
     }
     if (!classes.empty()) {
-      const std::string* class_attr = find_attr(node, "class");
-      if (class_attr == nullptr) return false;
+      const std::optional<std::string_view> class_attr = find_attr(doc, node, "class");
+      if (!class_attr) return false;
       for (const auto& cls : classes) {
         if (!class_list_contains(*class_attr, cls)) return false;
       }
@@ -443,11 +480,10 @@ CompoundSelector parse_selector(std::string_view selector) {
 
 }  // namespace
 
-std::string_view Element::name() const { return node_at(doc_, index_).name; }
+std::string_view Element::name() const { return doc_->name(node_at(doc_, index_)); }
 
 std::string_view Element::attr(std::string_view name) const {
-  const std::string* value = find_attr(node_at(doc_, index_), name);
-  return value == nullptr ? std::string_view() : std::string_view(*value);
+  return find_attr(*doc_, node_at(doc_, index_), name).value_or(std::string_view());
 }
 
 std::string Element::text(std::string_view separator) const {
@@ -457,7 +493,7 @@ std::string Element::text(std::string_view separator) const {
   bool first = true;
   for (uint32_t i = index_ + 1; i < end; ++i) {
     if (nodes[i].kind != Node::kText) continue;
-    const std::string_view piece = text::trim_white_space(nodes[i].text);
+    const std::string_view piece = text::trim_white_space(doc_->text(nodes[i]));
     if (piece.empty()) continue;
     if (!first) out.append(separator);
     out.append(piece);
@@ -470,7 +506,7 @@ std::vector<Element> Element::find_all(std::string_view name) const {
   const std::string wanted = ascii_lowered(name);
   std::vector<Element> out;
   for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    if (node_at(doc_, i).name == wanted) out.emplace_back(doc_, i);
+    if (doc_->name(node_at(doc_, i)) == wanted) out.emplace_back(doc_, i);
     return true;
   });
   return out;
@@ -482,9 +518,9 @@ std::optional<Element> Element::find_first_with_class(std::string_view name,
   std::optional<Element> found;
   for_each_descendant_element(doc_, index_, [&](uint32_t i) {
     const Node& node = node_at(doc_, i);
-    if (node.name != wanted) return true;
-    const std::string* class_attr = find_attr(node, "class");
-    if (class_attr != nullptr && class_list_contains(*class_attr, cls)) found.emplace(doc_, i);
+    if (doc_->name(node) != wanted) return true;
+    const std::optional<std::string_view> class_attr = find_attr(*doc_, node, "class");
+    if (class_attr && class_list_contains(*class_attr, cls)) found.emplace(doc_, i);
     return !found;
   });
   return found;
@@ -493,8 +529,7 @@ std::optional<Element> Element::find_first_with_class(std::string_view name,
 std::optional<Element> Element::find_by_id(std::string_view id) const {
   std::optional<Element> found;
   for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    const std::string* value = find_attr(node_at(doc_, i), "id");
-    if (value != nullptr && *value == id) found.emplace(doc_, i);
+    if (find_attr(*doc_, node_at(doc_, i), "id") == id) found.emplace(doc_, i);
     return !found;
   });
   return found;
@@ -504,7 +539,7 @@ std::vector<Element> Element::select(std::string_view selector) const {
   const CompoundSelector compound = parse_selector(selector);
   std::vector<Element> out;
   for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    if (compound.matches(node_at(doc_, i))) out.emplace_back(doc_, i);
+    if (compound.matches(*doc_, node_at(doc_, i))) out.emplace_back(doc_, i);
     return true;
   });
   return out;
@@ -514,8 +549,7 @@ std::optional<Element> Element::ancestor_with_id(std::string_view id) const {
   uint32_t i = index_;
   while (i != kRootIndex) {
     i = node_at(doc_, i).parent;
-    const std::string* value = find_attr(node_at(doc_, i), "id");
-    if (value != nullptr && *value == id) return Element(doc_, i);
+    if (find_attr(*doc_, node_at(doc_, i), "id") == id) return Element(doc_, i);
   }
   return std::nullopt;
 }

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -107,20 +108,41 @@ class PageDocument {
   // The document root: an element-like node with an empty name that holds everything.
   Element root() const { return Element(this, 0); }
 
-  // Implementation detail, public for the Element handle.
+  // Implementation detail, public for the Element handle and the page rules that
+  // walk the tree in one pass. The strings of all nodes (names, texts, attribute
+  // names and values) stand in one buffer, so a node is a small record that points
+  // into it: a page costs few allocations, and its tree stays compact.
+  struct Span {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
   struct Node {
     enum Kind : uint8_t { kRoot, kElement, kText } kind;
-    uint32_t parent;       // index of the parent; 0 for the root itself
-    uint32_t end;          // one past the last descendant (pre-order range)
-    std::string name;      // lower-case element name, empty for text and root
-    std::string text;      // text content for text nodes
-    std::vector<std::pair<std::string, std::string>> attrs;
+    uint32_t parent;  // index of the parent; 0 for the root itself
+    uint32_t end;     // one past the last descendant (pre-order range)
+    Span name;        // lower-case element name, empty for text and root
+    Span text;        // text content for text nodes
+    uint32_t first_attribute = 0;  // the node's attributes in attributes_
+    uint32_t attribute_count = 0;
+  };
+  struct Attribute {
+    Span name;  // lower case
+    Span value;
   };
   const std::vector<Node>& nodes() const { return nodes_; }
+  std::string_view name(const Node& node) const { return view(node.name); }
+  std::string_view text(const Node& node) const { return view(node.text); }
+  // The node's attributes in the order written, each name once (the first wins).
+  std::span<const Attribute> attributes(const Node& node) const {
+    return std::span<const Attribute>(attributes_).subspan(node.first_attribute, node.attribute_count);
+  }
+  std::string_view view(Span span) const { return std::string_view(strings_).substr(span.offset, span.length); }
 
  private:
   PageDocument() = default;
   std::vector<Node> nodes_;
+  std::vector<Attribute> attributes_;
+  std::string strings_;
   friend class PageBuilder;
 };
 

@@ -152,14 +152,15 @@ TableRows table_to_rows(const Element& table) {
   for (uint32_t i = table.index() + 1; i < table_end; ++i) {
     const auto& node = nodes[i];
     if (node.kind == PageDocument::Node::kText) {
-      const std::string_view piece = text::trim_white_space(node.text);
+      const std::string_view piece = text::trim_white_space(doc->text(node));
       if (piece.empty()) continue;
       piece_nodes.push_back(i);
       pieces.push_back(piece);
       piece_offset.push_back(piece_offset.back() + piece.size());
     } else if (node.kind == PageDocument::Node::kElement) {
-      if (node.name == "tr") trs.push_back(i);
-      else if (node.name == "td" || node.name == "th") cells.push_back(i);
+      const std::string_view name = doc->name(node);
+      if (name == "tr") trs.push_back(i);
+      else if (name == "td" || name == "th") cells.push_back(i);
     }
   }
   // [first, last) of the sorted `list` inside the element at `index`.

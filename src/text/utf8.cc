@@ -1,17 +1,31 @@
 #include "text/utf8.h"
 
+#include <cstring>
+
 namespace text {
 namespace {
 
 // Offset of the first character at or after `from` that repair replaces (an
 // ill-formed subpart, or with kNulIsBad a NUL byte), with its length in
 // `bad_length`; s.size() when there is none. Every page passes here twice on its
-// way in, so ASCII bytes are passed with one comparison; ICU decides on the rest.
+// way in (a fifth of a page read when it went byte by byte), so runs of ASCII are
+// passed eight bytes at a time; ICU decides on the rest.
 template <bool kNulIsBad>
 size_t next_unclean(std::string_view s, size_t from, size_t* bad_length) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
   const size_t n = s.size();
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
   for (size_t i = from; i < n;) {
+    // Eight bytes at a time while they are all clean ASCII: no high bit set and,
+    // with kNulIsBad, no byte zero (the usual has-zero-byte test).
+    for (uint64_t word; i + 8 <= n; i += 8) {
+      std::memcpy(&word, bytes + i, 8);
+      uint64_t stop = word & kHighBits;
+      if constexpr (kNulIsBad) stop |= (word - kOnes) & ~word & kHighBits;
+      if (stop != 0) break;
+    }
+    if (i >= n) break;
     const uint8_t b = bytes[i];
     if (kNulIsBad ? static_cast<uint8_t>(b - 1) < 0x7F : b < 0x80) {
       ++i;

@@ -88,7 +88,7 @@ TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
   const PageDocument mixed = PageDocument::parse("<p id=t TITLE=first Title=second title=third>x</p>");
   ASSERT_TRUE(mixed.root().find_by_id("t").has_value());
   EXPECT_EQ(mixed.root().find_by_id("t")->attr("title"), "first");
-  EXPECT_EQ(mixed.nodes()[mixed.root().find_by_id("t")->index()].attrs.size(), 2u);
+  EXPECT_EQ(mixed.nodes()[mixed.root().find_by_id("t")->index()].attribute_count, 2u);
 }
 
 TEST(PageDocumentParse, MalformedMarkupStillGivesATree) {
