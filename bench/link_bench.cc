@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
   const std::string direct = server.base_url();
   const uint16_t port = static_cast<uint16_t>(std::stoi(direct.substr(direct.rfind(':') + 1)));
   czt_test::LinkRelay relay(port, std::chrono::milliseconds(rtt_ms));
-  const std::string query = "?" + czt_bench::word_query(czt_bench::kVerbWord);
+  // Appended rather than "?" + ...: GCC 12 warns wrongly (-Wrestrict) on that form.
+  std::string query = "?";
+  query += czt_bench::word_query(czt_bench::kVerbWord);
 
   run_ours(direct, nullptr, 1, 2);  // warm-up: page cache, libraries, CA file in the OS cache
   const Lookups ours_direct = run_ours(direct, nullptr, rounds, lookups);

@@ -1,6 +1,7 @@
 // The real main window wired to a loopback HTTPS server that serves the test
 // fixture pages, for looking at the program by hand (and for screenshots) on a
-// machine without internet access. Words: žena, nést; anything else finds nothing.
+// machine without internet access. Words: žena, nést, and jet (homonym candidates
+// whose entries have tables); anything else finds nothing.
 #include <map>
 
 #include "app/main_window.h"
@@ -13,6 +14,11 @@ int main() {
   const std::map<std::string, std::string> pages = {
       {"slovo=%C5%BEena", "noun_zena.html"},
       {"slovo=n%C3%A9st", "verb_nest.html"},
+      {"slovo=jet", "homonyms_jet.html"},
+      {"id=101&dotaz=jet&ascii=0", "entry_jet_ride.html"},
+      {"id=102&dotaz=jet%20se&ascii=0", "entry_jet_plane.html"},
+      {"id=103&dotaz=j%C3%ADt&ascii=0", "entry_jet_ride.html"},
+      {"id=106&dotaz=jet&ascii=0", "entry_jet_plane.html"},
   };
   server.set_default([&](const czt_test::ReceivedRequest& req) {
     auto it = pages.find(req.query);
