@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     h.look_up(word);
     h.settle();
+    h.run_pending_events();
   }
   if (h.window().grid().cells().size() != 30) fail("the lookup did not draw 30 cells");
   char cells_file[] = "/tmp/czt-lookup-cells-XXXXXX";
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
       h.settle();
       ours.push_back(ms_since(t0));
       if (h.window().grid().cells().size() != 30) fail("a lookup did not draw 30 cells");
+      h.run_pending_events();
     };
     if (r % 2 == 0) {
       ours_once();

@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
           break;
       }
       h.settle();
+      h.run_pending_events();
       if (n % 50 == 0) samples.push_back(czt_test::resident_kb());
       if (n == 50) at_50 = samples.back();
     }

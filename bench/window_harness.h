@@ -53,6 +53,11 @@ class WindowHarness {
   void look_up(const std::string& word);
   // Draws whatever is still pending.
   void settle() { tk_->update_idletasks(); }
+  // Runs every pending event, as the program's event loop does between two key
+  // presses. Call it outside the timed part: without it the window events of every
+  // earlier lookup stay queued, and each `update idletasks` of a later lookup walks
+  // them all (a lookup took twice as long after 80 of them).
+  void run_pending_events() { tk_->update(); }
 
   // While on, a timer presses OK on any message box within a few milliseconds.
   void dismiss_dialogs();
