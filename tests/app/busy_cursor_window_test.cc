@@ -60,14 +60,7 @@ class BusyCursorWindowTest : public WindowTest {
 
   // Builds the window anew for another site (a closed port, a short time limit).
   void rebuild(const std::string& base_url, long data_timeout_s) {
-    window.reset();
-    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
-    reader::Site site;
-    site.base_url = base_url;
-    site.options.ca_file = test_ca_file();
-    site.options.data_timeout_s = data_timeout_s;
-    window = std::make_unique<app::MainWindow>(*tk, site);
-    tk->update();
+    rebuild_window(base_url, data_timeout_s);
     rest_pointer_on_word_field();
   }
 

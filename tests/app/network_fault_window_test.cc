@@ -71,14 +71,7 @@ class NetworkFaultWindowTest : public WindowTest {
   // The same window, but giving up on a silent server after one second.
   void SetUp() override {
     WindowTest::SetUp();
-    window.reset();
-    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
-    reader::Site site;
-    site.base_url = server->base_url();
-    site.options.ca_file = test_ca_file();
-    site.options.data_timeout_s = 1;
-    window = std::make_unique<app::MainWindow>(*tk, site);
-    tk->update();
+    rebuild_window(server->base_url(), 1);
   }
 
   // A working lookup first, so that the fault has a table to leave alone.

@@ -54,13 +54,7 @@ class ScalingWindowTest : public WindowTest {
     if (variable) setenv("CZECH_TABLES_SCALE", variable, 1);
     else unsetenv("CZECH_TABLES_SCALE");
     tk->call({"tk", "scaling", kUntouched});
-    window.reset();
-    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
-    reader::Site site;
-    site.base_url = server->base_url();
-    site.options.ca_file = test_ca_file();
-    window = std::make_unique<app::MainWindow>(*tk, site);
-    tk->update();
+    rebuild_window(server->base_url());
     return std::stod(tk->call({"tk", "scaling"}));
   }
 

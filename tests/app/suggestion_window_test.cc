@@ -21,18 +21,6 @@ class SuggestionWindowTest : public WindowTest {
     });
   }
 
-  // The window again, with the dictionary read from `folder`.
-  void rebuild_window(const std::string& folder) {
-    window.reset();
-    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
-    reader::Site site;
-    site.base_url = server->base_url();
-    site.options.ca_file = test_ca_file();
-    site.options.data_timeout_s = 5;
-    window = std::make_unique<app::MainWindow>(*tk, site, folder);
-    tk->update();
-  }
-
   std::string row() { return std::string(app::Widgets::kSuggestionFrame) + ".row"; }
   std::vector<std::string> buttons() {
     if (!tk->exists(row())) return {};
@@ -146,7 +134,7 @@ TEST_F(SuggestionWindowTest, AnEmptyWordLeavesTheBlock) {
 }
 
 TEST_F(SuggestionWindowTest, WithoutADictionaryNothingFoundIsAsBefore) {
-  rebuild_window(CZT_TEST_DATA_DIR "/empty_dictionary");
+  rebuild_window(server->base_url(), 5, CZT_TEST_DATA_DIR "/empty_dictionary");
   look_up("zena");
 
   ASSERT_EQ(dialogs.size(), 1u);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -39,13 +40,29 @@ class WindowTest : public ::testing::Test {
     unset_proxy_environment();
     server = std::make_unique<TlsServer>();
     tk = &shared_interp();
-    reader::Site site;
-    site.base_url = server->base_url();
-    site.options.ca_file = test_ca_file();
-    site.options.data_timeout_s = 5;
-    window = std::make_unique<app::MainWindow>(*tk, site);
+    window = std::make_unique<app::MainWindow>(*tk, site_at(server->base_url(), 5));
     tk->update();
     watch_for_dialogs();
+  }
+
+  // The site at `base_url`, trusted through the test CA, waiting `data_timeout_s`
+  // for data.
+  static reader::Site site_at(const std::string& base_url, long data_timeout_s) {
+    reader::Site site;
+    site.base_url = base_url;
+    site.options.ca_file = test_ca_file();
+    site.options.data_timeout_s = data_timeout_s;
+    return site;
+  }
+
+  // The window built anew (the old one and its widgets gone) for the site at
+  // `base_url`, with the spelling dictionary from `dictionary_folder`.
+  void rebuild_window(const std::string& base_url, long data_timeout_s = 5,
+                      const std::filesystem::path& dictionary_folder = suggest::kSystemDictionaryFolder) {
+    window.reset();
+    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
+    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), dictionary_folder);
+    tk->update();
   }
 
   // Tk keeps display-wide state (focus among it) that outlives an interpreter, so
