@@ -172,9 +172,9 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
     // Deliberately ignored: the candidates are offered whether or not the old grid
     // could be emptied.
   }
+  // The reader offers at most reader::kMaxCandidates of them.
   std::vector<view::ButtonBlock::Choice> choices;
-  for (size_t i = 0; i < items.size() && i < reader::kMaxCandidates; ++i)
-    choices.push_back({items[i].lemma_text, [this, c = items[i]] { pick_homonym(c); }});
+  for (const reader::HomonymCandidate& c : items) choices.push_back({c.lemma_text, [this, c] { pick_homonym(c); }});
   homonyms_.show(choices);
   tk_.set_var(kLemmaVar, "");
 }

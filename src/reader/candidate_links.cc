@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
 
@@ -15,13 +16,12 @@ namespace {
 // plus the bytes of its text. A page of ordinary links uses a tiny part of it.
 constexpr size_t kMaxLinkWork = size_t{32} << 20;
 
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+using text::is_ascii_digit;
+using text::is_ascii_letter;
+using text::is_hex_digit;
+
 bool is_scheme_char(char c) {
-  return is_ascii_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.';
-}
-bool is_hex_digit(char c) {
-  return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  return is_ascii_letter(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.';
 }
 int hex_value(char c) {
   if (is_ascii_digit(c)) return c - '0';
@@ -109,7 +109,7 @@ std::optional<std::string> href_query(std::string_view href) {
 
   // Scheme: a letter, then letters, digits, "+", "-" or ".", up to the first ":".
   if (size_t colon = rest.find(':'); colon != std::string_view::npos && colon > 0 &&
-                                      is_ascii_alpha(rest[0])) {
+                                      is_ascii_letter(rest[0])) {
     bool all_scheme_chars = true;
     for (size_t i = 1; i < colon; ++i) all_scheme_chars = all_scheme_chars && is_scheme_char(rest[i]);
     if (all_scheme_chars) rest.remove_prefix(colon + 1);

@@ -6,23 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace reader {
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Removes the quotes of an HTTP quoted-string and its backslash escapes.
 std::string unquote(std::string_view v) {
@@ -80,7 +70,8 @@ std::string charset_from_content_type(std::string_view content_type) {
     std::string_view param = content_type.substr(start, std::min(i, content_type.size()) - start);
     size_t eq = param.find('=');
     using text::trim_ascii_white_space;
-    if (eq != std::string_view::npos && iequals(trim_ascii_white_space(param.substr(0, eq)), "charset")) {
+    if (eq != std::string_view::npos &&
+        text::equals_ascii_ci(trim_ascii_white_space(param.substr(0, eq)), "charset")) {
       return std::string(trim_ascii_white_space(unquote(trim_ascii_white_space(param.substr(eq + 1)))));
     }
   }

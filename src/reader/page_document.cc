@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
 
@@ -25,28 +26,14 @@ namespace {
 
 using Node = PageDocument::Node;
 using Span = PageDocument::Span;
+using text::ascii_lower;
+using text::ascii_lowered;
+using text::equals_ascii_ci;
+using text::is_ascii_letter;
 
 constexpr uint32_t kRootIndex = 0;
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ascii_lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = ascii_lower(c);
-  return out;
-}
-
 bool is_markup_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Whether `s` is `lower` (ASCII, lower case) without regard to case.
-bool equals_ascii_ci(std::string_view s, std::string_view lower) {
-  if (s.size() != lower.size()) return false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (ascii_lower(s[i]) != lower[i]) return false;
-  }
-  return true;
-}
 
 // Position of the first `needle` (ASCII, lower case) at or after `from`, compared
 // without regard to case; npos when there is none.
@@ -225,7 +212,6 @@ class PageBuilder {
   static std::string_view as_view(const xmlChar* s) {
     return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
   }
-
 
   // Counts `items` more nodes and attributes and `bytes` more text against the
   // document's bounds; false (and the parse stopped) past either.

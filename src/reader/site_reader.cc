@@ -22,25 +22,14 @@ std::optional<FoundTable> best_table(const PageDocument& page) {
   return FoundTable{std::move(*rows), extract_base_form(page)};
 }
 
-PageResult read_word(const PageDocument& page) {
-  if (std::optional<FoundTable> table = best_table(page)) return std::move(*table);
-  std::vector<HomonymCandidate> candidates = extract_homonyms(page);
-  if (!candidates.empty()) return candidates;
-  return NothingFound{};
-}
-
-PageResult read_entry(const PageDocument& page) {
-  if (std::optional<FoundTable> table = best_table(page)) return std::move(*table);
-  return NothingFound{};
-}
-
-// One GET on the kept client, then the page rules. A page past the parser's bounds
-// fails like a body past the size cap, with its own kind.
-template <typename Read>
-PageResult request_page(HttpClient& client, const std::string& url, Read read) {
+// One GET on the kept client, then the page rules (read_word_page or
+// read_entry_page). A page past the parser's bounds fails like a body past the size
+// cap, with its own kind.
+PageResult request_page(HttpClient& client, const std::string& url,
+                        PageResult (*read)(std::string_view body, std::string_view content_type)) {
   HttpResponse response = client.get(url);
   try {
-    return read(parse_body(response.body, response.content_type));
+    return read(response.body, response.content_type);
   } catch (const PageLimitError& e) {
     throw FetchError(e.limit() == PageLimit::kTooDeep ? FetchFailure::kTooDeep : FetchFailure::kTooLarge,
                      e.what());
@@ -52,20 +41,26 @@ PageResult request_page(HttpClient& client, const std::string& url, Read read) {
 SiteReader::SiteReader(Site site) : base_url_(std::move(site.base_url)), client_(std::move(site.options)) {}
 
 PageResult SiteReader::look_up(std::string_view word) {
-  return request_page(client_, word_page_url(base_url_, word), read_word);
+  return request_page(client_, word_page_url(base_url_, word), read_word_page);
 }
 
 PageResult SiteReader::open_candidate(const HomonymCandidate& candidate) {
   if (candidate.id_value.empty()) return NothingFound{};
-  return request_page(client_, entry_page_url(base_url_, candidate.id_value, candidate.query), read_entry);
+  return request_page(client_, entry_page_url(base_url_, candidate.id_value, candidate.query), read_entry_page);
 }
 
 PageResult read_word_page(std::string_view body, std::string_view content_type) {
-  return read_word(parse_body(body, content_type));
+  const PageDocument page = parse_body(body, content_type);
+  if (std::optional<FoundTable> table = best_table(page)) return std::move(*table);
+  std::vector<HomonymCandidate> candidates = extract_homonyms(page);
+  if (!candidates.empty()) return candidates;
+  return NothingFound{};
 }
 
 PageResult read_entry_page(std::string_view body, std::string_view content_type) {
-  return read_entry(parse_body(body, content_type));
+  const PageDocument page = parse_body(body, content_type);
+  if (std::optional<FoundTable> table = best_table(page)) return std::move(*table);
+  return NothingFound{};
 }
 
 }  // namespace reader

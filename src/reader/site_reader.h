@@ -62,8 +62,9 @@ class SiteReader {
   HttpClient client_;
 };
 
-// The page rules of the two entry points on a body already fetched, for the
-// benchmarks and fuzz targets: decoded by the Content-Type's charset, parsed, read.
+// The page rules of the two entry points on a body already fetched (the entry points
+// use them, and so do the benchmarks and fuzz targets): decoded by the
+// Content-Type's charset, parsed, read.
 // Throws PageLimitError for a page past the parser's bounds.
 PageResult read_word_page(std::string_view body, std::string_view content_type);
 PageResult read_entry_page(std::string_view body, std::string_view content_type);

@@ -96,8 +96,8 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
 
   auto is_word = [dict](const std::u32string& w) { return dict->is_word(text::to_utf8(w)); };
   std::vector<MarkedWord> same_case = find_marked_words(word, is_word, kMaxChecks, &dict->mark_statistics(), kCostMargin);
-  // Fewest changed marks first; among equals, a base form before an inflected form
-  // ("děla" and "dělá" both come from "dela"; the base form is the likelier lookup).
+  // Base forms before inflected forms ("děla" and "dělá" both come from "dela"; the
+  // base form is the likelier lookup), then the likelier spelling first.
   std::vector<std::pair<MarkedWord, bool>> ranked;
   for (MarkedWord& m : same_case) {
     bool base = dict->is_base_form(text::to_utf8(m.word));
@@ -117,7 +117,8 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
     auto is_name = [&](const std::u32string& w) { return is_word(w) && !is_word(lower_case(w)); };
     const std::u32string name = capitalised(word);
     if (is_name(name)) add_unique(&words, text::to_utf8(name));
-    for (const MarkedWord& m : find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin)) add_unique(&words, text::to_utf8(m.word));
+    for (const MarkedWord& m : find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin))
+      add_unique(&words, text::to_utf8(m.word));
   }
 
   const std::string typed_utf8 = text::to_utf8(word);

@@ -17,10 +17,9 @@ Tooltip::Tooltip(tk::Interp& tk, std::string path) : tk_(tk), path_(std::move(pa
     if (!a.empty()) on_enter(a[0]);
   });
   tk_.define(kLeaveCommand, [this](const std::vector<std::string>&) { on_leave(); });
-  tk_.call({"bind", kBindTag, "<Enter>", "::czt::tooltip_enter %W"});
-  tk_.call({"bind", kBindTag, "<Leave>", "::czt::tooltip_leave"});
-  tk_.call({"bind", kBindTag, "<ButtonPress>", "::czt::tooltip_leave"});
-  tk_.call({"bind", kBindTag, "<Destroy>", "::czt::tooltip_leave"});
+  tk_.call({"bind", kBindTag, "<Enter>", std::string(kEnterCommand) + " %W"});
+  for (const char* event : {"<Leave>", "<ButtonPress>", "<Destroy>"})
+    tk_.call({"bind", kBindTag, event, kLeaveCommand});
 }
 
 Tooltip::~Tooltip() {
