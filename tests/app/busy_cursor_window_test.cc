@@ -24,7 +24,7 @@ using std::chrono::milliseconds;
 // A themed watch may be animated, its image changing from moment to moment; with
 // no theme to be found the X core cursors are drawn, which stand still. Set before
 // main(), so before this process opens the display and Xcursor reads its path.
-const bool kCoreCursors = (setenv("XCURSOR_PATH", "/nonexistent", 1), true);
+[[maybe_unused]] const bool kCoreCursors = (setenv("XCURSOR_PATH", "/nonexistent", 1), true);
 
 // The cursor the X server draws now, as its image; any thread. (Cursor names are
 // not reliable: a themed cursor may come without one.)
@@ -83,7 +83,6 @@ class BusyCursorWindowTest : public WindowTest {
     tk->flush_display();
     pump(50);
     field_ = shown_cursor();
-    ASSERT_TRUE(kCoreCursors);
     ASSERT_FALSE(watch_.pixels.empty());
     ASSERT_NE(watch_, field_);
   }

@@ -20,13 +20,6 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // Runs the program with `args` and no display: a window it tried to open would end
 // it with status 1 and "ウィンドウを開けません".
 Outcome run_without_display(const std::string& args) {
@@ -78,26 +71,14 @@ TEST(CommandLine, AWordIsLookedUpOnceAtStart) {
   std::string dialog;
   for (int i = 0; i < 150 && dialog.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    FILE* p = popen("xdotool search --onlyvisible --classname '^__tk__messagebox$' 2>/dev/null | head -n1", "r");
-    char buf[64] = {};
-    if (p) {
-      if (fgets(buf, sizeof buf, p)) dialog = buf;
-      pclose(p);
-    }
-    while (!dialog.empty() && dialog.back() == '\n') dialog.pop_back();
+    dialog = command_output("xdotool search --onlyvisible --classname '^__tk__messagebox$' 2>/dev/null | head -n1");
   }
-  std::string title;
-  if (!dialog.empty()) {
-    FILE* p = popen(("xdotool getwindowname " + dialog).c_str(), "r");
-    char buf[128] = {};
-    if (p && fgets(buf, sizeof buf, p)) title = buf;
-    if (p) pclose(p);
-  }
+  const std::string title = dialog.empty() ? "" : command_output("xdotool getwindowname " + dialog);
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_FALSE(dialog.empty()) << "no dialog appeared";
-  EXPECT_EQ(title, "入力エラー\n");
+  EXPECT_EQ(title, "入力エラー");
 }
 
 }  // namespace

@@ -57,11 +57,7 @@ class HomonymWindowTest : public WindowTest {
            {"id=402&dotaz=los&ascii=0", page("entry_jet_plane.html")}});
   }
 
-  std::vector<std::string> labels() {
-    std::vector<std::string> out;
-    for (const auto& b : candidate_buttons()) out.push_back(tk->call({b, "cget", "-text"}));
-    return out;
-  }
+  std::vector<std::string> labels() { return block_labels(app::Widgets::kHomonymFrame); }
   std::string button(size_t i) { return candidate_buttons().at(i); }
   std::string cget(const std::string& widget, const char* option) { return tk->call({widget, "cget", option}); }
 

@@ -9,12 +9,6 @@ namespace {
 
 class KeysWindowTest : public WindowTest {
  protected:
-  void TearDown() override {
-    // The fonts belong to the interpreter that the tests share.
-    window->zoom().zoom(view::Zoom::kReset);
-    WindowTest::TearDown();
-  }
-
   // A key with Control (and more modifiers) held, to the focused `widget`.
   void press_with(const std::string& widget, const std::string& modifiers, const std::string& key) {
     tk->call({"focus", "-force", widget});
@@ -44,7 +38,6 @@ TEST_F(KeysWindowTest, EscapeEmptiesTheWordFieldAndFocusesIt) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   const size_t requests = server->request_count();
-  type_word("pes");
   for (const std::string& from : {std::string(app::Widgets::kFetchButton), window->grid().cells().at(4),
                                   std::string(app::Widgets::kEntry)}) {
     type_word("pes");

@@ -69,10 +69,7 @@ class PlainServer {
 class NetworkFaultWindowTest : public WindowTest {
  protected:
   // The same window, but giving up on a silent server after one second.
-  void SetUp() override {
-    WindowTest::SetUp();
-    rebuild_window(server->base_url(), 1);
-  }
+  NetworkFaultWindowTest() { data_timeout_s = 1; }
 
   // A working lookup first, so that the fault has a table to leave alone.
   void show_first_table() {

@@ -16,17 +16,6 @@ namespace {
 
 using ::testing::StartsWith;
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
 // Starts the real program (optionally with LD_PRELOAD) and returns its pid.
 pid_t start_program(const char* preload) {
   pid_t pid = fork();
@@ -54,7 +43,7 @@ bool wait_exit(pid_t pid, int seconds, int* status) {
 std::string wait_for_window(const std::string& classname) {
   for (int i = 0; i < 150; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string w = run("xdotool search --onlyvisible --classname '^" + classname + "$' 2>/dev/null | head -n1");
+    std::string w = command_output("xdotool search --onlyvisible --classname '^" + classname + "$' 2>/dev/null | head -n1");
     if (!w.empty()) return w;
   }
   return {};
@@ -79,11 +68,11 @@ TEST(StartupFailure, RealProgramShowsOnlyTheErrorDialogAndExitsNonZero) {
   std::string dialog = wait_for_window("__tk__messagebox");
   ASSERT_FALSE(dialog.empty()) << "no message box appeared";
   // Titles are UTF-8 (_NET_WM_NAME), which xdotool's name search does not match.
-  EXPECT_EQ(run("xdotool getwindowname " + dialog), "起動エラー");
+  EXPECT_EQ(command_output("xdotool getwindowname " + dialog), "起動エラー");
   // The program's main window (WM_CLASS "czech-tables") never shows.
-  EXPECT_EQ(run("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null"), "");
+  EXPECT_EQ(command_output("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null"), "");
 
-  run("xdotool windowfocus --sync " + dialog + " key --clearmodifiers Return 2>/dev/null");
+  command_output("xdotool windowfocus --sync " + dialog + " key --clearmodifiers Return 2>/dev/null");
 
   int status = 0;
   ASSERT_TRUE(wait_exit(pid, 10, &status)) << "the program did not end after the dialog was dismissed";
@@ -97,9 +86,9 @@ TEST(ProgramExit, ClosingTheWindowEndsWithStatusZero) {
   ASSERT_GT(pid, 0);
   std::string window = wait_for_window("czech-tables");
   ASSERT_FALSE(window.empty()) << "the main window did not appear";
-  EXPECT_EQ(run("xdotool getwindowname " + window), "チェコ語変化表");
+  EXPECT_EQ(command_output("xdotool getwindowname " + window), "チェコ語変化表");
 
-  run(std::string(CZT_SEND_WM_DELETE) + " " + window);
+  command_output(std::string(CZT_SEND_WM_DELETE) + " " + window);
   int status = 0;
   ASSERT_TRUE(wait_exit(pid, 10, &status)) << "the program did not end when its window was closed";
   ASSERT_TRUE(WIFEXITED(status));

@@ -21,16 +21,8 @@ class SuggestionWindowTest : public WindowTest {
     });
   }
 
-  std::string row() { return std::string(app::Widgets::kSuggestionFrame) + ".row"; }
-  std::vector<std::string> buttons() {
-    if (!tk->exists(row())) return {};
-    return tk->call_list({"winfo", "children", row()});
-  }
-  std::vector<std::string> button_texts() {
-    std::vector<std::string> out;
-    for (const auto& b : buttons()) out.push_back(tk->call({b, "cget", "-text"}));
-    return out;
-  }
+  std::vector<std::string> buttons() { return block_buttons(app::Widgets::kSuggestionFrame); }
+  std::vector<std::string> button_texts() { return block_labels(app::Widgets::kSuggestionFrame); }
   // The block is gone: unpacked and empty.
   void expect_no_block() {
     EXPECT_FALSE(suggestions_shown());
@@ -153,8 +145,7 @@ TEST_P(NoWordsMeant, InputThatIsNoWordGetsOnlyTheDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NoWordsMeant,
-                         ::testing::Values("女性", "12345", std::string(500, 'z'), "zena\xf0\x9f\x98\x80"),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         ::testing::Values("女性", "12345", std::string(500, 'z'), "zena\xf0\x9f\x98\x80"));
 
 TEST_F(SuggestionWindowTest, LookUpFromOutsideActsAsTypingAndReturn) {
   // What the command line's word does at start.

@@ -9,7 +9,7 @@
 
 #include "reader/page_document.h"
 
-#include "test_helpers.h"
+#include "text/utf8.h"
 
 namespace reader {
 
@@ -20,7 +20,7 @@ void PrintTo(const HomonymCandidate& c, std::ostream* os) {
 
 namespace {
 
-constexpr const char* kFffd = "\xEF\xBF\xBD";  // U+FFFD
+const std::string kFffd(text::kReplacementCharacter);
 
 struct HrefCase {
   const char* href;

@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A wrong mark is mended; a decomposed mark counts as typed.
                       FirstWordCase{"žéna", "žena"}, FirstWordCase{"ze\xcc\x81na", "žena"},
                       // Nothing differs only in marks: the dictionary's own suggestion.
-                      FirstWordCase{"xylofom", "xylofon"}),
-    [](const auto& info) { return std::to_string(info.index); });
+                      FirstWordCase{"xylofom", "xylofon"}));
 
 struct NothingCase {
   const char* name;

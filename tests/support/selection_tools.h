@@ -22,30 +22,14 @@
 #include <thread>
 #include <vector>
 
+#include "event_loop.h"
 #include "tk/interp.h"
 
 extern char** environ;
 
 namespace czt_test {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// Runs the event loop until `until`.
-inline void pump_until(tk::Interp& tk, Clock::time_point until) {
-  while (Clock::now() < until) {
-    if (!tk.do_one_event(false)) std::this_thread::sleep_for(milliseconds(2));
-  }
-}
-
-// Runs the event loop until `done()` holds or `limit` has passed; returns done().
-inline bool pump_while_not(tk::Interp& tk, const std::function<bool()>& done, milliseconds limit) {
-  auto until = Clock::now() + limit;
-  while (!done() && Clock::now() < until) {
-    if (!tk.do_one_event(false)) std::this_thread::sleep_for(milliseconds(2));
-  }
-  return done();
-}
 
 // A double-click of the left button at (x, y) in `widget`: two presses and
 // releases at one spot, so that Tk's binding machinery sees a real double click

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,11 +22,26 @@ inline constexpr int kSanitizerSlowdown = 1;
 #endif
 
 // The bytes of tests/data/<name>; "" when the file cannot be read.
-inline std::string read_fixture(const std::string& name) {
-  std::ifstream in(std::string(CZT_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+inline std::string read_fixture(const std::string& name) { return read_file(std::string(CZT_TEST_DATA_DIR) + "/" + name); }
+
+// What a shell command prints on standard output, without trailing line breaks and
+// spaces; "" when it cannot be run.
+inline std::string command_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
 }
 
 // `s` written n times.

@@ -9,13 +9,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "event_loop.h"
 #include "test_helpers.h"
 #include "tls_server.h"
 #include "tk/interp.h"
@@ -32,18 +31,19 @@ struct SeenDialog {
   bool suggestions_when_shown = false;  // the "もしかして：" block
 };
 
-using czt_test::read_fixture;
-
 class WindowTest : public ::testing::Test {
  public:
   void SetUp() override {
     unset_proxy_environment();
     server = std::make_unique<TlsServer>();
     tk = &shared_interp();
-    window = std::make_unique<app::MainWindow>(*tk, site_at(server->base_url(), 5));
+    window = std::make_unique<app::MainWindow>(*tk, site_at(server->base_url(), data_timeout_s));
     tk->update();
     watch_for_dialogs();
   }
+
+  // How long the window's requests wait for data; a suite sets it in its constructor.
+  long data_timeout_s = 5;
 
   // The site at `base_url`, trusted through the test CA, waiting `data_timeout_s`
   // for data.
@@ -60,7 +60,7 @@ class WindowTest : public ::testing::Test {
   void rebuild_window(const std::string& base_url, long data_timeout_s = 5,
                       const std::filesystem::path& dictionary_folder = suggest::kSystemDictionaryFolder) {
     window.reset();
-    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
+    destroy_widgets();
     window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), dictionary_folder);
     tk->update();
   }
@@ -68,11 +68,18 @@ class WindowTest : public ::testing::Test {
   // Tk keeps display-wide state (focus among it) that outlives an interpreter, so
   // the tests of one process share one interpreter and get a fresh window each.
   void TearDown() override {
+    // The fonts belong to the interpreter too: a test that zoomed or resized them
+    // leaves them at the size the next window starts with.
+    if (window) window->zoom().zoom(view::Zoom::kReset);
     window.reset();
     tk->cancel_timers();
-    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
+    destroy_widgets();
     tk->update();
     server.reset();
+  }
+
+  void destroy_widgets() {
+    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
   }
 
   static tk::Interp& shared_interp() {
@@ -115,12 +122,7 @@ class WindowTest : public ::testing::Test {
   }
 
   // Runs the event loop for about `ms` milliseconds.
-  void pump(int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      if (!tk->do_one_event(false)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
+  void pump(int ms) { pump_until(*tk, Clock::now() + std::chrono::milliseconds(ms)); }
 
   std::string cell_text(const std::string& cell) { return tk->call({cell, "get", "1.0", "end-1c"}); }
   std::vector<std::string> cell_texts() {
@@ -134,11 +136,19 @@ class WindowTest : public ::testing::Test {
   std::string lemma() { return tk->get_var(app::kLemmaVar); }
   bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::kHomonymFrame}) == "pack"; }
   bool suggestions_shown() { return tk->call({"winfo", "manager", app::Widgets::kSuggestionFrame}) == "pack"; }
-  std::vector<std::string> candidate_buttons() {
-    std::string row = std::string(app::Widgets::kHomonymFrame) + ".row";
+  // The buttons of the button block in `frame` (the candidates' or the words
+  // meant), in order, and their labels.
+  std::vector<std::string> block_buttons(const std::string& frame) {
+    const std::string row = frame + ".row";
     if (!tk->exists(row)) return {};
     return tk->call_list({"winfo", "children", row});
   }
+  std::vector<std::string> block_labels(const std::string& frame) {
+    std::vector<std::string> out;
+    for (const auto& b : block_buttons(frame)) out.push_back(tk->call({b, "cget", "-text"}));
+    return out;
+  }
+  std::vector<std::string> candidate_buttons() { return block_buttons(app::Widgets::kHomonymFrame); }
 
   std::unique_ptr<TlsServer> server;
   tk::Interp* tk = nullptr;

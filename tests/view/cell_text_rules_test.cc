@@ -116,9 +116,10 @@ const std::vector<TextCase> kEveryRuleGlossesItsHeaderCases = {
     {"verbální substantivum", "verbální substantivum(動名詞)"},
 };
 
+// One check, two case lists (instantiated below under their own names).
 class ConvertCzTermsTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(ConvertCzTermsTest, EveryRuleGlossesItsHeader) {
+TEST_P(ConvertCzTermsTest, Glosses) {
   const TextCase& c = GetParam();
   EXPECT_EQ(convert_cz_terms(c.input), c.expected) << "input: [" << c.input << "]";
 }
@@ -164,11 +165,6 @@ const std::vector<TextCase> kBoundariesSpacingAndCaseCases = {
     {"a 1 2", "a 1"},
     {"2", "2"},
 };
-
-TEST_P(ConvertCzTermsTest, BoundariesSpacingAndCase) {
-  const TextCase& c = GetParam();
-  EXPECT_EQ(convert_cz_terms(c.input), c.expected) << "input: [" << c.input << "]";
-}
 
 INSTANTIATE_TEST_SUITE_P(BoundariesSpacingAndCase, ConvertCzTermsTest,
                          ::testing::ValuesIn(kBoundariesSpacingAndCaseCases));
@@ -326,12 +322,14 @@ const std::vector<HighlightRangesCase> kHighlightRangesCases = {
     {"", "jet", {}},
 };
 
+// One check, two case lists (instantiated under their own names).
 class HighlightRangesTest : public ::testing::TestWithParam<HighlightRangesCase> {};
 
-TEST_P(HighlightRangesTest, Cases) {
+TEST_P(HighlightRangesTest, FindsWholeWordsAndNeverThrows) {
   const HighlightRangesCase& c = GetParam();
-  EXPECT_EQ(ranges_of(c.text, c.word), c.expected)
-      << "text: [" << c.text << "] word: [" << c.word << "]";
+  std::vector<std::string> got;
+  EXPECT_NO_THROW(got = ranges_of(c.text, c.word)) << "word: [" << c.word << "]";
+  EXPECT_EQ(got, c.expected) << "text: [" << c.text << "] word: [" << c.word << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HighlightRangesTest, ::testing::ValuesIn(kHighlightRangesCases));
@@ -372,13 +370,6 @@ const std::vector<HighlightRangesCase> kMetacharactersAreLiteralAndNeverThrowCas
     {std::string("a \0 b", 5), std::string(1, '\0'), {"1.2-1.3"}},
     {"a \xFF b", "\xFF", {"1.2-1.3"}},  // ill-formed bytes read as U+FFFD
 };
-
-TEST_P(HighlightRangesTest, MetacharactersAreLiteralAndNeverThrow) {
-  const HighlightRangesCase& c = GetParam();
-  std::vector<std::string> got;
-  EXPECT_NO_THROW(got = ranges_of(c.text, c.word)) << "word: [" << c.word << "]";
-  EXPECT_EQ(got, c.expected) << "text: [" << c.text << "] word: [" << c.word << "]";
-}
 
 INSTANTIATE_TEST_SUITE_P(MetacharactersAreLiteralAndNeverThrow, HighlightRangesTest,
                          ::testing::ValuesIn(kMetacharactersAreLiteralAndNeverThrowCases));

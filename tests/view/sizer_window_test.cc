@@ -27,12 +27,6 @@ constexpr const char* kHomonymPage =
 
 class SizerWindowTest : public WindowTest {
  protected:
-  void TearDown() override {
-    // A test may have resized the shared cell font; later tests expect the real one.
-    tk->try_call({"font", "configure", view::kCellFont, "-size", 16});
-    WindowTest::TearDown();
-  }
-
   std::vector<std::string> grips() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}); }
   std::string grip(int j) { return grips().at(j); }
 

@@ -14,12 +14,7 @@ class TooltipWindowTest : public WindowTest {
 
   // Runs the event loop until the tooltip shows or `ms` have passed.
   bool shows_within(int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      if (window->tooltip().showing()) return true;
-      pump(10);
-    }
-    return window->tooltip().showing();
+    return pump_while_not(*tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(ms));
   }
   std::string first_grip() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).at(0); }
 };
