@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fixture_pages.h"
+#include "bench_stats.h"
 #include "link_relay.h"
 #include "reader/site_reader.h"
 #include "tls_server.h"
@@ -29,21 +30,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using czt_bench::Clock;
+using czt_bench::median;
+using czt_bench::ms_since;
 
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-[[noreturn]] void fail(const std::string& why) {
-  std::fprintf(stderr, "link_bench: %s\n", why.c_str());
-  std::exit(1);
-}
+[[noreturn]] void fail(const std::string& why) { czt_bench::fail("link_bench", why); }
 
 struct Lookups {
   std::vector<double> first_ms, repeat_ms;
@@ -127,19 +118,17 @@ int main(int argc, char** argv) {
   const std::string page = czt_bench::verb_word_page();
   czt_bench::ServerProcess server(std::map<std::string, std::string>{{czt_bench::word_query(czt_bench::kVerbWord), page}});
   const std::string direct = server.base_url();
-  const uint16_t port = static_cast<uint16_t>(std::stoi(direct.substr(direct.rfind(':') + 1)));
-  czt_test::LinkRelay relay(port, std::chrono::milliseconds(rtt_ms));
-  // Appended rather than "?" + ...: GCC 12 warns wrongly (-Wrestrict) on that form.
-  std::string query = "?";
-  query += czt_bench::word_query(czt_bench::kVerbWord);
+  czt_test::LinkRelay relay(static_cast<uint16_t>(server.port()), std::chrono::milliseconds(rtt_ms));
+  const std::string direct_url = reader::word_page_url(direct, czt_bench::kVerbWord);
+  const std::string link_url = reader::word_page_url(relay.base_url(), czt_bench::kVerbWord);
 
   run_ours(direct, nullptr, 1, 2);  // warm-up: page cache, libraries, CA file in the OS cache
   const Lookups ours_direct = run_ours(direct, nullptr, rounds, lookups);
   const Lookups ours_link = run_ours(relay.base_url(), &relay, rounds, lookups);
-  const Lookups curl_direct = run_curl(curl, direct + query, false, nullptr, rounds);
-  const Lookups curl_link = run_curl(curl, relay.base_url() + query, false, &relay, rounds);
-  const Lookups curlz_direct = run_curl(curl, direct + query, true, nullptr, rounds);
-  const Lookups curlz_link = run_curl(curl, relay.base_url() + query, true, &relay, rounds);
+  const Lookups curl_direct = run_curl(curl, direct_url, false, nullptr, rounds);
+  const Lookups curl_link = run_curl(curl, link_url, false, &relay, rounds);
+  const Lookups curlz_direct = run_curl(curl, direct_url, true, nullptr, rounds);
+  const Lookups curlz_link = run_curl(curl, link_url, true, &relay, rounds);
 
   const double rtt = rtt_ms;
   auto added = [rtt](const std::vector<double>& link, const std::vector<double>& direct) {

@@ -27,6 +27,7 @@
 #include <curl/curl.h>
 
 #include "fixture_pages.h"
+#include "bench_stats.h"
 #include "reader/site_reader.h"
 #include "tls_server.h"
 #include "window_harness.h"
@@ -35,22 +36,11 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using czt_bench::Clock;
+using czt_bench::median;
+using czt_bench::ms_since;
 
-double ms_since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-[[noreturn]] void fail(const std::string& why) {
-  std::fprintf(stderr, "lookup_bench: %s\n", why.c_str());
-  std::exit(1);
-}
+[[noreturn]] void fail(const std::string& why) { czt_bench::fail("lookup_bench", why); }
 
 // The reference script in a wish process, driven over its standard input and output.
 class Reference {
@@ -189,7 +179,8 @@ int main(int argc, char** argv) {
   reader::RequestOptions options;
   options.ca_file = czt_test::system_and_test_ca_file();
   reader::SiteReader site_reader(reader::Site{server.base_url(), options});
-  WarmFetch warm(server.base_url() + "?" + czt_bench::word_query(word), options.ca_file);
+  site_reader.look_up(word);  // its connection and trust store, as the window's are
+  WarmFetch warm(reader::word_page_url(server.base_url(), word), options.ca_file);
 
   std::vector<double> ours, floor, fetch, warm_fetch;
   for (int r = 0; r < rounds; ++r) {

@@ -24,6 +24,7 @@
 #include "hostile_shapes.h"
 #include "process_memory.h"
 #include "reader/page_document.h"
+#include "test_helpers.h"
 #include "window_harness.h"
 
 extern char** environ;
@@ -41,14 +42,10 @@ std::vector<Page> bound_pages() {
   const std::string table =
       "<table><tr><th>pád</th><th>jednotné číslo</th></tr><tr><td>1. pád</td><td>žena</td></tr>"
       "<tr><td>2. pád</td><td>ženy</td></tr></table>";
-  auto repeat = [](const std::string& unit, size_t n) {
-    std::string out;
-    out.reserve(unit.size() * n);
-    for (size_t i = 0; i < n; ++i) out += unit;
-    return out;
-  };
+  using czt_test::repeat;
   return {
-      {"tiny_elements_under_the_node_bound", repeat("<p>x", reader::kMaxDocumentItems / 2 - 100) + table, "žena"},
+      {"tiny_elements_under_the_node_bound",
+       repeat("<p>x", static_cast<int>(reader::kMaxDocumentItems / 2 - 100)) + table, "žena"},
       {"tiny_elements_8MB_past_the_node_bound", repeat("<p>x", 2'000'000) + table, "žena"},
       {"attributes_under_the_node_bound", repeat("<i a b c d e f g h>x</i>\n", 90'000) + table, "žena"},
       {"text_7MB_in_one_cell",

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "suggest/czech_marks.h"
 #include "suggest/dictionary.h"
 #include "suggest/word_suggester.h"
@@ -28,17 +29,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[i];
-}
+using czt_bench::Clock;
+using czt_bench::ms_since;
+using czt_bench::percentile;
 
 // Base forms with a Czech mark, every k-th of them, `n` in all.
 std::vector<std::string> sample_words(const std::string& dic, size_t n) {

@@ -1,7 +1,7 @@
 // Shared parts of the window benchmarks: the fixture pages served over loopback
 // HTTPS from a child process, the real main window built as the program builds it,
-// a Return key press as the window system delivers it, automatic dismissal of the
-// modal dialogs, and the process's resident memory.
+// a Return key press as the window system delivers it, and automatic dismissal of
+// the modal dialogs.
 #pragma once
 
 #include <sys/types.h>
@@ -29,6 +29,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   std::string base_url() const;
+  int port() const { return port_; }
 
  private:
   pid_t pid_ = -1;

@@ -1,7 +1,7 @@
 // Reading a page from arbitrary bytes, as a lookup does after the request: the
 // body decoded by a charset name, parsed, its tables read and chosen, its base
-// form and its homonym candidates extracted; then the same bytes through the two
-// entry points the lookups use.
+// form and its homonym candidates extracted; then the same bytes through the word
+// page's entry point, which must agree.
 //
 // Input: a charset name, a newline, then the body. Without a newline the whole
 // input is the body and the charset is empty (no Content-Type charset).
@@ -92,34 +92,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool qualifies = reader::best_declension_rows({table}).has_value();
     require(!qualifies || rows.size() >= 3, "a declension table has 3 rows");
   }
-  if (const auto best = reader::best_declension_rows(tables)) {
-    require(best->size() >= 3, "the chosen table qualifies");
-  }
+  const std::optional<reader::TableRows> best = reader::best_declension_rows(tables);
+  require(!best || best->size() >= 3, "the chosen table qualifies");
 
   const std::string lemma = reader::extract_base_form(page);
   require(valid_utf8(lemma), "base form is UTF-8");
 
-  for (const reader::HomonymCandidate& c : reader::extract_homonyms(page)) {
+  const std::vector<reader::HomonymCandidate> candidates = reader::extract_homonyms(page);
+  for (const reader::HomonymCandidate& c : candidates) {
     require(!c.lemma_text.empty() && !c.id_value.empty(), "candidates carry a label and an id");
     require(valid_utf8(c.lemma_text) && valid_utf8(c.id_value) && valid_utf8(c.query),
             "candidate values are UTF-8");
   }
 
-  // The entry points read the same document (the Content-Type carries the charset).
+  // The lookup's own entry point on the same bytes gives what the steps above gave,
+  // when the Content-Type carries the charset unchanged.
   const std::string content_type = "text/html; charset=" + std::string(charset);
-  for (const bool entry_page : {false, true}) {
-    reader::PageResult result;
-    try {
-      result = entry_page ? reader::read_entry_page(body, content_type) : reader::read_word_page(body, content_type);
-    } catch (const reader::PageLimitError&) {
-      continue;  // the charset as a Content-Type parameter may decode to another text
-    }
-    if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
-      require(table->rows.size() >= 3, "a table found qualifies");
-      require(valid_utf8(table->base_form), "base form is UTF-8");
-    } else if (const auto* candidates = std::get_if<std::vector<reader::HomonymCandidate>>(&result)) {
-      require(!entry_page, "an entry page offers no candidates");
-      require(!candidates->empty(), "candidates are offered only when there are some");
+  if (reader::charset_from_content_type(content_type) == charset) {
+    const reader::PageResult result = reader::read_word_page(body, content_type);
+    if (best) {
+      const auto* table = std::get_if<reader::FoundTable>(&result);
+      require(table != nullptr && table->rows == *best && table->base_form == lemma, "the entry point finds the table");
+    } else if (!candidates.empty()) {
+      const auto* offered = std::get_if<std::vector<reader::HomonymCandidate>>(&result);
+      require(offered != nullptr && *offered == candidates, "the entry point offers the candidates");
+    } else {
+      require(std::holds_alternative<reader::NothingFound>(result), "the entry point finds nothing");
     }
   }
   return 0;

@@ -11,7 +11,6 @@ desktop-file-validate data/org.example.czech_tables.desktop
 tree=build-package/deb-tree
 rm -rf "$tree"
 dpkg-deb -x "$deb" "$tree"
-appstreamcli validate --no-net "$tree/usr/share/metainfo/org.example.czech_tables.metainfo.xml"
 appstreamcli validate-tree --no-net "$tree"
 lintian --fail-on error "$deb"
 echo "package: $deb"
