@@ -74,7 +74,10 @@ void Tooltip::show(const std::string& widget) {
   if (x < 0) x = std::stoi(tk_.call({"winfo", "rootx", widget}));
   x = std::max(0, std::min(x, screen_w - tip_w));
   const int y = std::stoi(tk_.call({"winfo", "rooty", widget})) + std::stoi(tk_.call({"winfo", "height", widget})) + 4;
-  tk_.call({"wm", "geometry", path_, "+" + std::to_string(x) + "+" + std::to_string(y)});
+  // Appended rather than "+" + ...: GCC 12 warns wrongly (-Wrestrict) on that form at -O3.
+  std::string geometry = "+";
+  geometry += std::to_string(x) + "+" + std::to_string(y);
+  tk_.call({"wm", "geometry", path_, geometry});
   tk_.call({"wm", "deiconify", path_});
   tk_.call({"raise", path_});
 }
