@@ -37,6 +37,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       zoom_(tk, {view::kCellFont, kLemmaFont}),
       tooltip_(tk, Widgets::kTooltip),
       tk_(tk),
+      warm_up_(tk, site_reader_),
       site_reader_(std::move(site)),
       homonyms_(tk, Widgets::kHomonymFrame, "同音異義語選択：", "::czt::pick"),
       suggestions_(tk, Widgets::kSuggestionFrame, "もしかして：", "::czt::suggested"),
@@ -97,6 +98,8 @@ void MainWindow::build_widgets() {
   selection_.bind_copy_key();
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
+  warm_up_.bind_signs(W::kRoot, W::kEntry);
+  watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
 }
 
 void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }

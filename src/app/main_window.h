@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/connection_warm_up.h"
 #include "clipboard/clipboard_watch.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
@@ -85,6 +86,8 @@ class MainWindow {
   clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
   view::FontZoom& zoom() { return zoom_; }
   view::Tooltip& tooltip() { return tooltip_; }
+  ConnectionWarmUp& warm_up() { return warm_up_; }
+  reader::SiteReader& site_reader() { return site_reader_; }
 
  private:
   void build_widgets();
@@ -101,6 +104,9 @@ class MainWindow {
   view::FontZoom zoom_;
   view::Tooltip tooltip_;
   tk::Interp& tk_;
+  // The warm-up's event sources outlive the reader, whose running warm-up stops
+  // watching them when the reader goes.
+  ConnectionWarmUp warm_up_;
   reader::SiteReader site_reader_;
   view::ButtonBlock homonyms_;     // the candidate block
   view::ButtonBlock suggestions_;  // the "もしかして：" block

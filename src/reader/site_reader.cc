@@ -40,6 +40,8 @@ PageResult request_page(HttpClient& client, const std::string& url,
 
 SiteReader::SiteReader(Site site) : base_url_(std::move(site.base_url)), client_(std::move(site.options)) {}
 
+void SiteReader::warm_up(EventLoop& loop) { client_.warm_up(base_url_, loop); }
+
 PageResult SiteReader::look_up(std::string_view word) {
   return request_page(client_, word_page_url(base_url_, word), read_word_page);
 }

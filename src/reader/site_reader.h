@@ -57,6 +57,12 @@ class SiteReader {
   // Throws FetchError.
   PageResult open_candidate(const HomonymCandidate& candidate);
 
+  // A lookup is expected soon: opens a connection to the site in the background,
+  // driven by `loop`, unless one is kept or was opened moments ago (see
+  // HttpClient::warm_up). Asks for no page; never blocks; fails silently.
+  void warm_up(EventLoop& loop);
+  bool warming_up() const { return client_.warming_up(); }
+
  private:
   std::string base_url_;
   HttpClient client_;
