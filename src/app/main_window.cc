@@ -8,9 +8,11 @@
 #include "app/dialogs.h"
 #include "app/display_scaling.h"
 #include "app/failure_text.h"
+#include "app/form_line.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "text/white_space.h"
+#include "view/form_names.h"
 
 namespace app {
 namespace {
@@ -56,6 +58,7 @@ void MainWindow::build_widgets() {
   create_font(tk_, kLemmaFont, {"-family", "Arial", "-size", view::kBaseTextSize, "-weight", "bold"});
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
+  tk_.set_var(kFormVar, "");
 
   tk_.call({"wm", "title", W::kRoot, "チェコ語変化表"});
   // The window grows with its content, and a page may offer thousands of candidates in
@@ -82,6 +85,7 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kContainer, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
   tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
   tk_.call({"frame", W::kSizerFrame});
@@ -101,11 +105,23 @@ void MainWindow::build_widgets() {
 
 void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
 
+void MainWindow::set_form_line(const std::string& line) {
+  tk_.set_var(kFormVar, line);
+  if (line.empty()) {
+    tk_.call({"pack", "forget", Widgets::kFormLabel});
+  } else {
+    tk_.call({"pack", Widgets::kFormLabel, "-after", Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady",
+              tk::Arg{0, 4}});
+  }
+}
+
 // Every table is drawn with the word of the last lookup highlighted; the lemma line
 // falls back to `fallback_base_form` (a candidate's label) when the page names none.
 void MainWindow::show_table(const reader::FoundTable& table, std::string_view fallback_base_form) {
-  grid_.render_table(view::build_display_model(table.rows, original_query_word_));
+  const std::vector<view::DisplayRow> model = view::build_display_model(table.rows, original_query_word_);
+  grid_.render_table(model);
   set_lemma_line(!table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form);
+  set_form_line(form_line(view::which_form_line(model, original_query_word_), table.gender));
 }
 
 void MainWindow::get_declension() {
@@ -133,6 +149,7 @@ void MainWindow::get_declension() {
     show_info(tk_, kNothingFoundTitle, kNothingFoundText);
     grid_.clear_table_frame();
     tk_.set_var(kLemmaVar, "");
+    set_form_line("");
     clear_homonyms();
     offer_words_meant(word);
   } catch (const std::exception& e) {
@@ -177,6 +194,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   for (const reader::HomonymCandidate& c : items) choices.push_back({c.lemma_text, [this, c] { pick_homonym(c); }});
   homonyms_.show(choices);
   tk_.set_var(kLemmaVar, "");
+  set_form_line("");
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {

@@ -46,6 +46,8 @@ struct Widgets {
   static constexpr const char* kClipboardButton = ".top.clipboard";
   static constexpr const char* kContainer = ".container";
   static constexpr const char* kLemmaLabel = ".container.lemma";
+  // Under the lemma line, packed only while it has text: which form was typed.
+  static constexpr const char* kFormLabel = ".container.form";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   static constexpr const char* kSizerFrame = ".container.sizer";
@@ -57,6 +59,7 @@ struct Widgets {
 // Names of the label text variables.
 inline constexpr const char* kLemmaVar = "lemma_var";
 inline constexpr const char* kStatusVar = "status_var";
+inline constexpr const char* kFormVar = "form_var";
 
 class MainWindow {
  public:
@@ -89,6 +92,8 @@ class MainWindow {
  private:
   void build_widgets();
   void set_lemma_line(std::string_view base_form);
+  // The which-form line: shown under the lemma line, or taken away when empty.
+  void set_form_line(const std::string& line);
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
   // After nothing was found: the words the user probably meant, as buttons.
   void offer_words_meant(const std::string& word);

@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "reader/url.h"
 #include "event_loop.h"
 #include "test_helpers.h"
 #include "tls_server.h"
@@ -89,6 +91,18 @@ class WindowTest : public ::testing::Test {
 
   // Serves `html` (UTF-8) as the answer to every request.
   void serve(const std::string& html) { server->set_default(html_page(html)); }
+
+  // Serves the word page of each word as its fixture page; any other request gets
+  // no_table.html.
+  void serve_words(const std::map<std::string, std::string>& fixtures) {
+    std::map<std::string, std::string> by_query;
+    for (const auto& [word, fixture] : fixtures)
+      by_query[reader::word_page_url("", word).substr(1)] = read_fixture(fixture);
+    server->set_default([by_query = std::move(by_query)](const ReceivedRequest& req) {
+      auto it = by_query.find(req.query);
+      return html_page(it != by_query.end() ? it->second : read_fixture("no_table.html"));
+    });
+  }
 
   void type_word(const std::string& text) {
     tk->call({app::Widgets::kEntry, "delete", 0, "end"});
