@@ -13,6 +13,7 @@
 #include "app/lemma_line.h"
 #include "text/white_space.h"
 #include "view/form_names.h"
+#include "view/table_export.h"
 
 namespace app {
 namespace {
@@ -42,9 +43,13 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       site_reader_(std::move(site)),
       homonyms_(tk, Widgets::kHomonymFrame, "同音異義語選択：", "::czt::pick"),
       suggestions_(tk, Widgets::kSuggestionFrame, "もしかして：", "::czt::suggested"),
-      suggester_(std::move(dictionary_folder)) {
+      suggester_(std::move(dictionary_folder)),
+      table_menu_(tk, Widgets::kTableMenu, [this] { copy_table(); }, [this] { copy_flashcards(); }) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
-  grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
+  grid_.set_cell_hook([this](const std::string& cell) {
+    selection_.setup_cell(cell);
+    table_menu_.attach(cell);
+  });
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
   tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
@@ -100,6 +105,9 @@ void MainWindow::build_widgets() {
   tk_.call({"bind", W::kRoot, "<Return>", "::czt::get_declension"});
   selection_.bind_copy_key();
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
+  table_menu_.build();
+  table_menu_.attach(W::kTableFrame);
+  bind_copy_and_history_keys(tk_, W::kRoot, {.copy_table = [this] { copy_table(); }});
   tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
 }
 
@@ -118,10 +126,33 @@ void MainWindow::set_form_line(const std::string& line) {
 // Every table is drawn with the word of the last lookup highlighted; the lemma line
 // falls back to `fallback_base_form` (a candidate's label) when the page names none.
 void MainWindow::show_table(const reader::FoundTable& table, std::string_view fallback_base_form) {
-  const std::vector<view::DisplayRow> model = view::build_display_model(table.rows, original_query_word_);
+  shown_model_.clear();
+  std::vector<view::DisplayRow> model = view::build_display_model(table.rows, original_query_word_);
   grid_.render_table(model);
-  set_lemma_line(!table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form);
+  const std::string_view base_form = !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
+  set_lemma_line(base_form);
   set_form_line(form_line(view::which_form_line(model, original_query_word_), table.gender));
+  shown_model_ = std::move(model);
+  shown_base_form_ = view::normalize_spaces(base_form);
+}
+
+void MainWindow::clear_shown_table() {
+  grid_.clear_table_frame();
+  shown_model_.clear();
+  tk_.set_var(kLemmaVar, "");
+  set_form_line("");
+}
+
+void MainWindow::copy_table() {
+  if (shown_model_.empty()) return;
+  const std::string tsv = view::table_as_tsv(shown_model_);
+  selection_.copy_to_clipboard(tsv, "表（" + std::to_string(view::line_count(tsv)) + "行）");
+}
+
+void MainWindow::copy_flashcards() {
+  const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_);
+  if (lines.empty()) return;
+  selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
 }
 
 void MainWindow::get_declension() {
@@ -147,9 +178,7 @@ void MainWindow::get_declension() {
     }
     busy.release();
     show_info(tk_, kNothingFoundTitle, kNothingFoundText);
-    grid_.clear_table_frame();
-    tk_.set_var(kLemmaVar, "");
-    set_form_line("");
+    clear_shown_table();
     clear_homonyms();
     offer_words_meant(word);
   } catch (const std::exception& e) {
@@ -183,6 +212,7 @@ void MainWindow::offer_words_meant(const std::string& word) {
 void MainWindow::clear_homonyms() { homonyms_.clear(); }
 
 void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& items) {
+  shown_model_.clear();
   try {
     grid_.clear_table_frame();
   } catch (...) {

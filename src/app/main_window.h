@@ -21,6 +21,7 @@
 #include "view/font_zoom.h"
 #include "view/sizer_bar.h"
 #include "view/table_grid.h"
+#include "view/table_menu.h"
 #include "view/tooltip.h"
 #include "view/word_selection.h"
 
@@ -54,6 +55,7 @@ struct Widgets {
   static constexpr const char* kTableFrame = ".container.table";
   static constexpr const char* kStatus = ".status";
   static constexpr const char* kTooltip = ".tooltip";
+  static constexpr const char* kTableMenu = ".tablemenu";
 };
 
 // Names of the label text variables.
@@ -80,6 +82,11 @@ class MainWindow {
   void show_homonyms(const std::vector<reader::HomonymCandidate>& items);
   void pick_homonym(const reader::HomonymCandidate& candidate);
 
+  // The shown table to the clipboard, as tab-separated rows or as flashcard lines;
+  // nothing while no table is shown.
+  void copy_table();
+  void copy_flashcards();
+
   // The word of the last lookup, trimmed: the one highlighted in every table shown.
   const std::string& original_query_word() const { return original_query_word_; }
   view::TableGrid& grid() { return grid_; }
@@ -97,6 +104,8 @@ class MainWindow {
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
   // After nothing was found: the words the user probably meant, as buttons.
   void offer_words_meant(const std::string& word);
+  // The table area emptied: the grid, the lemma line and the line under it.
+  void clear_shown_table();
 
   std::string original_query_word_;
   view::TableGrid grid_;
@@ -110,6 +119,10 @@ class MainWindow {
   view::ButtonBlock homonyms_;     // the candidate block
   view::ButtonBlock suggestions_;  // the "もしかして：" block
   suggest::WordSuggester suggester_;
+  view::TableMenu table_menu_;
+  // What the grid shows, and the base form (as in the lemma line), for the copies.
+  std::vector<view::DisplayRow> shown_model_;
+  std::string shown_base_form_;
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

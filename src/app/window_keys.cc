@@ -34,4 +34,14 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   tk.call({"bind", entry, "<Control-a>", "::czt::select_word_field; break"});
 }
 
+void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, CopyAndHistoryActions actions) {
+  auto run = [](std::function<void()> action) {
+    return [action = std::move(action)](const std::vector<std::string>&) { action(); };
+  };
+  tk.define("::czt::copy_table_key", run(actions.copy_table));
+
+  // With Shift held the key gives the upper-case C, which Ctrl+C does not match.
+  tk.call({"bind", root, "<Control-Shift-C>", "::czt::copy_table_key"});
+}
+
 }  // namespace app

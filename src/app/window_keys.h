@@ -9,8 +9,12 @@
 //   Ctrl+0                    back to the size at start
 // The keypad's +, - and 0 with Ctrl do the same. Shift may be held (on a JIS
 // keyboard plus is Shift+;).
+//
+// Beside them, the keys that copy the table and go back to earlier words:
+//   Ctrl+Shift+C              copies the shown table (Ctrl+C keeps copying the word)
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tk/interp.h"
@@ -21,5 +25,13 @@ namespace app {
 // Binds the keys on the main window `root`; `entry` is the word field. `zoom`
 // outlives the window.
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom);
+
+// What the copy and history keys run.
+struct CopyAndHistoryActions {
+  std::function<void()> copy_table;
+};
+
+// Binds those keys on the main window `root`.
+void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, CopyAndHistoryActions actions);
 
 }  // namespace app
