@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "app/busy_cursor.h"
@@ -107,7 +108,12 @@ void MainWindow::build_widgets() {
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();
   table_menu_.attach(W::kTableFrame);
-  bind_copy_and_history_keys(tk_, W::kRoot, {.copy_table = [this] { copy_table(); }});
+  bind_copy_and_history_keys(tk_, W::kRoot, W::kEntry,
+                             {.copy_table = [this] { copy_table(); },
+                              .back = [this] { look_up_again(history_.back()); },
+                              .forward = [this] { look_up_again(history_.forward()); },
+                              .older_word = [this] { show_in_word_field(history_.older(tk_.call({W::kEntry, "get"}))); },
+                              .newer_word = [this] { show_in_word_field(history_.newer()); }});
   tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
 }
 
@@ -155,13 +161,28 @@ void MainWindow::copy_flashcards() {
   selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
 }
 
+void MainWindow::look_up_again(const std::optional<std::string>& word) {
+  if (!word) return;
+  looking_up_again_ = true;
+  look_up(*word);
+}
+
+void MainWindow::show_in_word_field(const std::optional<std::string>& word) {
+  if (!word) return;
+  tk_.call({Widgets::kEntry, "delete", 0, "end"});
+  tk_.call({Widgets::kEntry, "insert", 0, *word});
+  tk_.call({Widgets::kEntry, "icursor", "end"});
+}
+
 void MainWindow::get_declension() {
+  const bool again = std::exchange(looking_up_again_, false);
   std::string word(text::trim_white_space(tk_.call({Widgets::kEntry, "get"})));
   if (word.empty()) {
     show_warning(tk_, "入力エラー", "単語を入力してください。");
     return;
   }
   original_query_word_ = word;
+  history_.record(word, again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   // The words meant answered the last lookup; whatever this one finds replaces them.
   suggestions_.clear();
   try {

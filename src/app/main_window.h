@@ -9,10 +9,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/lookup_history.h"
 #include "clipboard/clipboard_watch.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
@@ -95,6 +97,7 @@ class MainWindow {
   clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
   view::FontZoom& zoom() { return zoom_; }
   view::Tooltip& tooltip() { return tooltip_; }
+  const LookupHistory& history() const { return history_; }
 
  private:
   void build_widgets();
@@ -106,6 +109,11 @@ class MainWindow {
   void offer_words_meant(const std::string& word);
   // The table area emptied: the grid, the lemma line and the line under it.
   void clear_shown_table();
+  // A word of the history looked up again, as typing it and Return would, without
+  // a new step on the trail; nothing for no word.
+  void look_up_again(const std::optional<std::string>& word);
+  // The word field's text replaced by a word of the history, the cursor at its end.
+  void show_in_word_field(const std::optional<std::string>& word);
 
   std::string original_query_word_;
   view::TableGrid grid_;
@@ -120,6 +128,8 @@ class MainWindow {
   view::ButtonBlock suggestions_;  // the "もしかして：" block
   suggest::WordSuggester suggester_;
   view::TableMenu table_menu_;
+  LookupHistory history_;
+  bool looking_up_again_ = false;  // the next lookup is a step back or forward
   // What the grid shows, and the base form (as in the lemma line), for the copies.
   std::vector<view::DisplayRow> shown_model_;
   std::string shown_base_form_;

@@ -12,6 +12,9 @@
 //
 // Beside them, the keys that copy the table and go back to earlier words:
 //   Ctrl+Shift+C              copies the shown table (Ctrl+C keeps copying the word)
+//   Alt+Left / Alt+Right      looks up the previous / next word again; so do the
+//                             mouse's back and forward buttons (X buttons 8 and 9)
+//   Up / Down (in the word field)  steps through the earlier words, newest first
 #pragma once
 
 #include <functional>
@@ -29,9 +32,15 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
 // What the copy and history keys run.
 struct CopyAndHistoryActions {
   std::function<void()> copy_table;
+  std::function<void()> back;
+  std::function<void()> forward;
+  std::function<void()> older_word;
+  std::function<void()> newer_word;
 };
 
-// Binds those keys on the main window `root`.
-void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, CopyAndHistoryActions actions);
+// Binds those keys and mouse buttons on the main window `root`; Up and Down on the
+// word field `entry` only.
+void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
+                                CopyAndHistoryActions actions);
 
 }  // namespace app
