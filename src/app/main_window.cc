@@ -220,7 +220,7 @@ void MainWindow::offer_words_meant(const std::string& word) {
     // The first call reads the dictionary (a few tenths of a second): show the wait.
     std::optional<BusyCursor> busy;
     if (!suggester_.dictionary_loaded()) busy.emplace(tk_, Widgets::kRoot);
-    std::vector<std::string> words = suggester_.words_meant(word);
+    std::vector<std::string> words = suggest::with_lower_case_first(word, suggester_.words_meant(word));
     busy.reset();
     std::vector<view::ButtonBlock::Choice> choices;
     for (const std::string& meant : words) choices.push_back({meant, [this, meant] { look_up(meant); }});
