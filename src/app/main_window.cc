@@ -106,8 +106,7 @@ void MainWindow::build_widgets() {
   tk_.call({"bind", W::kRoot, "<Return>", "::czt::get_declension"});
   selection_.bind_copy_key();
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
-  table_menu_.build();
-  table_menu_.attach(W::kTableFrame);
+  table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
   bind_copy_and_history_keys(tk_, W::kRoot, W::kEntry,
                              {.copy_table = [this] { copy_table(); },
                               .back = [this] { look_up_again(history_.back()); },

@@ -85,7 +85,7 @@ class TableCopyWindowTest : public WindowTest {
   }
 };
 
-TEST_F(TableCopyWindowTest, TheMenuOffersBothCopiesOnACellAndTheTableArea) {
+TEST_F(TableCopyWindowTest, TheMenuOffersBothCopiesOnEveryCell) {
   look_up("potoka");
   ASSERT_EQ(window->grid().cells().size(), 24u);
   const std::string menu = app::Widgets::kTableMenu;
@@ -94,11 +94,12 @@ TEST_F(TableCopyWindowTest, TheMenuOffersBothCopiesOnACellAndTheTableArea) {
   EXPECT_EQ(tk->call({menu, "entrycget", 0, "-accelerator"}), "Ctrl+Shift+C");
   EXPECT_EQ(tk->call({menu, "entrycget", 1, "-label"}), "単語カード用にコピー（1行に1語形）");
 
-  for (const std::string& where : {window->grid().cells().at(5), std::string(app::Widgets::kTableFrame)}) {
+  for (const std::string& where : {window->grid().cells().at(0), window->grid().cells().at(5)}) {
     right_click(where);
     EXPECT_TRUE(menu_shown()) << where;
-    tk->call({"tk::MenuUnpost", menu});
+    tk->call({"event", "generate", menu, "<KeyPress-Escape>"});  // closed without a pick
     tk->update();
+    EXPECT_FALSE(menu_shown());
   }
 }
 
@@ -176,8 +177,8 @@ TEST_F(TableCopyWindowTest, WithoutATableNothingIsCopied) {
   ASSERT_EQ(dialogs.size(), 1u);
   ASSERT_TRUE(window->grid().cells().empty());
   press_ctrl_shift_c(app::Widgets::kEntry);
-  right_click(app::Widgets::kTableFrame);
-  if (menu_shown()) pick_menu_item(1);
+  right_click(app::Widgets::kTableFrame);  // the empty table area offers no menu
+  EXPECT_FALSE(menu_shown());
   EXPECT_EQ(clipboard(), "předtím");
   EXPECT_EQ(status(), "");
 }

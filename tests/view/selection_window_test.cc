@@ -195,7 +195,7 @@ TEST_F(SelectionWindowTest, CtrlCInTheWordFieldRunsAfterTheFieldsOwnCopy) {
   EXPECT_EQ(status(), "コピーしました: ženou");
 }
 
-TEST_F(SelectionWindowTest, UpperCaseCDoesNotCopy) {
+TEST_F(SelectionWindowTest, UpperCaseCDoesNotCopyTheWord) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   double_click(*tk, cell(kZenou), "1.1");
@@ -204,8 +204,11 @@ TEST_F(SelectionWindowTest, UpperCaseCDoesNotCopy) {
   tk->update();
   tk->call({"event", "generate", ".", "<Control-Shift-KeyPress-C>"});
   tk->update();
-  EXPECT_EQ(read_system_clipboard(*tk).data, "předtím");
-  EXPECT_EQ(status(), "");
+  // Shift held: Ctrl+Shift+C copies the whole table, never the selected word.
+  const std::string copied = read_system_clipboard(*tk).data;
+  EXPECT_NE(copied, "ženou");
+  EXPECT_EQ(copied.substr(0, copied.find('\n')), "pád\tjednotné číslo(単数)\tmnožné číslo(複数)");
+  EXPECT_EQ(status(), "コピーしました: 表（8行）");
 }
 
 TEST_F(SelectionWindowTest, ConfirmationShowsFor1200Milliseconds) {
