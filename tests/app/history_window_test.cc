@@ -21,13 +21,6 @@ class HistoryWindowTest : public WindowTest {
   }
 
   std::string field() { return tk->call({W::kEntry, "get"}); }
-  void press_with(const std::string& widget, const std::string& modifiers, const std::string& key) {
-    tk->call({"focus", "-force", widget});
-    tk->update();
-    tk->call({"event", "generate", widget, "<" + modifiers + "KeyPress-" + key + ">"});
-    tk->call({"event", "generate", widget, "<" + modifiers + "KeyRelease-" + key + ">"});
-    tk->update();
-  }
   static std::string target(const std::string& word) { return reader::word_page_url("/", word); }
 };
 
@@ -43,7 +36,7 @@ TEST_F(HistoryWindowTest, AltLeftAndAltRightLookThePreviousAndNextWordUpAgain) {
   for (const StepCase& s : steps) {
     SCOPED_TRACE(std::string(s.key) + " " + s.word);
     server->clear_requests();
-    press_with(window->grid().cells().at(0), "Alt-", s.key);
+    press_with(window->grid().cells().at(0), "Alt", s.key);
     if (*s.word) {
       shown = s.word;
       EXPECT_THAT(server->request_targets(), ElementsAre(target(s.word)));
@@ -58,12 +51,12 @@ TEST_F(HistoryWindowTest, AltLeftAndAltRightLookThePreviousAndNextWordUpAgain) {
 }
 
 TEST_F(HistoryWindowTest, ANewWordAfterStepsBackDropsTheWordsAhead) {
-  press_with(W::kEntry, "Alt-", "Left");  // patří
+  press_with(W::kEntry, "Alt", "Left");  // patří
   look_up("potoka");
   server->clear_requests();
-  press_with(W::kEntry, "Alt-", "Right");
+  press_with(W::kEntry, "Alt", "Right");
   EXPECT_EQ(server->request_count(), 0u);
-  press_with(W::kEntry, "Alt-", "Left");
+  press_with(W::kEntry, "Alt", "Left");
   EXPECT_THAT(server->request_targets(), ElementsAre(target("patří")));
 }
 

@@ -41,15 +41,9 @@ class TableCopyWindowTest : public WindowTest {
     serve_words({{"potoka", "noun_potok.html"}, {"patří", "verb_patrit.html"}});
   }
 
-  std::string status() { return tk->get_var(app::kStatusVar); }
   std::string clipboard() {
     ClipboardRead clip = read_system_clipboard(*tk);
     return clip.ok ? clip.data : "(unreadable)";
-  }
-  void preset_clipboard(const std::string& text) {
-    tk->call({"clipboard", "clear"});
-    tk->call({"clipboard", "append", "--", text});
-    tk->update();
   }
   bool menu_shown() { return tk->exists(app::Widgets::kTableMenu) && tk->call({"winfo", "ismapped", app::Widgets::kTableMenu}) == "1"; }
 
@@ -76,13 +70,7 @@ class TableCopyWindowTest : public WindowTest {
     tk->update();
   }
 
-  void press_ctrl_shift_c(const std::string& widget) {
-    tk->call({"focus", "-force", widget});
-    tk->update();
-    tk->call({"event", "generate", widget, "<Control-Shift-KeyPress-C>"});
-    tk->call({"event", "generate", widget, "<Control-Shift-KeyRelease-C>"});
-    tk->update();
-  }
+  void press_ctrl_shift_c(const std::string& widget) { press_with(widget, "Control-Shift", "C"); }
 };
 
 TEST_F(TableCopyWindowTest, TheMenuOffersBothCopiesOnEveryCell) {

@@ -110,11 +110,16 @@ class WindowTest : public ::testing::Test {
   }
 
   // A key press as the window system would deliver it to the focused widget.
-  void press_key(const std::string& widget, const std::string& key) {
+  void press_key(const std::string& widget, const std::string& key) { press_with(widget, "", key); }
+
+  // A key with `modifiers` held ("Alt", "Control-Shift"; "" for none) to the focused
+  // `widget`, pressed and released.
+  void press_with(const std::string& widget, const std::string& modifiers, const std::string& key) {
+    const std::string held = modifiers.empty() ? "" : modifiers + "-";
     tk->call({"focus", "-force", widget});
     tk->update();
-    tk->call({"event", "generate", widget, "<KeyPress-" + key + ">"});
-    if (tk->exists(widget)) tk->call({"event", "generate", widget, "<KeyRelease-" + key + ">"});
+    tk->call({"event", "generate", widget, "<" + held + "KeyPress-" + key + ">"});
+    if (tk->exists(widget)) tk->call({"event", "generate", widget, "<" + held + "KeyRelease-" + key + ">"});
     tk->update();
   }
 
@@ -148,6 +153,12 @@ class WindowTest : public ::testing::Test {
     return tk->call_list({cell, "tag", "ranges", tag});
   }
   std::string lemma() { return tk->get_var(app::kLemmaVar); }
+  std::string status() { return tk->get_var(app::kStatusVar); }
+  // Puts a known text on the clipboard (owned by this window).
+  void preset_clipboard(const std::string& text) {
+    tk->call({"clipboard", "clear"});
+    tk->call({"clipboard", "append", "--", text});
+  }
   bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::kHomonymFrame}) == "pack"; }
   bool suggestions_shown() { return tk->call({"winfo", "manager", app::Widgets::kSuggestionFrame}) == "pack"; }
   // The buttons of the button block in `frame` (the candidates' or the words

@@ -22,7 +22,6 @@ constexpr size_t kZenami = 23;
 class SelectionWindowTest : public WindowTest {
  protected:
   std::string cell(size_t i) { return window->grid().cells().at(i); }
-  std::string status() { return tk->get_var(app::kStatusVar); }
   std::string selection() { return window->selection().current_selection(); }
 
   // Indices of the cells that carry a selecthl range.
@@ -36,12 +35,6 @@ class SelectionWindowTest : public WindowTest {
   void expect_all_cells_disabled() {
     for (size_t i = 0; i < window->grid().cells().size(); ++i)
       EXPECT_EQ(tk->call({cell(i), "cget", "-state"}), "disabled") << "cell " << i;
-  }
-
-  // Puts a known text on the clipboard (owned by this window).
-  void preset_clipboard(const std::string& text) {
-    tk->call({"clipboard", "clear"});
-    tk->call({"clipboard", "append", "--", text});
   }
 };
 
