@@ -107,12 +107,13 @@ void MainWindow::build_widgets() {
   selection_.bind_copy_key();
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
-  bind_copy_and_history_keys(tk_, W::kRoot, W::kEntry,
-                             {.copy_table = [this] { copy_table(); },
-                              .back = [this] { look_up_again(history_.back()); },
-                              .forward = [this] { look_up_again(history_.forward()); },
-                              .older_word = [this] { show_in_word_field(history_.older(tk_.call({W::kEntry, "get"}))); },
-                              .newer_word = [this] { show_in_word_field(history_.newer()); }});
+  CopyAndHistoryActions actions;
+  actions.copy_table = [this] { copy_table(); };
+  actions.back = [this] { look_up_again(history_.back()); };
+  actions.forward = [this] { look_up_again(history_.forward()); };
+  actions.older_word = [this] { show_in_word_field(history_.older(tk_.call({Widgets::kEntry, "get"}))); };
+  actions.newer_word = [this] { show_in_word_field(history_.newer()); };
+  bind_copy_and_history_keys(tk_, W::kRoot, W::kEntry, std::move(actions));
   tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
 }
 

@@ -3,8 +3,11 @@
 // Builds the fixed widget tree once, binds Return (one lookup per key press,
 // wherever the focus is) and runs lookups: the word page is fetched, its best
 // declension table drawn with the typed word highlighted and the base form put in
-// the lemma line; a page without a table offers its homonym candidates, else the
-// user is told nothing was found. Every failure ends in the "エラー" dialog.
+// the lemma line, and under it where the typed word stands and the noun's gender; a
+// page without a table offers its homonym candidates, else the user is told nothing
+// was found. Every failure ends in the "エラー" dialog. The shown table is copied
+// from a right-click menu or Ctrl+Shift+C; the words looked up in this run are kept
+// for stepping back and forth (lookup_history.h).
 #pragma once
 
 #include <filesystem>
@@ -49,7 +52,8 @@ struct Widgets {
   static constexpr const char* kClipboardButton = ".top.clipboard";
   static constexpr const char* kContainer = ".container";
   static constexpr const char* kLemmaLabel = ".container.lemma";
-  // Under the lemma line, packed only while it has text: which form was typed.
+  // Under the lemma line, packed only while it has text: which form was typed, and
+  // the noun's gender.
   static constexpr const char* kFormLabel = ".container.form";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
@@ -97,12 +101,11 @@ class MainWindow {
   clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
   view::FontZoom& zoom() { return zoom_; }
   view::Tooltip& tooltip() { return tooltip_; }
-  const LookupHistory& history() const { return history_; }
 
  private:
   void build_widgets();
   void set_lemma_line(std::string_view base_form);
-  // The which-form line: shown under the lemma line, or taken away when empty.
+  // The line under the lemma line: shown with `line`, or taken away when it is empty.
   void set_form_line(const std::string& line);
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
   // After nothing was found: the words the user probably meant, as buttons.
