@@ -19,7 +19,7 @@ PageDocument parse_body(std::string_view body, std::string_view content_type) {
 std::optional<FoundTable> best_table(const PageDocument& page) {
   std::optional<TableRows> rows = best_declension_rows(page.root().find_all("table"));
   if (!rows) return std::nullopt;
-  return FoundTable{std::move(*rows), extract_base_form(page)};
+  return FoundTable{std::move(*rows), extract_base_form(page), extract_gender(page)};
 }
 
 // One GET on the kept client, then the page rules (read_word_page or

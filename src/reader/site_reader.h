@@ -32,10 +32,12 @@ struct Site {
 };
 
 // A declension or conjugation table and the base form with hyphenation of the page
-// it came from ("" when the page names none).
+// it came from ("" when the page names none), beside it the noun's gender as the
+// page writes it ("m. neživ."; "" when it names none).
 struct FoundTable {
   TableRows rows;
   std::string base_form;
+  std::string gender;
 };
 
 // A page with neither a table nor candidates (or an entry that was not requested).
