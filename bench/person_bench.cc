@@ -33,6 +33,7 @@ using czt_bench::ms_since;
 [[noreturn]] void fail(const std::string& why) { czt_bench::fail("person_bench", why); }
 
 // Words typed with plain letters; each is answered with the 70 KB verb page.
+// Four to six letters, as most looked-up forms are.
 const std::vector<std::string> kWords = {"nesu", "neses", "nese", "neseme", "nesete", "nesou", "nesl", "nesla"};
 
 struct Lookup {
@@ -142,14 +143,20 @@ int main(int argc, char** argv) {
     }
     const double lo = *std::min_element(later.begin(), later.end());
     const double hi = *std::max_element(later.begin(), later.end());
+    std::string each;
+    for (size_t i = 0; i < link.size(); ++i) {
+      char one[64];
+      std::snprintf(one, sizeof one, "%s%s %.2f", i ? ", " : "", kWords[i % kWords.size()].c_str(), added[i]);
+      each += one;
+    }
     if (json) {
       std::printf("%s{\"rtt_ms\": %d, \"words\": %d, \"first_rtt\": %.3f, \"later_median_rtt\": %.3f, "
-                  "\"later_min_rtt\": %.3f, \"later_max_rtt\": %.3f, \"connections\": %zu}",
-                  r ? ", " : "", rtts[r], words, added[0], median(later), lo, hi, connections);
+                  "\"later_min_rtt\": %.3f, \"later_max_rtt\": %.3f, \"connections\": %zu, \"each\": \"%s\"}",
+                  r ? ", " : "", rtts[r], words, added[0], median(later), lo, hi, connections, each.c_str());
     } else {
       std::printf("RTT %d ms: first word %.2f RTT; later words %.2f-%.2f RTT (median %.2f); %zu connections for "
-                  "%d lookups\n",
-                  rtts[r], added[0], lo, hi, median(later), connections, words);
+                  "%d lookups\n  each: %s\n",
+                  rtts[r], added[0], lo, hi, median(later), connections, words, each.c_str());
     }
   }
   if (json) std::printf("]\n");
