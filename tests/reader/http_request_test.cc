@@ -293,6 +293,27 @@ TEST_F(HttpRequestTest, AnswerThatIsNotHttpIsReportedAsSuch) {
   EXPECT_THAT(e.detail(), Not(""));
 }
 
+// An event loop that never runs: a warm-up given to it never gets past its start.
+class StalledLoop : public EventLoop {
+ public:
+  void watch_socket(std::intptr_t, int, std::function<void(int)>) override {}
+  void set_timer(std::chrono::milliseconds, std::function<void()>) override {}
+  void cancel_timer() override {}
+};
+
+// A lookup that comes while the warm-up has not even connected does not wait for it:
+// finishing it would cost its own request first. It goes out on one connection of its own.
+TEST_F(HttpRequestTest, LookupDropsAWarmUpThatHasNotConnected) {
+  server_.set_default(html_page("page"));
+  StalledLoop loop;
+  client().warm_up(url(""), loop);
+  ASSERT_TRUE(client().warming_up());
+  EXPECT_EQ(client().get(url("?slovo=a")).body, "page");
+  EXPECT_FALSE(client().warming_up());
+  EXPECT_TRUE(server_.head_requests().empty());
+  EXPECT_EQ(server_.connection_count(), 1u);
+}
+
 TEST_F(HttpRequestTest, FailedTransferLeavesTheClientUsable) {
   server_.handle("/broken", Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").reset());
   server_.handle("/fine", html_page("fine"));
