@@ -1,14 +1,20 @@
 #include "app/connection_warm_up.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
 namespace {
-// The binding tag that carries the signs on the word field, ahead of its own tags.
-constexpr const char* kSignTag = "CztLookupSigns";
+// The binding tags that carry the signs, ahead of the widgets' own tags: the main
+// window's for the pointer, the word field's for the focus, the keys and the pastes.
+struct SignTag {
+  const char* name;
+  std::vector<const char*> events;
+};
+const SignTag kWindowSigns{"CztWindowSigns", {"<Enter>"}};
+const SignTag kFieldSigns{"CztFieldSigns", {"<FocusIn>", "<KeyPress>", "<<Paste>>", "<<PasteSelection>>"}};
 constexpr const char* kSignCommand = "::czt::expect_lookup";
-constexpr const char* kSignEvents[] = {"<Enter>", "<FocusIn>", "<KeyPress>", "<<Paste>>", "<<PasteSelection>>"};
 }  // namespace
 
 ConnectionWarmUp::ConnectionWarmUp(tk::Interp& tk, reader::SiteReader& site_reader)
@@ -21,20 +27,20 @@ ConnectionWarmUp::ConnectionWarmUp(tk::Interp& tk, reader::SiteReader& site_read
 }
 
 ConnectionWarmUp::~ConnectionWarmUp() {
-  for (const char* event : kSignEvents) tk_.try_call({"bind", kSignTag, event, ""});
+  for (const SignTag* tag : {&kWindowSigns, &kFieldSigns}) {
+    for (const char* event : tag->events) tk_.try_call({"bind", tag->name, event, ""});
+  }
 }
 
 void ConnectionWarmUp::bind_signs(const std::string& root, const std::string& entry) {
-  for (const char* event : kSignEvents) {
-    // Tk puts the key's name in as one word of the command (for other events, "??").
-    tk_.call({"bind", kSignTag, event, std::string(kSignCommand) + " %K"});
-  }
-  // Ahead of the widgets' own tags; the root's carries the pointer's entry into the
-  // window, the word field's the focus, the keys and the pastes.
-  for (const std::string& widget : {root, entry}) {
+  for (const auto& [widget, tag] : {std::pair{root, &kWindowSigns}, std::pair{entry, &kFieldSigns}}) {
+    for (const char* event : tag->events) {
+      // Tk puts the key's name in as one word of the command (for other events, "??").
+      tk_.call({"bind", tag->name, event, std::string(kSignCommand) + " %K"});
+    }
     std::vector<std::string> tags = tk_.call_list({"bindtags", widget});
-    if (std::find(tags.begin(), tags.end(), kSignTag) != tags.end()) continue;  // a window built before
-    tags.insert(tags.begin(), kSignTag);
+    if (std::find(tags.begin(), tags.end(), tag->name) != tags.end()) continue;  // a window built before
+    tags.insert(tags.begin(), tag->name);
     tk_.call({"bindtags", widget, tk::Arg::list(tags)});
   }
 }

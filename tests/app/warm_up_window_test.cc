@@ -24,13 +24,25 @@ class WarmUpWindowTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     serve(kPage);
+    // The pointer away from the window, and a window (with its client) built after
+    // that: a window that appears under the pointer has had its sign already.
+    const int right = std::stoi(tk->call({"winfo", "screenwidth", "."})) - 1;
+    const int bottom = std::stoi(tk->call({"winfo", "screenheight", "."})) - 1;
+    tk->call({"event", "generate", ".", "<Motion>", "-warp", 1, "-x", right, "-y", bottom});
+    pump(100);
+    rebuild_window(server->base_url());
     // As a learner's window is before the next word: the focus in the word field, no
-    // connection kept. The focus moves in unseen (its own sign is a case below).
+    // connection kept. The focus moves in unseen (its own sign is a case below): a
+    // probe tag stands in for the signs until the focus event has come.
     const std::vector<std::string> tags = tk->call_list({"bindtags", app::Widgets::kEntry});
-    tk->call({"bindtags", app::Widgets::kEntry, tk::Arg::list({tags.begin() + 1, tags.end()})});
+    tk->set_var("::czt_test_focused", "0");
+    tk->call({"bind", "CztTestFocusProbe", "<FocusIn>", "set ::czt_test_focused 1"});
+    std::vector<std::string> probing = tags;
+    probing.front() = "CztTestFocusProbe";  // in place of the signs' tag
+    tk->call({"bindtags", app::Widgets::kEntry, tk::Arg::list(probing)});
     tk->call({"focus", "-force", app::Widgets::kEntry});
-    pump_while_not(*tk, [this] { return tk->call({"focus"}) == app::Widgets::kEntry; }, milliseconds(2000));
-    tk->update();
+    pump_while_not(*tk, [this] { return tk->get_var("::czt_test_focused") == "1"; }, milliseconds(3000));
+    pump(50);
     tk->call({"bindtags", app::Widgets::kEntry, tk::Arg::list(tags)});
   }
 
