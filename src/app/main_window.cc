@@ -34,7 +34,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       sizer_(tk, Widgets::kSizerFrame, grid_),
       selection_(tk, grid_, kStatusVar),
       watch_(tk, Widgets::kClipboardButton, Widgets::kEntry),
-      zoom_(tk, {view::kCellFont, kLemmaFont}),
+      zoom_(tk, {view::kCellFont, kLemmaFont}, Widgets::kRoot),
       tooltip_(tk, Widgets::kTooltip),
       tk_(tk),
       site_reader_(std::move(site)),
