@@ -10,6 +10,7 @@
 #include "app/failure_text.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 
 namespace app {
@@ -112,6 +113,10 @@ void MainWindow::get_declension() {
   std::string word(text::trim_white_space(tk_.call({Widgets::kEntry, "get"})));
   if (word.empty()) {
     show_warning(tk_, "入力エラー", "単語を入力してください。");
+    return;
+  }
+  if (text::char_count(word) > kMaxWordChars) {
+    show_warning(tk_, "入力エラー", "単語が長すぎます。" + std::to_string(kMaxWordChars) + " 文字までにしてください。");
     return;
   }
   original_query_word_ = word;
