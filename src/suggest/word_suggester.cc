@@ -93,9 +93,12 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
   if (word.size() > kMaxTypedLength || !could_be_word(word)) return {};
   Dictionary* dict = dictionary();
   if (!dict || word.size() > dict->longest_word()) return {};
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + kSearchTime;
 
   auto is_word = [dict](const std::u32string& w) { return dict->is_word(text::to_utf8(w)); };
-  std::vector<MarkedWord> same_case = find_marked_words(word, is_word, kMaxChecks, &dict->mark_statistics(), kCostMargin);
+  std::vector<MarkedWord> same_case =
+      find_marked_words(word, is_word, kMaxChecks, &dict->mark_statistics(), kCostMargin, deadline);
   // Base forms before inflected forms ("děla" and "dělá" both come from "dela"; the
   // base form is the likelier lookup), then the likelier spelling first.
   std::vector<std::pair<MarkedWord, bool>> ranked;
@@ -117,12 +120,14 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
     auto is_name = [&](const std::u32string& w) { return is_word(w) && !is_word(lower_case(w)); };
     const std::u32string name = capitalised(word);
     if (is_name(name)) add_unique(&words, text::to_utf8(name));
-    for (const MarkedWord& m : find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin))
+    for (const MarkedWord& m :
+         find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin, deadline))
       add_unique(&words, text::to_utf8(m.word));
   }
 
   const std::string typed_utf8 = text::to_utf8(word);
-  if (words.empty() && !dict->is_word(typed_utf8)) {
+  if (words.empty() && word.size() <= kMaxSuggestedLength && word.find(U'-') == std::u32string::npos &&
+      std::chrono::steady_clock::now() < start + kSearchTime / 2 && !dict->is_word(typed_utf8)) {
     for (std::string& s : dict->suggestions(typed_utf8))
       if (s != typed_utf8) add_unique(&words, std::move(s));
   }

@@ -6,6 +6,7 @@
 // life; a folder without it gives no words and is no error.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,15 @@ class WordSuggester {
   static constexpr double kCostMargin = 6;
   // Longer input is never looked at, whatever the dictionary (hunspell's own limit).
   static constexpr size_t kMaxTypedLength = 100;
+  // The time the search for the words meant may take once the dictionary is read:
+  // the window waits for it. One dictionary question about a long run of words
+  // joined by hyphens ("zena-zena-...") takes milliseconds, a thousand of them seconds.
+  static constexpr std::chrono::milliseconds kSearchTime{40};
+  // The dictionary's own suggestions are asked for only for a word up to this long,
+  // without a hyphen, whose marks were searched within half of kSearchTime: hunspell
+  // takes some 50 ms for a short word it does not know, twice that for twelve
+  // letters, and far longer for a word joined by hyphens.
+  static constexpr size_t kMaxSuggestedLength = 10;
 
   explicit WordSuggester(std::filesystem::path folder = kSystemDictionaryFolder);
 
