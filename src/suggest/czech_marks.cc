@@ -39,8 +39,8 @@ class Enumerator {
  public:
   Enumerator(std::u32string_view typed, const std::function<bool(const std::u32string&)>& is_word,
              size_t max_checks, const MarkStatistics* statistics, double margin,
-             std::chrono::steady_clock::time_point deadline)
-      : typed_(typed), is_word_(is_word), max_checks_(max_checks), margin_(margin), deadline_(deadline) {
+             const std::function<bool()>& time_is_up)
+      : typed_(typed), is_word_(is_word), max_checks_(max_checks), margin_(margin), time_is_up_(time_is_up) {
     for (size_t i = 0; i < typed.size(); ++i) {
       const char32_t base = strip_mark(typed[i]);
       std::vector<Choice> choices;
@@ -72,7 +72,7 @@ class Enumerator {
         changes += word[positions_[k]] != typed_[positions_[k]];
       }
       if (changes > 0 && spelling_allows_all(word)) {
-        if (std::chrono::steady_clock::now() >= deadline_) break;
+        if (time_is_up_ && time_is_up_()) break;
         ++checks;
         if (is_word_(word)) found.push_back({word, s.cost});
       }
@@ -106,7 +106,7 @@ class Enumerator {
   const std::function<bool(const std::u32string&)>& is_word_;
   size_t max_checks_;
   double margin_;
-  std::chrono::steady_clock::time_point deadline_;
+  const std::function<bool()>& time_is_up_;
   // A spelling that breaks a rule costs no question, but trying it is still work:
   // the search ends after a multiple of the question budget in any case.
   size_t tried_ = 0;
@@ -231,8 +231,8 @@ double MarkStatistics::cost(std::u32string_view word, size_t pos, char32_t lette
 std::vector<MarkedWord> find_marked_words(std::u32string_view typed,
                                           const std::function<bool(const std::u32string&)>& is_word,
                                           size_t max_checks, const MarkStatistics* statistics,
-                                          double margin, std::chrono::steady_clock::time_point deadline) {
-  Enumerator e(typed, is_word, max_checks, statistics, margin, deadline);
+                                          double margin, const std::function<bool()>& time_is_up) {
+  Enumerator e(typed, is_word, max_checks, statistics, margin, time_is_up);
   e.run();
   return std::move(e.found);
 }

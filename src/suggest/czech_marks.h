@@ -6,7 +6,6 @@
 // a fixed number of questions, so its cost is bounded whatever the input.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -67,13 +66,14 @@ struct MarkedWord {
 // accepts, `typed` itself left out. They are tried likeliest first, by the sum of the
 // letters' costs under `statistics` (without it: fewest changed letters first). The
 // search ends after `max_checks` questions (a long word has thousands of spellings,
-// and the first ones are the likely ones), at `deadline` (one question about a long
-// word joined by hyphens can take milliseconds), or at the first spelling that costs
-// more than `margin` over the first word found (a word that much less likely is not
-// what the user meant). The result keeps that order.
-std::vector<MarkedWord> find_marked_words(
-    std::u32string_view typed, const std::function<bool(const std::u32string&)>& is_word, size_t max_checks,
-    const MarkStatistics* statistics = nullptr, double margin = 1e9,
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+// and the first ones are the likely ones), when `time_is_up` (asked before each
+// question, when given) says so (one question about a long word joined by hyphens
+// can take milliseconds), or at the first spelling that costs more than `margin`
+// over the first word found (a word that much less likely is not what the user
+// meant). The result keeps that order.
+std::vector<MarkedWord> find_marked_words(std::u32string_view typed,
+                                          const std::function<bool(const std::u32string&)>& is_word,
+                                          size_t max_checks, const MarkStatistics* statistics = nullptr,
+                                          double margin = 1e9, const std::function<bool()>& time_is_up = nullptr);
 
 }  // namespace suggest

@@ -3,10 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "suggest/czech_marks.h"
 
@@ -107,23 +105,15 @@ TEST(FindMarkedWords, ALongWordStopsAtTheQuestionBudget) {
   EXPECT_EQ(asked, 500u);
 }
 
-TEST(FindMarkedWords, AsksNothingMoreOnceTheDeadlineHasPassed) {
+TEST(FindMarkedWords, AsksNothingMoreOnceTheTimeIsUp) {
   const std::u32string typed(30, U'e');
   size_t asked = 0;
-  const auto start = std::chrono::steady_clock::now();
-  // Each question takes a millisecond, as one about a long word joined by hyphens can.
-  auto slow_word_list = [&](const std::u32string&) {
-    ++asked;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return false;
-  };
-  find_marked_words(typed, slow_word_list, 1000, nullptr, 1e9, start + std::chrono::milliseconds(20));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-  EXPECT_GT(asked, 0u);
-  EXPECT_LE(asked, 21u);
+  const auto found = find_marked_words(typed, word_list({}, &asked), 1000, nullptr, 1e9, [&] { return asked >= 20; });
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(asked, 20u);
 
   asked = 0;
-  find_marked_words(typed, slow_word_list, 1000, nullptr, 1e9, start);
+  find_marked_words(typed, word_list({}, &asked), 1000, nullptr, 1e9, [] { return true; });
   EXPECT_EQ(asked, 0u);
 }
 

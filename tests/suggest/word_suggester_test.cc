@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstWordCase{"praha", "Praha"}, FirstWordCase{"brno", "Brno"},
                       // A wrong mark is mended; a decomposed mark counts as typed.
                       FirstWordCase{"žéna", "žena"}, FirstWordCase{"ze\xcc\x81na", "žena"},
+                      // Words joined by a hyphen, within the time the search may take.
+                      FirstWordCase{"zena-zena", "žena-žena"}, FirstWordCase{"cesko-nemecky", "česko-německý"},
                       // Nothing differs only in marks: the dictionary's own suggestion.
                       FirstWordCase{"xylofom", "xylofon"}));
 
@@ -135,11 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerTimeCase{"twelve_letters_of_nonsense", "xqzwvxqzwvxq"},
                       AnswerTimeCase{"hundred_letters", std::string(100, 'e')}),
     czt_test::CaseName());
-
-TEST(WordSuggester, AShortRunJoinedByHyphensStillGetsItsMarks) {
-  EXPECT_EQ(czech().words_meant("zena-zena").at(0), "žena-žena");
-  EXPECT_EQ(czech().words_meant("cesko-nemecky").at(0), "česko-německý");
-}
 
 TEST(WordSuggester, Latin2DictionaryGivesUtf8WordsInTheTypedCase) {
   WordSuggester suggester(kLatin2Folder);
