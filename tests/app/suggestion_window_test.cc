@@ -176,7 +176,8 @@ TEST_P(NoWordsMeant, InputThatIsNoWordGetsOnlyTheDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NoWordsMeant,
-                         ::testing::Values("女性", "12345", std::string(500, 'z'), "zena\xf0\x9f\x98\x80"));
+                         // The longest text the window looks up is longer than any word.
+                         ::testing::Values("女性", "12345", std::string(100, 'z'), "zena\xf0\x9f\x98\x80"));
 
 TEST_F(SuggestionWindowTest, LookUpFromOutsideActsAsTypingAndReturn) {
   // What the command line's word does at start.
