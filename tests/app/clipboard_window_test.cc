@@ -51,7 +51,6 @@ struct OfferCase {
   const char* clipboard;
   const char* field_after;  // the word field right after switching on
   const char* last_after;   // last_clipboard then
-  friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SwitchOnTest : public ClipboardWindowTest, public ::testing::WithParamInterface<OfferCase> {};

@@ -4,9 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <new>
-#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,10 +21,10 @@ using reader::FetchFailure;
 using ::testing::EndsWith;
 
 struct SentenceCase {
+  const char* name;
   FetchFailure kind;
   const char* sentence;
 };
-void PrintTo(const SentenceCase& c, std::ostream* os) { *os << reader::failure_name(c.kind); }
 
 class FailureSentenceTest : public ::testing::TestWithParam<SentenceCase> {};
 
@@ -59,41 +57,35 @@ TEST_P(FailureSentenceTest, SaysWhatHappenedAndWhatToDoEachOnItsLineThenTheDetai
 INSTANTIATE_TEST_SUITE_P(
     EachKind, FailureSentenceTest,
     ::testing::Values(
-        SentenceCase{FetchFailure::kClientSetup, "通信の準備に失敗しました。プログラムを起動し直してください。"},
-        SentenceCase{FetchFailure::kNameNotResolved,
+        SentenceCase{"client_setup", FetchFailure::kClientSetup, "通信の準備に失敗しました。プログラムを起動し直してください。"},
+        SentenceCase{"name_not_resolved", FetchFailure::kNameNotResolved,
                      "名前解決に失敗しました。ネットワークやプロキシの設定を確かめてください。"},
-        SentenceCase{FetchFailure::kConnectionRefused,
+        SentenceCase{"connection_refused", FetchFailure::kConnectionRefused,
                      "接続が拒否されました。ネットワークやプロキシの設定を確かめてください。"},
-        SentenceCase{FetchFailure::kUnreachable,
+        SentenceCase{"unreachable", FetchFailure::kUnreachable,
                      "サイトに接続できませんでした。ネットワークやプロキシの設定を確かめてください。"},
-        SentenceCase{FetchFailure::kTimeLimit,
+        SentenceCase{"time_limit", FetchFailure::kTimeLimit,
                      "時間切れです。回線かサイトが混んでいます。しばらくしてからもう一度お試しください。"},
-        SentenceCase{FetchFailure::kTls,
+        SentenceCase{"tls", FetchFailure::kTls,
                      "TLS接続に失敗しました。プロキシやセキュリティソフトの設定を確かめてください。"},
-        SentenceCase{FetchFailure::kCertificate,
+        SentenceCase{"certificate", FetchFailure::kCertificate,
                      "証明書を検証できません。パソコンの日時とプロキシの設定を確かめてください。"},
-        SentenceCase{FetchFailure::kTooManyRedirects,
+        SentenceCase{"too_many_redirects", FetchFailure::kTooManyRedirects,
                      "リダイレクトが多すぎます。しばらくしてからもう一度お試しください。"},
-        SentenceCase{FetchFailure::kRedirectRefused,
+        SentenceCase{"redirect_refused", FetchFailure::kRedirectRefused,
                      "HTTPS 以外への転送を拒否しました。しばらくしてからもう一度お試しください。"},
-        SentenceCase{FetchFailure::kHttpClientError,
+        SentenceCase{"http_client_error", FetchFailure::kHttpClientError,
                      "サイトがページを返しませんでした。単語を確かめてもう一度お試しください。"},
-        SentenceCase{FetchFailure::kHttpServerError,
+        SentenceCase{"http_server_error", FetchFailure::kHttpServerError,
                      "サイトが混み合っているか障害中です。しばらくしてからもう一度お試しください。"},
-        SentenceCase{FetchFailure::kBrokenConnection,
+        SentenceCase{"broken_connection", FetchFailure::kBrokenConnection,
                      "接続が途中で切れました。ネットワークを確かめてもう一度お試しください。"},
-        SentenceCase{FetchFailure::kTooLarge, "応答が大きすぎます。このページは表示できません。"},
-        SentenceCase{FetchFailure::kTooDeep, "ページの入れ子が深すぎます。このページは表示できません。"},
-        SentenceCase{FetchFailure::kBadContentEncoding,
+        SentenceCase{"too_large", FetchFailure::kTooLarge, "応答が大きすぎます。このページは表示できません。"},
+        SentenceCase{"too_deep", FetchFailure::kTooDeep, "ページの入れ子が深すぎます。このページは表示できません。"},
+        SentenceCase{"bad_content_encoding", FetchFailure::kBadContentEncoding,
                      "応答の圧縮データが壊れています。しばらくしてからもう一度お試しください。"},
-        SentenceCase{FetchFailure::kOther, "通信に失敗しました。ネットワークを確かめてもう一度お試しください。"}),
-    [](const auto& info) {
-      std::string name(reader::failure_name(info.param.kind));
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+        SentenceCase{"other", FetchFailure::kOther, "通信に失敗しました。ネットワークを確かめてもう一度お試しください。"}),
+    czt_test::CaseName());
 
 TEST(FailureText, StatusFailureNamesCodeReasonAndUrl) {
   const std::string url = "https://example.test/?slovo=pes";
@@ -153,7 +145,6 @@ struct OtherCase {
   std::string text;
   std::string expected;
 };
-void PrintTo(const OtherCase& c, std::ostream* os) { *os << c.name; }
 
 class OtherFailureTest : public ::testing::TestWithParam<OtherCase> {};
 

@@ -122,7 +122,6 @@ struct FaultCase {
   std::vector<std::string> says;  // parts of the error description
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class FaultTest : public NetworkFaultWindowTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -225,7 +224,6 @@ struct EmptyCase {
   Reply reply;
 };
 
-void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
 
 class EmptyPageTest : public NetworkFaultWindowTest, public ::testing::WithParamInterface<EmptyCase> {};
 

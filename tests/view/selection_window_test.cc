@@ -79,7 +79,6 @@ struct ClickCase {
   const char* from;   // the selecthl range
   const char* to;
   const char* selected;  // current_selection() afterwards
-  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DoubleClickTest : public SelectionWindowTest, public ::testing::WithParamInterface<ClickCase> {};
