@@ -34,7 +34,7 @@ std::string usage_text() {
          "  looked up right after the window opens.\n"
          "  --help     この説明 / this help\n"
          "  --version  版 / the version\n"
-         "  例 / example: czech-tables \"$(xclip -o)\"\n";
+         "  例 / example: czech-tables -- \"$(xclip -o)\"\n";
 }
 
 }  // namespace app

@@ -1,10 +1,12 @@
 // What the user reads when a lookup or a candidate pick fails: the one place where
 // a failure becomes Japanese text.
 //
-// A failed request gives a short sentence that says what happened and what the
-// user can do, followed by the client's own detail in brackets; a status failure's
-// detail names the status code, the reason phrase and the URL. The text is one line,
-// shown after the error dialog's fixed prefix.
+// A failed request gives short sentences that say what happened and what the user
+// can do, each on a line of its own, then the detail on a last line that begins
+// kDetailLabel: the client's own text, or a Japanese sentence for what the reader
+// found itself (no data for 20 s, a page nested too deeply); a status failure's
+// detail names the status code, the reason phrase and the URL. A detail longer
+// than kMaxDetailChars is cut. The text follows the error dialog's fixed prefix.
 #pragma once
 
 #include <exception>
@@ -15,7 +17,10 @@
 
 namespace app {
 
-// The sentence for a kind of request failure, without the detail.
+inline constexpr const char* kDetailLabel = "詳細：";
+inline constexpr size_t kMaxDetailChars = 300;
+
+// The sentences for a kind of request failure, without the detail.
 std::string_view failure_sentence(reader::FetchFailure kind);
 
 // The description of any failure that ends a lookup or a pick.

@@ -47,11 +47,12 @@ int main(int argc, char** argv) {
   } catch (const reader::FetchError& e) {
     app::show_startup_error(*tk, app::startup_failure_text(e));
     return 2;
+  } catch (const tk::Error& e) {
+    // The window went away while it was being built (closed by the user at once).
+    std::fprintf(stderr, "ウィンドウを開けません: %s\n", e.what());
+    return 1;
   }
-  if (command_line.word) {
-    tk->update();  // the window shows before the lookup makes it wait
-    window->look_up(*command_line.word);
-  }
+  if (command_line.word) app::look_up_at_start(*tk, *window, *command_line.word);
   tk->main_loop();
   return 0;
 }

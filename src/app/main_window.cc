@@ -12,6 +12,7 @@
 #include "app/form_line.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
+#include "text/utf8.h"
 #include "text/white_space.h"
 #include "view/form_names.h"
 #include "view/table_export.h"
@@ -38,7 +39,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       sizer_(tk, Widgets::kSizerFrame, grid_),
       selection_(tk, grid_, kStatusVar),
       watch_(tk, Widgets::kClipboardButton, Widgets::kEntry),
-      zoom_(tk, {view::kCellFont, kLemmaFont}),
+      zoom_(tk, {view::kCellFont, kLemmaFont}, Widgets::kRoot),
       tooltip_(tk, Widgets::kTooltip),
       tk_(tk),
       warm_up_(tk, site_reader_),
@@ -182,6 +183,10 @@ void MainWindow::get_declension() {
   std::string word(text::trim_white_space(tk_.call({Widgets::kEntry, "get"})));
   if (word.empty()) {
     show_warning(tk_, "入力エラー", "単語を入力してください。");
+    return;
+  }
+  if (text::char_count(word) > kMaxWordChars) {
+    show_warning(tk_, "入力エラー", "単語が長すぎます。" + std::to_string(kMaxWordChars) + " 文字までにしてください。");
     return;
   }
   original_query_word_ = word;

@@ -39,6 +39,11 @@ inline constexpr const char* kFont = "czt_font";
 // Tk font name of the lemma line: Arial 16 bold; it zooms with the cells.
 inline constexpr const char* kLemmaFont = "czt_lemma_font";
 
+// The longest word looked up, in characters: longer than any Czech word or phrase,
+// short of anything a server refuses as a URL. Longer text (a whole page taken from
+// the clipboard) is refused before any request.
+inline constexpr size_t kMaxWordChars = 100;
+
 // Tooltip texts of the clipboard button and of the sizer bar's grips.
 inline constexpr const char* kClipboardTooltip = "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
 inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を変えられます";
@@ -151,5 +156,10 @@ void check_components();
 
 // The start-up error dialog over a withdrawn main window.
 void show_startup_error(tk::Interp& tk, const std::string& why);
+
+// The lookup of a word given on the command line: the window shows first, then the
+// word is looked up as if typed. The user may close the window meanwhile; whatever
+// then fails is no error, and the main loop that follows ends at once.
+void look_up_at_start(tk::Interp& tk, MainWindow& window, const std::string& word);
 
 }  // namespace app

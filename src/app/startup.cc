@@ -20,4 +20,14 @@ void show_startup_error(tk::Interp& tk, const std::string& why) {
                  "\n\n次を実行してください:\nsudo apt-get install libcurl4 libxml2");
 }
 
+void look_up_at_start(tk::Interp& tk, MainWindow& window, const std::string& word) {
+  try {
+    tk.update();  // the window shows before the lookup makes it wait
+    window.look_up(word);
+  } catch (const std::exception&) {
+    // Deliberately ignored: the lookup shows its own failures, so what reaches here is
+    // the window going away under it (closed while it opened).
+  }
+}
+
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/window_keys.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -32,6 +34,27 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
     tk.call({"bind", root, key, "::czt::zoom_reset"});
   // The entry's class binds Ctrl+A to the line start; `break` keeps it from running.
   tk.call({"bind", entry, "<Control-a>", "::czt::select_word_field; break"});
+  // On X11 the entry's class pastes beside a selection; as in every desktop text
+  // field, the pasted text replaces it here. A clipboard without text changes nothing.
+  tk.define("::czt::paste_word", [&tk, entry](const std::vector<std::string>&) {
+    std::optional<std::string> pasted;
+    for (const char* type : {"UTF8_STRING", "STRING"}) {
+      try {
+        pasted = tk.call({"clipboard", "get", "-displayof", entry, "-type", type});
+        break;
+      } catch (const tk::Error&) {
+        // Not offered in this form: the next one is tried.
+      }
+    }
+    if (!pasted) return;
+    if (tk.call({entry, "selection", "present"}) == "1") {
+      tk.call({entry, "icursor", "sel.first"});
+      tk.call({entry, "delete", "sel.first", "sel.last"});
+    }
+    tk.call({entry, "insert", "insert", *pasted});
+    tk.call({entry, "xview", "insert"});
+  });
+  tk.call({"bind", entry, "<<Paste>>", "::czt::paste_word; break"});
 }
 
 void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const std::string& entry,

@@ -15,11 +15,13 @@ void ClipboardWatch::toggle_clipboard() {
     tk_.call({button_, "configure", "-text", "クリップボード：ON", "-background", "lightgreen"});
     check_clipboard();
   } else {
+    ++generation_;
     tk_.call({button_, "configure", "-text", "クリップボード：OFF", "-background", "lightgray"});
   }
 }
 
 void ClipboardWatch::check_clipboard() {
+  const unsigned long generation = ++generation_;
   if (!on_) return;
   try {
     const std::string copied(text::trim_white_space(tk_.call({"clipboard", "get", "-displayof", "."})));
@@ -32,7 +34,9 @@ void ClipboardWatch::check_clipboard() {
   } catch (const tk::Error&) {
     // An empty clipboard or one without text: nothing to take over this time.
   }
-  tk_.after(kCheckPeriodMs, [this] { check_clipboard(); });
+  tk_.after(kCheckPeriodMs, [this, generation] {
+    if (generation == generation_) check_clipboard();
+  });
 }
 
 }  // namespace clipboard

@@ -1,6 +1,7 @@
 // The clipboard watch: while on, the clipboard is checked at once and then every
 // 1000 ms, and new non-blank text (trimmed) replaces the word field. It never
-// starts a lookup. The last text taken lives for the whole run, so text taken once is
+// starts a lookup. One chain of checks runs at a time: switching off and on again
+// within a period, or a check run by hand, leaves no earlier check pending. The last text taken lives for the whole run, so text taken once is
 // not taken again.
 #pragma once
 
@@ -33,6 +34,7 @@ class ClipboardWatch {
   std::string button_;
   std::string entry_;
   bool on_ = false;
+  unsigned long generation_ = 0;  // a pending check of an earlier chain finds it changed
   std::string last_clipboard_;
   std::function<void()> take_hook_;
 };

@@ -1,6 +1,7 @@
 #include "reader/candidate_links.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -148,31 +149,30 @@ std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
     const Element root = page.root();
     std::vector<Element> scopes;
     if (auto dalsiz = root.find_by_id("dalsiz")) scopes.push_back(*dalsiz);
-    for (const Element& screen : root.select("div.screen")) scopes.push_back(screen);
+    for (const Element& screen : root.find_all_with_class("div", "screen")) scopes.push_back(screen);
     if (scopes.empty()) scopes.push_back(root);
 
     std::vector<HomonymCandidate> candidates;
     std::unordered_set<std::string> seen;  // lemma_text + '\0' + id_value
-    const auto& nodes = page.nodes();
     size_t budget = kMaxLinkWork;
     // A scope inside (or equal to) one already read holds only links met before, whose
     // candidates would all be dropped as duplicates: reading it again would only cost
     // time, once per level for nested "screen" divs. The first scope is read whole;
-    // the later ones come in document order, so one inside a read scope starts before
-    // the end of the last one read.
+    // the later ones come in document order, so one inside a read scope lies inside
+    // the last one read.
     const Element& first = scopes.front();
-    uint32_t read_end = 0;
+    std::optional<Element> last_read;
     for (const Element& scope : scopes) {
-      const bool in_first = &scope != &first && first.index() <= scope.index() &&
-                            scope.index() < nodes[first.index()].end;
-      if (in_first || scope.index() < read_end) continue;
-      if (&scope != &first) read_end = nodes[scope.index()].end;
-      for (const Element& link : scope.select("a[href]")) {
+      const bool in_first = &scope != &first && (scope == first || first.contains(scope));
+      if (in_first || (last_read && last_read->contains(scope))) continue;
+      if (&scope != &first) last_read = scope;
+      for (const Element& link : scope.find_all("a")) {
+        // A link without href has none to read ("" here), like one without "?id=".
         const std::string_view href = link.attr("href");
         if (href.find("?id=") == std::string_view::npos) continue;
         // A link's text walks everything inside it, and links nested in links repeat
         // the inner text: past the cap the page counts as unreadable.
-        const size_t cost = nodes[link.index()].end - link.index();
+        const size_t cost = link.node_count();
         if (cost > budget) throw std::length_error("too much link text");
         budget -= cost;
 

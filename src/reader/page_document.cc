@@ -512,6 +512,25 @@ std::optional<Element> Element::find_first_with_class(std::string_view name,
   return found;
 }
 
+std::vector<Element> Element::find_all_with_class(std::string_view name, std::string_view cls) const {
+  const std::string wanted = ascii_lowered(name);
+  std::vector<Element> out;
+  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    const Node& node = node_at(doc_, i);
+    if (doc_->name(node) != wanted) return true;
+    const std::optional<std::string_view> class_attr = find_attr(*doc_, node, "class");
+    if (class_attr && class_list_contains(*class_attr, cls)) out.emplace_back(doc_, i);
+    return true;
+  });
+  return out;
+}
+
+bool Element::contains(const Element& other) const {
+  return doc_ == other.doc_ && index_ < other.index_ && other.index_ < node_at(doc_, index_).end;
+}
+
+size_t Element::node_count() const { return node_at(doc_, index_).end - index_; }
+
 std::optional<Element> Element::find_by_id(std::string_view id) const {
   std::optional<Element> found;
   for_each_descendant_element(doc_, index_, [&](uint32_t i) {

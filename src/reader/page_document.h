@@ -76,6 +76,8 @@ class Element {
   std::vector<Element> find_all(std::string_view name) const;
   // The first `name` element whose class attribute, split at white space, holds `cls`.
   std::optional<Element> find_first_with_class(std::string_view name, std::string_view cls) const;
+  // Every `name` element whose class attribute, split at white space, holds `cls`.
+  std::vector<Element> find_all_with_class(std::string_view name, std::string_view cls) const;
   std::optional<Element> find_by_id(std::string_view id) const;  // exact, case-sensitive
   // One compound selector: "name.class" or "name[attr]" (attribute present);
   // more classes or attributes may follow, the name may be left out or be "*".
@@ -84,6 +86,11 @@ class Element {
 
   // Nearest ancestor (parent upwards; the element itself excluded) with this id.
   std::optional<Element> ancestor_with_id(std::string_view id) const;
+
+  // Whether `other` lies inside this element, at any depth (never the element itself).
+  bool contains(const Element& other) const;
+  // The nodes of the element, itself and everything inside it: the work of reading it.
+  size_t node_count() const;
 
   uint32_t index() const { return index_; }
   const PageDocument* document() const { return doc_; }

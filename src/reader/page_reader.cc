@@ -264,10 +264,7 @@ std::optional<TableRows> best_declension_rows(const std::vector<Element>& tables
   // keeps a page of tables nested a hundred thousand deep from being read once per level.
   std::optional<Element> assessed;
   for (const auto& table : tables) {
-    if (assessed && assessed->document() == table.document() && assessed->index() < table.index() &&
-        table.index() < table.document()->nodes()[assessed->index()].end) {
-      continue;
-    }
+    if (assessed && assessed->contains(table)) continue;
     assessed = table;
     auto qualified = qualifying_rows(table);
     if (!qualified) continue;

@@ -38,8 +38,9 @@ bool spelling_allows_all(std::u32string_view word) {
 class Enumerator {
  public:
   Enumerator(std::u32string_view typed, const std::function<bool(const std::u32string&)>& is_word,
-             size_t max_checks, const MarkStatistics* statistics, double margin)
-      : typed_(typed), is_word_(is_word), max_checks_(max_checks), margin_(margin) {
+             size_t max_checks, const MarkStatistics* statistics, double margin,
+             const std::function<bool()>& time_is_up)
+      : typed_(typed), is_word_(is_word), max_checks_(max_checks), margin_(margin), time_is_up_(time_is_up) {
     for (size_t i = 0; i < typed.size(); ++i) {
       const char32_t base = strip_mark(typed[i]);
       std::vector<Choice> choices;
@@ -71,8 +72,9 @@ class Enumerator {
         changes += word[positions_[k]] != typed_[positions_[k]];
       }
       if (changes > 0 && spelling_allows_all(word)) {
+        if (time_is_up_ && time_is_up_()) break;
         ++checks;
-        if (is_word_(word)) found.push_back({word, changes, s.cost});
+        if (is_word_(word)) found.push_back({word, s.cost});
       }
       for (size_t k = s.last; k < positions_.size(); ++k) {
         if (s.choice[k] + 1u >= choices_[k].size()) continue;
@@ -104,6 +106,7 @@ class Enumerator {
   const std::function<bool(const std::u32string&)>& is_word_;
   size_t max_checks_;
   double margin_;
+  const std::function<bool()>& time_is_up_;
   // A spelling that breaks a rule costs no question, but trying it is still work:
   // the search ends after a multiple of the question budget in any case.
   size_t tried_ = 0;
@@ -228,10 +231,9 @@ double MarkStatistics::cost(std::u32string_view word, size_t pos, char32_t lette
 std::vector<MarkedWord> find_marked_words(std::u32string_view typed,
                                           const std::function<bool(const std::u32string&)>& is_word,
                                           size_t max_checks, const MarkStatistics* statistics,
-                                          double margin, size_t* checks_used) {
-  Enumerator e(typed, is_word, max_checks, statistics, margin);
+                                          double margin, const std::function<bool()>& time_is_up) {
+  Enumerator e(typed, is_word, max_checks, statistics, margin, time_is_up);
   e.run();
-  if (checks_used) *checks_used = e.checks;
   return std::move(e.found);
 }
 

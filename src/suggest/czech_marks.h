@@ -59,21 +59,21 @@ class MarkStatistics {
 // One spelling of the typed word that the predicate accepted.
 struct MarkedWord {
   std::u32string word;
-  int changes = 0;    // letters whose mark differs from the typed word's
-  double cost = 0;    // the sum of its letters' costs: lower is likelier
+  double cost = 0;  // the sum of its letters' costs: lower is likelier
 };
 
 // The spellings of `typed` that differ from it only in Czech marks and that `is_word`
 // accepts, `typed` itself left out. They are tried likeliest first, by the sum of the
 // letters' costs under `statistics` (without it: fewest changed letters first). The
 // search ends after `max_checks` questions (a long word has thousands of spellings,
-// and the first ones are the likely ones) or at the first spelling that costs more
-// than `margin` over the first word found (a word that much less likely is not what
-// the user meant). The result keeps that order. `checks_used`, when given, receives
-// the number of questions asked.
+// and the first ones are the likely ones), when `time_is_up` (asked before each
+// question, when given) says so (one question about a long word joined by hyphens
+// can take milliseconds), or at the first spelling that costs more than `margin`
+// over the first word found (a word that much less likely is not what the user
+// meant). The result keeps that order.
 std::vector<MarkedWord> find_marked_words(std::u32string_view typed,
                                           const std::function<bool(const std::u32string&)>& is_word,
                                           size_t max_checks, const MarkStatistics* statistics = nullptr,
-                                          double margin = 1e9, size_t* checks_used = nullptr);
+                                          double margin = 1e9, const std::function<bool()>& time_is_up = nullptr);
 
 }  // namespace suggest

@@ -6,7 +6,9 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
+#include <functional>
 
 #include "suggest/czech_marks.h"
 #include "text/utf8.h"
@@ -71,6 +73,33 @@ void add_unique(std::vector<std::string>* words, std::string word) {
     words->push_back(std::move(word));
 }
 
+// What the passes found, each in its search order.
+struct Found {
+  std::vector<MarkedWord> same_case;   // spellings in the typed case, likeliest first
+  std::vector<MarkedWord> names;       // capitalised spellings known only so
+  std::vector<std::string> suggested;  // the dictionary's own, in its order
+};
+
+// The ranking of the words meant, all of it (word_suggester.h tells it in words).
+std::vector<std::string> ranked(Found found, Dictionary& dict) {
+  // Base forms before inflected forms ("děla" and "dělá" both come from "dela"; the
+  // base form is the likelier lookup), then the likelier spelling first.
+  std::vector<std::pair<MarkedWord, bool>> same_case;
+  for (MarkedWord& m : found.same_case) {
+    const bool base = dict.is_base_form(text::to_utf8(m.word));
+    same_case.emplace_back(std::move(m), base);
+  }
+  std::stable_sort(same_case.begin(), same_case.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second;
+    return a.first.cost < b.first.cost;
+  });
+  std::vector<std::string> words;
+  for (const auto& [m, base] : same_case) add_unique(&words, text::to_utf8(m.word));
+  for (const MarkedWord& m : found.names) add_unique(&words, text::to_utf8(m.word));
+  for (std::string& s : found.suggested) add_unique(&words, std::move(s));
+  return words;
+}
+
 }  // namespace
 
 std::vector<std::string> with_lower_case_first(std::string_view typed, std::vector<std::string> meant) {
@@ -104,40 +133,32 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
   if (word.size() > kMaxTypedLength || !could_be_word(word)) return {};
   Dictionary* dict = dictionary();
   if (!dict || word.size() > dict->longest_word()) return {};
+  const std::clock_t start = std::clock();
+  auto used_ms = [start] { return (std::clock() - start) * 1000 / CLOCKS_PER_SEC; };
+  const std::function<bool()> time_is_up = [&] { return used_ms() >= kSearchTime.count(); };
 
   auto is_word = [dict](const std::u32string& w) { return dict->is_word(text::to_utf8(w)); };
-  std::vector<MarkedWord> same_case = find_marked_words(word, is_word, kMaxChecks, &dict->mark_statistics(), kCostMargin);
-  // Base forms before inflected forms ("děla" and "dělá" both come from "dela"; the
-  // base form is the likelier lookup), then the likelier spelling first.
-  std::vector<std::pair<MarkedWord, bool>> ranked;
-  for (MarkedWord& m : same_case) {
-    bool base = dict->is_base_form(text::to_utf8(m.word));
-    ranked.emplace_back(std::move(m), base);
-  }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    if (a.second != b.second) return a.second;
-    return a.first.cost < b.first.cost;
-  });
-
-  std::vector<std::string> words;
-  for (const auto& [m, base] : ranked) add_unique(&words, text::to_utf8(m.word));
-
+  auto spellings = [&](const std::u32string& of, const std::function<bool(const std::u32string&)>& accepted) {
+    return find_marked_words(of, accepted, kMaxChecks, &dict->mark_statistics(), kCostMargin, time_is_up);
+  };
+  Found found;
+  found.same_case = spellings(word, is_word);
   // A lower-case word may stand for a name: the capitalised spellings that the
   // dictionary knows only with the capital (a capitalised common word is a word too).
-  if (words.empty() && all_lower_case(word)) {
+  if (found.same_case.empty() && all_lower_case(word)) {
     auto is_name = [&](const std::u32string& w) { return is_word(w) && !is_word(lower_case(w)); };
     const std::u32string name = capitalised(word);
-    if (is_name(name)) add_unique(&words, text::to_utf8(name));
-    for (const MarkedWord& m : find_marked_words(name, is_name, kMaxChecks, &dict->mark_statistics(), kCostMargin))
-      add_unique(&words, text::to_utf8(m.word));
+    if (is_name(name)) found.names.push_back({name, 0});
+    for (MarkedWord& m : spellings(name, is_name)) found.names.push_back(std::move(m));
   }
-
   const std::string typed_utf8 = text::to_utf8(word);
-  if (words.empty() && !dict->is_word(typed_utf8)) {
+  if (found.same_case.empty() && found.names.empty() && word.size() <= kMaxSuggestedLength &&
+      word.find(U'-') == std::u32string::npos && used_ms() < kSearchTime.count() / 2 &&
+      !dict->is_word(typed_utf8)) {
     for (std::string& s : dict->suggestions(typed_utf8))
-      if (s != typed_utf8) add_unique(&words, std::move(s));
+      if (s != typed_utf8) found.suggested.push_back(std::move(s));
   }
-  return words;
+  return ranked(std::move(found), *dict);
 }
 
 }  // namespace suggest

@@ -6,6 +6,7 @@
 // life; a folder without it gives no words and is no error.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -32,25 +33,39 @@ class WordSuggester {
   // At most this many words are offered.
   static constexpr size_t kMaxWords = 8;
   // Dictionary questions per spelling pass. A word with n letters that can carry a
-  // mark has about 2^n spellings (3^n with e and u); 1500 questions cover every
-  // spelling of a word with ten such letters and, for a longer one, every spelling
-  // with the fewest changed marks, in 20 ms or less on a slow machine.
+  // mark has about 2^n spellings (3^n with e and u); 1000 questions cover every
+  // spelling of a word with nine such letters and, for a longer one, its likeliest
+  // spellings, in 20 ms or less on a slow machine for a plain word.
   static constexpr size_t kMaxChecks = 1000;
   // Spellings that are this much less likely (e^6, some 400 times) than the first
   // word found are not tried.
   static constexpr double kCostMargin = 6;
   // Longer input is never looked at, whatever the dictionary (hunspell's own limit).
   static constexpr size_t kMaxTypedLength = 100;
+  // The time the search for the words meant may take once the dictionary is read:
+  // the window waits for it. One dictionary question about a long run of words
+  // joined by hyphens ("zena-zena-...") takes milliseconds, a thousand of them seconds.
+  // Counted in the processor time of the program, which other work on a busy machine
+  // does not stretch: the words found do not depend on it.
+  static constexpr std::chrono::milliseconds kSearchTime{40};
+  // The dictionary's own suggestions are asked for only for a word up to this long,
+  // without a hyphen, whose marks were searched within half of kSearchTime: hunspell
+  // takes some 50 ms for a short word it does not know, twice that for twelve
+  // letters, and far longer for a word joined by hyphens.
+  static constexpr size_t kMaxSuggestedLength = 10;
 
   explicit WordSuggester(std::filesystem::path folder = kSystemDictionaryFolder);
 
   // The words meant by `typed` (UTF-8; anything, even invalid), best first, without
-  // duplicates, at most kMaxWords:
-  //  1. other correct words that equal `typed` once Czech marks are removed from both
-  //     and case is ignored: first those in the typed case, fewest changed marks and
-  //     base forms first; then, for a lower-case word, capitalised ones the dictionary
-  //     knows only so ("praha" -> "Praha");
-  //  2. when there are none and `typed` is no word, the dictionary's own suggestions.
+  // duplicates, at most kMaxWords. The whole ranking (word_suggester.cc, ranked()):
+  //  1. the other correct words that differ from `typed` only in Czech marks, in the
+  //     typed case: base forms before inflected forms, then the likelier spelling
+  //     first (the marks' cost learnt from the dictionary's stems, MarkStatistics);
+  //     spellings kCostMargin less likely than the first word found are not tried;
+  //  2. when there are none and `typed` is lower case: its capitalised spellings that
+  //     the dictionary knows only with the capital ("praha" -> "Praha"), likelier first;
+  //  3. when there are still none and `typed` is no word: the dictionary's own
+  //     suggestions, in its order (for short words only, kMaxSuggestedLength).
   // Nothing for text that is not a possible word: any character other than a Latin
   // letter, hyphen, apostrophe or full stop; no letter; longer than any word of the
   // dictionary. Reads the dictionary on the first call that needs it.

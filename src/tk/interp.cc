@@ -105,7 +105,13 @@ void delete_command(ClientData data) noexcept { delete static_cast<Interp::Handl
 
 }  // namespace
 
-std::string to_tcl_utf(std::string_view utf8) { return convert(utf8, Tcl_ExternalToUtfDString); }
+std::string to_tcl_utf(std::string_view utf8) {
+  // Tcl's own decoder would read each byte of an ill-formed sequence as a Latin-1
+  // character ("\xFF" as "ÿ"), which a lookup would then send as that letter.
+  std::string repaired;
+  if (text::repair_utf8(utf8, repaired)) return convert(repaired, Tcl_ExternalToUtfDString);
+  return convert(utf8, Tcl_ExternalToUtfDString);
+}
 std::string from_tcl_utf(std::string_view tcl) { return convert(tcl, Tcl_UtfToExternalDString); }
 
 Arg::Arg(std::string_view text) {

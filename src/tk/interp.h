@@ -7,7 +7,8 @@
 // program, never by data.
 //
 // Text crosses the bridge as UTF-8 and is converted to and from Tcl's internal
-// form, so U+0000 and characters outside the BMP survive.
+// form, so U+0000 and characters outside the BMP survive; each ill-formed sequence
+// arrives as one U+FFFD.
 #pragma once
 
 #include <functional>

@@ -4,7 +4,8 @@
 //
 //   normalize_spaces           the one text normaliser, applied to every cell,
 //                              the base form and the highlight query
-//   convert_cz_terms           Czech grammar terms glossed in Japanese (kGlossRules)
+//   convert_cz_terms           Czech grammar terms glossed in Japanese (kGlossRules,
+//                              gloss_rules.h)
 //   pad_cols                   a row cut or padded to the grid's columns
 //   is_male_participle_header  the header cell drawn two lines high
 //   prepare_query, highlight_ranges, HighlightQuery
@@ -17,11 +18,12 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "view/gloss_rules.h"
 
 namespace view {
 
@@ -31,16 +33,6 @@ inline constexpr int kMaxRows = 10;
 // No-break, thin and narrow no-break spaces to " "; runs of 2+ spaces/tabs to one
 // space; Unicode trim; then one trailing "\s+\d+" removed. "" stays "".
 std::string normalize_spaces(std::string_view t);
-
-// One gloss rule: the pattern in the usual notation ("\b" word boundary, "\s" white
-// space, "\d" decimal digit) and its gloss. The patterns are translated to ICU syntax
-// with the word class above and compiled once, on first use.
-struct GlossRule {
-  std::string_view pattern;
-  std::string_view gloss;
-};
-// The 24 rules, in the order they are applied.
-extern const std::span<const GlossRule> kGlossRules;
 
 // What a gloss rule puts in place of the Czech term it matches.
 enum class GlossStyle {

@@ -6,6 +6,10 @@
 // later table is made with it. Cell widths are counted in characters of the cell
 // font, so the columns grow and shrink with it; heights (in lines) are kept, as
 // after a drag of the sizer bar, and the next table fits them anew.
+//
+// Enlarging stops at the largest step at which the window still fits the screen's
+// height: the window is held within the screen, and rows pushed past its lower edge
+// could not be reached. (A table too wide still has the sizer bar.)
 #pragma once
 
 #include <string>
@@ -18,15 +22,20 @@ namespace view {
 
 class FontZoom {
  public:
-  // `fonts` are named fonts that exist and start at kBaseTextSize.
-  FontZoom(tk::Interp& tk, std::vector<std::string> fonts);
+  // `fonts` are named fonts that exist and start at kBaseTextSize; `window` is the
+  // toplevel that shows them.
+  FontZoom(tk::Interp& tk, std::vector<std::string> fonts, std::string window);
 
   void zoom(Zoom step);
   int size() const { return size_; }
 
  private:
+  void apply();
+  bool fits_screen_height();
+
   tk::Interp& tk_;
   std::vector<std::string> fonts_;
+  std::string window_;
   int size_ = kBaseTextSize;
 };
 

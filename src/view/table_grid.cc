@@ -77,6 +77,10 @@ TableGrid::TableGrid(tk::Interp& tk, std::string table_frame) : tk_(tk), table_f
 void TableGrid::clear_table_frame() {
   for (const std::string& child : tk_.call_list({"winfo", "children", table_frame_}))
     tk_.call({"destroy", child});
+  // Tk keeps a grid master's requested size when its last slave goes: without a new
+  // request the emptied area would keep the old table's height, and what is shown
+  // below it (the candidates) would stand that far down.
+  tk_.call({table_frame_, "configure", "-width", 1, "-height", 1});
   cells_.clear();
   for (auto& column : column_cells_) column.clear();
 }

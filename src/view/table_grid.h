@@ -35,7 +35,8 @@ class TableGrid {
   // (tk::Error); cells built so far stay registered.
   void render_table(const std::vector<DisplayRow>& model);
 
-  // Destroys every child of table_frame and empties the registries.
+  // Destroys every child of table_frame and empties the registries; the emptied
+  // frame takes no room.
   void clear_table_frame();
 
   const std::string& table_frame() const { return table_frame_; }

@@ -4,7 +4,8 @@
 // wordend) with the tag selecthl, the only mark in the table, and remembers it,
 // trimmed, as the current selection; Tk's own text bindings still run afterwards.
 // Ctrl+C anywhere in the window copies the current selection to the system clipboard
-// and confirms it in the status line for 1200 ms.
+// and confirms it in the status line for 1200 ms; a later copy's confirmation gets
+// its own 1200 ms.
 #pragma once
 
 #include <string>
@@ -42,6 +43,7 @@ class WordSelection {
   TableGrid& grid_;
   std::string status_var_;
   std::string current_selection_;
+  unsigned long confirmation_ = 0;  // the reset of an earlier copy finds it changed
 };
 
 }  // namespace view

@@ -150,7 +150,6 @@ struct EndCase {
   const char* title;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class BusyCursorEndTest : public BusyCursorWindowTest, public ::testing::WithParamInterface<EndCase> {
  public:
@@ -207,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "エラー"},
         EndCase{"nothing_found",
                 [](BusyCursorWindowTest* t) { t->serve(read_fixture("no_table.html")); }, "検索結果"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST_F(BusyCursorWindowTest, AnEmptyWordSendsNothingAndNeverShowsTheWatch) {
   look_up("   ");

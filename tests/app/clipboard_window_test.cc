@@ -51,7 +51,6 @@ struct OfferCase {
   const char* clipboard;
   const char* field_after;  // the word field right after switching on
   const char* last_after;   // last_clipboard then
-  friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SwitchOnTest : public ClipboardWindowTest, public ::testing::WithParamInterface<OfferCase> {};
@@ -130,6 +129,33 @@ TEST_F(ClipboardWindowTest, SwitchingOffStopsTheChecksAndOnCatchesUp) {
 
   toggle();  // text copied while the watch was off is taken at switch-on
   EXPECT_EQ(field(), "druhý");
+}
+
+// The window itself owns the clipboard with a handler that counts the reads.
+TEST_F(ClipboardWindowTest, OffAndOnWithinAPeriodKeepsOneChainOfChecks) {
+  tk->call({"set", "::clipboard_reads", 0});
+  tk->call({"proc", "::count_clipboard_read", "offset max", "incr ::clipboard_reads; return {}"});
+  tk->call({"selection", "own", "-selection", "CLIPBOARD", "."});
+  tk->call({"selection", "handle", "-selection", "CLIPBOARD", ".", "::count_clipboard_read"});
+  auto reads = [&] { return std::stoi(tk->get_var("::clipboard_reads")); };
+
+  for (int i = 0; i < 4; ++i) {
+    toggle();
+    pump(100);
+  }
+  toggle();  // on/off/on/off/on: three reads at switch-on
+  auto last_on = Clock::now();
+  ASSERT_TRUE(window->clipboard_watch().is_on());
+  ASSERT_EQ(reads(), 3);
+
+  // One chain: one read a second after the last switch-on, not one per switch-on.
+  pump_until(*tk, last_on + milliseconds(3500));
+  EXPECT_EQ(reads(), 6);
+
+  toggle();
+  pump(1500);
+  EXPECT_EQ(reads(), 6);
+  tk->call({"selection", "clear", "-selection", "CLIPBOARD"});
 }
 
 TEST_F(ClipboardWindowTest, EmptyClipboardChangesNothingAndChecksGoOn) {

@@ -51,6 +51,50 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"lone_dash", {"-"}, Action::kRun, "-"}),
     czt_test::CaseName());
 
+// The shell example that looks up the selected text: a selection that begins with a
+// hyphen must not be taken for an option, so "--" comes before it wherever the
+// example is shown (manual pages in roff, where "\-" is a hyphen and "\fB" a font).
+struct ExampleCase {
+  const char* name;
+  std::string text;
+};
+
+std::string without_roff_escapes(std::string text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') {
+      out += '-';
+      ++i;
+    } else if (text[i] == '\\' && i + 2 < text.size() && text[i + 1] == 'f') {
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+class SelectionExample : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(SelectionExample, EndsTheOptionsBeforeTheSelection) {
+  const std::string text = without_roff_escapes(GetParam().text);
+  const std::string selection = "\"$(xclip -o)\"";
+  size_t found = 0;
+  for (size_t at = text.find(selection); at != std::string::npos; at = text.find(selection, at + 1)) {
+    ++found;
+    EXPECT_EQ(text.substr(at < 16 ? 0 : at - 16, 16), "czech-tables -- ") << "at byte " << at;
+  }
+  EXPECT_GE(found, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, SelectionExample,
+    ::testing::Values(ExampleCase{"readme", czt_test::read_file(CZT_SOURCE_DIR "/README.md")},
+                      ExampleCase{"manual_page", czt_test::read_file(CZT_SOURCE_DIR "/data/czech-tables.1")},
+                      ExampleCase{"japanese_manual_page", czt_test::read_file(CZT_SOURCE_DIR "/data/czech-tables.ja.1")},
+                      ExampleCase{"usage", usage_text()}),
+    czt_test::CaseName());
+
 TEST(UsageText, NamesTheOptionsInBothLanguages) {
   const std::string usage = usage_text();
   EXPECT_THAT(usage, ::testing::HasSubstr("--help"));

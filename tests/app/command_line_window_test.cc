@@ -81,5 +81,15 @@ TEST(CommandLine, AWordIsLookedUpOnceAtStart) {
   EXPECT_EQ(title, "入力エラー");
 }
 
+// Closing the window as it first shows takes its widgets away under the lookup of
+// the word given; the program must then end as after any close, not abort.
+TEST_F(WindowTest, TheStartLookupEndsQuietlyWhenTheWindowGoesAsItOpens) {
+  serve(read_fixture("noun_zena.html"));
+  tk->after(0, [this] { destroy_widgets(); });
+  EXPECT_NO_THROW(app::look_up_at_start(*tk, *window, "žena"));
+  EXPECT_EQ(server->request_count(), 0u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
 }  // namespace
 }  // namespace czt_test

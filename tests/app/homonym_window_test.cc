@@ -182,7 +182,6 @@ struct PickCase {
   size_t cells;
 };
 
-void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class HomonymPickTest : public HomonymWindowTest, public ::testing::WithParamInterface<PickCase> {};
 
@@ -240,7 +239,6 @@ struct FailedPickCase {
   const char* message_start;
 };
 
-void PrintTo(const FailedPickCase& c, std::ostream* os) { *os << c.name; }
 
 class HomonymFailedPickTest : public HomonymWindowTest, public ::testing::WithParamInterface<FailedPickCase> {};
 

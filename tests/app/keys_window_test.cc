@@ -2,6 +2,7 @@
 // Escape, Ctrl+L and Ctrl+A in the word field (none of them looks anything up),
 // and the zoom keys with the cell font's and lemma line's size, its bounds, the
 // table on screen and the next one.
+#include "selection_tools.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -75,6 +76,45 @@ TEST_F(KeysWindowTest, CtrlAInTheWordFieldSelectsAllInsteadOfGoingToTheLineStart
   EXPECT_EQ(server->request_count(), 1u);
 }
 
+// Ctrl+V in the word field with text from another program on the clipboard.
+struct PasteCase {
+  const char* name;
+  const char* field;
+  int select_from, select_to;  // -1: nothing selected, the cursor at the end
+  const char* clipboard;
+  const char* field_after;
+};
+
+class PasteTest : public KeysWindowTest, public ::testing::WithParamInterface<PasteCase> {
+ protected:
+  void TearDown() override {
+    foreign.stop_all();
+    KeysWindowTest::TearDown();
+  }
+  ForeignClipboard foreign{shared_interp()};
+};
+
+TEST_P(PasteTest, ReplacesTheSelectionAsInEveryDesktopField) {
+  const PasteCase& c = GetParam();
+  foreign.offer(*c.clipboard ? c.clipboard : "ein");
+  if (!*c.clipboard) foreign.stop_all();  // nobody owns the clipboard now
+  type_word(c.field);
+  tk->call({app::Widgets::kEntry, "icursor", "end"});
+  if (c.select_from >= 0) tk->call({app::Widgets::kEntry, "selection", "range", c.select_from, c.select_to});
+  press_ctrl(app::Widgets::kEntry, "v");
+  EXPECT_EQ(entry_call("get"), c.field_after);
+  EXPECT_EQ(server->request_count(), 0u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paste, PasteTest,
+    ::testing::Values(PasteCase{"all_selected", "jet", 0, 3, "kůň", "kůň"},
+                      PasteCase{"part_selected", "jetel", 0, 3, "kůň", "kůňel"},
+                      PasteCase{"nothing_selected", "jet", -1, -1, "kůň", "jetkůň"},
+                      PasteCase{"empty_clipboard_keeps_the_selection", "jet", 0, 3, "", "jet"}),
+    CaseName());
+
 TEST_F(KeysWindowTest, ZoomKeysChangeTheTableTextInStepsWithinBounds) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
@@ -114,6 +154,36 @@ TEST_F(KeysWindowTest, ZoomKeysChangeTheTableTextInStepsWithinBounds) {
   EXPECT_EQ(server->request_count(), requests);
   EXPECT_EQ(entry_call("get"), "žena");
   EXPECT_TRUE(dialogs.empty());
+}
+
+// The window is held within the screen: rows pushed past its lower edge could not
+// be reached, so enlarging stops at the last step at which the table still fits.
+TEST_F(KeysWindowTest, ZoomStopsWhereTheTableStillFitsTheScreenHeight) {
+  serve(read_fixture("verb_nest.html"));
+  look_up("nést");
+  ASSERT_EQ(window->grid().cells().size(), 30u);
+  auto window_height = [&] {
+    tk->update_idletasks();
+    return std::stoi(tk->call({"winfo", "reqheight", "."}));
+  };
+  const int screen_height = std::stoi(tk->call({"winfo", "screenheight", "."}));
+  for (int i = 0; i < 12; ++i) press_ctrl(app::Widgets::kEntry, "plus");
+
+  const int size = cell_font_size();
+  EXPECT_GT(size, 16);
+  EXPECT_LT(size, 32);
+  EXPECT_EQ(font_size(app::kLemmaFont), size);
+  EXPECT_LE(window_height(), screen_height);
+  // One step more would have pushed the last rows off the screen.
+  for (const char* font : {view::kCellFont, app::kLemmaFont}) tk->call({"font", "configure", font, "-size", size + 2});
+  EXPECT_GT(window_height(), screen_height);
+  for (const char* font : {view::kCellFont, app::kLemmaFont}) tk->call({"font", "configure", font, "-size", size});
+
+  // Shrinking and the reset still work from there.
+  press_ctrl(app::Widgets::kEntry, "minus");
+  EXPECT_EQ(cell_font_size(), size - 2);
+  press_ctrl(app::Widgets::kEntry, "0");
+  EXPECT_EQ(cell_font_size(), 16);
 }
 
 TEST_F(KeysWindowTest, TheNextTableIsDrawnAtTheZoomedSize) {

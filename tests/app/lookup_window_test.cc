@@ -114,6 +114,52 @@ TEST_F(LookupWindowTest, FetchButtonClickMakesOneRequestWithTrimmedEncodedWord) 
   EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), "\u3000 pes kočka\t ");
 }
 
+TEST_F(LookupWindowTest, BytesThatAreNotUtf8AreSentAsReplacementCharacters) {
+  serve(read_fixture("no_table.html"));
+  look_up("ze\xFFna\xC5");
+  ASSERT_EQ(server->request_count(), 1u);
+  EXPECT_EQ(server->request_targets()[0], "/?slovo=ze%EF%BF%BDna%EF%BF%BD");
+  EXPECT_EQ(window->original_query_word(), "ze\uFFFDna\uFFFD");
+}
+
+// Text longer than any word (a page taken from the clipboard) is refused before any
+// request, with a short dialog; up to the limit, characters count, not bytes.
+struct LengthCase {
+  const char* name;
+  std::string word;
+  bool refused;
+};
+
+class WordLengthTest : public LookupWindowTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(WordLengthTest, LongerThanAnyWordIsRefusedBeforeAnyRequest) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  dialogs.clear();
+  look_up(GetParam().word);
+  if (GetParam().refused) {
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "入力エラー");
+    EXPECT_EQ(dialogs[0].message, "単語が長すぎます。100 文字までにしてください。");
+    EXPECT_EQ(dialogs[0].icon, "warning");
+    EXPECT_EQ(server->request_count(), 1u);
+    EXPECT_EQ(window->original_query_word(), "žena");
+    EXPECT_EQ(window->grid().cells().size(), 24u);
+  } else {
+    EXPECT_EQ(server->request_count(), 2u);
+    EXPECT_TRUE(dialogs.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limit, WordLengthTest,
+    ::testing::Values(LengthCase{"hundred_letters", repeat("a", 100), false},
+                      LengthCase{"hundred_marked_letters", repeat("ž", 100), false},
+                      LengthCase{"hundred_letters_in_blanks", "  " + repeat("a", 100) + "\n", false},
+                      LengthCase{"hundred_and_one", repeat("a", 101), true},
+                      LengthCase{"a_page", repeat("žena ", 4000), true}),
+    CaseName());
+
 TEST_F(LookupWindowTest, BlankWordWarnsAndRequestsNothing) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");

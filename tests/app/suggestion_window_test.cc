@@ -75,6 +75,37 @@ TEST_F(SuggestionWindowTest, APressLooksTheWordUpWithOneRequestAndTheBlockGoes) 
   expect_no_block();
 }
 
+// Tk keeps a grid master's size when its last cell goes: the block must not stand
+// below the empty height of the table shown before.
+struct BlockAfterTableCase {
+  const char* name;
+  const char* word;
+  const char* frame;  // the block that answers `word`
+};
+
+class BlockAfterTable : public SuggestionWindowTest, public ::testing::WithParamInterface<BlockAfterTableCase> {};
+
+TEST_P(BlockAfterTable, StandsRightBelowTheEmptiedTableArea) {
+  const std::string table = app::Widgets::kTableFrame;
+  look_up("žena");
+  ASSERT_EQ(window->grid().cells().size(), 24u);
+  tk->update();
+  ASSERT_GT(std::stoi(tk->call({"winfo", "height", table})), 100);
+
+  look_up(GetParam().word);
+  tk->update();
+  ASSERT_TRUE(window->grid().cells().empty());
+  ASSERT_EQ(tk->call({"winfo", "manager", GetParam().frame}), "pack");
+  EXPECT_LE(std::stoi(tk->call({"winfo", "height", table})), 2);
+  const int table_bottom = std::stoi(tk->call({"winfo", "y", table})) + std::stoi(tk->call({"winfo", "height", table}));
+  EXPECT_LE(std::stoi(tk->call({"winfo", "y", GetParam().frame})) - table_bottom, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, BlockAfterTable,
+                         ::testing::Values(BlockAfterTableCase{"candidates", "jet", app::Widgets::kHomonymFrame},
+                                           BlockAfterTableCase{"words_meant", "zena", app::Widgets::kSuggestionFrame}),
+                         CaseName());
+
 struct NextLookupCase {
   const char* name;
   const char* word;
@@ -145,7 +176,8 @@ TEST_P(NoWordsMeant, InputThatIsNoWordGetsOnlyTheDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NoWordsMeant,
-                         ::testing::Values("女性", "12345", std::string(500, 'z'), "zena\xf0\x9f\x98\x80"));
+                         // The longest text the window looks up is longer than any word.
+                         ::testing::Values("女性", "12345", std::string(100, 'z'), "zena\xf0\x9f\x98\x80"));
 
 // A word copied from the start of a sentence: its lower-case form comes first,
 // whether or not the spelling dictionary is there.

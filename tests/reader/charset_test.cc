@@ -59,7 +59,6 @@ struct DecodeCase {
   std::string charset;
   std::string expected;
 };
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeBodyTest : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -322,6 +322,39 @@ TEST_F(SearchTest, FindFirstWithClassMatchesNameAndClassList) {
   EXPECT_FALSE(page.root().find_first_with_class("p", "").has_value());
 }
 
+TEST_F(SearchTest, FindAllWithClassMatchesNameAndClassList) {
+  EXPECT_EQ(ids_of(page.root().find_all_with_class("div", "screen")), (std::vector<std::string>{"outer", "inner"}));
+  EXPECT_EQ(ids_of(page.root().find_all_with_class("P", "polozky")), (std::vector<std::string>{"p2", "p3"}));
+  EXPECT_EQ(ids_of(by_id("inner").find_all_with_class("div", "screen")), std::vector<std::string>{});
+  EXPECT_TRUE(page.root().find_all_with_class("span", "screen").empty());
+  EXPECT_TRUE(page.root().find_all_with_class("p", "polozk").empty());
+}
+
+TEST_F(SearchTest, ContainsIsAnyDepthButNeverItself) {
+  struct Case {
+    const char* outer;
+    const char* inner;
+    bool contains;
+  };
+  const Case cases[] = {
+      {"outer", "t1", true},  {"outer", "d2", true},  {"t1", "t2", true},    {"inner", "a3", true},
+      {"t1", "t1", false},    {"t2", "t1", false},    {"inner", "p1", false}, {"outer", "s1", false},
+      {"dalsiz", "s2", true}, {"Dalsiz", "s2", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(by_id(c.outer).contains(by_id(c.inner)), c.contains) << c.outer << " " << c.inner;
+  EXPECT_TRUE(page.root().contains(by_id("s2")));
+  // An element of another page is never inside.
+  const PageDocument other = PageDocument::parse(kSearchPage);
+  EXPECT_FALSE(page.root().contains(*other.root().find_by_id("t1")));
+}
+
+TEST_F(SearchTest, NodeCountIsTheElementAndEverythingInside) {
+  EXPECT_EQ(by_id("s2").node_count(), 2u);   // the span and its text
+  EXPECT_EQ(by_id("mid").node_count(), 3u);  // the div, the span, the text
+  EXPECT_EQ(by_id("a2").node_count(), 2u);
+}
+
 TEST_F(SearchTest, FindByIdIsExactAndCaseSensitive) {
   auto lower = page.root().find_by_id("dalsiz");
   ASSERT_TRUE(lower.has_value());

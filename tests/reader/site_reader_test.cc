@@ -93,7 +93,6 @@ struct CharsetPageCase {
   std::string body;
   std::string charset;
 };
-void PrintTo(const CharsetPageCase& c, std::ostream* os) { *os << c.name; }
 
 class LookUpCharsetTest : public SiteReaderTest,
                           public ::testing::WithParamInterface<CharsetPageCase> {};
@@ -178,7 +177,6 @@ struct EntryUrlCase {
   const char* query;
   const char* target;
 };
-void PrintTo(const EntryUrlCase& c, std::ostream* os) { *os << c.name; }
 
 class EntryUrlTest : public SiteReaderTest, public ::testing::WithParamInterface<EntryUrlCase> {};
 

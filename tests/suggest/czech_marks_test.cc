@@ -68,8 +68,9 @@ TEST(FindMarkedWords, FewestChangesFirstAndNeverTheTypedWord) {
   std::vector<std::u32string> words;
   for (const auto& f : found) words.push_back(f.word);
   EXPECT_THAT(words, ElementsAre(U"déla", U"dělá"));
-  EXPECT_EQ(found[0].changes, 1);
-  EXPECT_EQ(found[1].changes, 2);
+  // Without statistics each changed letter costs 1.
+  EXPECT_EQ(found[0].cost, 1);
+  EXPECT_EQ(found[1].cost, 2);
 }
 
 TEST(FindMarkedWords, TakesMarksOffAndPutsThemOnAsTyped) {
@@ -78,7 +79,7 @@ TEST(FindMarkedWords, TakesMarksOffAndPutsThemOnAsTyped) {
   auto found = find_marked_words(U"ŽENÁ", word_list({U"ŽENA"}), 1000);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].word, U"ŽENA");
-  EXPECT_EQ(found[0].changes, 1);
+  EXPECT_EQ(found[0].cost, 1);
 }
 
 TEST(FindMarkedWords, SpellingsAgainstTheRulesAreNeverAsked) {
@@ -98,11 +99,22 @@ TEST(FindMarkedWords, SpellingsAgainstTheRulesAreNeverAsked) {
 
 TEST(FindMarkedWords, ALongWordStopsAtTheQuestionBudget) {
   const std::u32string typed(300, U'e');  // 2^300 spellings (ě is excluded after e)
-  size_t asked = 0, used = 0;
-  auto found = find_marked_words(typed, word_list({}, &asked), 500, nullptr, 1e9, &used);
+  size_t asked = 0;
+  auto found = find_marked_words(typed, word_list({}, &asked), 500);
   EXPECT_TRUE(found.empty());
   EXPECT_EQ(asked, 500u);
-  EXPECT_EQ(used, 500u);
+}
+
+TEST(FindMarkedWords, AsksNothingMoreOnceTheTimeIsUp) {
+  const std::u32string typed(30, U'e');
+  size_t asked = 0;
+  const auto found = find_marked_words(typed, word_list({}, &asked), 1000, nullptr, 1e9, [&] { return asked >= 20; });
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(asked, 20u);
+
+  asked = 0;
+  find_marked_words(typed, word_list({}, &asked), 1000, nullptr, 1e9, [] { return true; });
+  EXPECT_EQ(asked, 0u);
 }
 
 TEST(FindMarkedWords, StopsAtTheMarginOverTheFirstWordFound) {
@@ -111,7 +123,7 @@ TEST(FindMarkedWords, StopsAtTheMarginOverTheFirstWordFound) {
   // with two changes is asked once "zéna" (one change) was found.
   auto found = find_marked_words(U"zena", word_list({U"zéna", U"žena"}, &asked), 1000, nullptr, 0.5);
   ASSERT_EQ(found.size(), 2u);  // both have one change
-  for (const auto& f : found) EXPECT_EQ(f.changes, 1);
+  for (const auto& f : found) EXPECT_EQ(f.cost, 1);
   EXPECT_EQ(asked, 4u);  // the one-change spellings: ž, é, ň, á (ě cannot follow z)
 }
 

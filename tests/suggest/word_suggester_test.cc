@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <functional>
 #include <set>
 #include <string>
 
@@ -60,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstWordCase{"praha", "Praha"}, FirstWordCase{"brno", "Brno"},
                       // A wrong mark is mended; a decomposed mark counts as typed.
                       FirstWordCase{"žéna", "žena"}, FirstWordCase{"ze\xcc\x81na", "žena"},
+                      // Words joined by a hyphen, within the time the search may take.
+                      FirstWordCase{"zena-zena", "žena-žena"}, FirstWordCase{"cesko-nemecky", "česko-německý"},
                       // Nothing differs only in marks: the dictionary's own suggestion.
                       FirstWordCase{"xylofom", "xylofon"}));
 
@@ -86,6 +91,51 @@ INSTANTIATE_TEST_SUITE_P(
                       NothingCase{"cyrillic", "жена"},
                       NothingCase{"longer_than_any_word", std::string(60, 'e')},
                       NothingCase{"five_hundred", std::string(500, 'z')}),
+    czt_test::CaseName());
+
+// The window waits for the words meant: once the dictionary is read, any input
+// answers within 100 ms. Counted in the thread's processor time, which other work on
+// a shared machine does not stretch.
+struct AnswerTimeCase {
+  const char* name;
+  std::string typed;
+};
+
+double processor_ms(const std::function<void()>& work) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  work();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+std::string joined(const std::string& part, int n) {
+  std::string out = part;
+  for (int i = 1; i < n; ++i) out += "-" + part;
+  return out;
+}
+
+class AnswerTime : public ::testing::TestWithParam<AnswerTimeCase> {};
+
+TEST_P(AnswerTime, IsBoundedWhateverTheInput) {
+  czech().words_meant("zena");  // the dictionary is read
+  ASSERT_TRUE(czech().dictionary_loaded());
+  std::vector<std::string> words;
+  const double took = processor_ms([&] { words = czech().words_meant(GetParam().typed); });
+  EXPECT_LT(took, 100.0 * czt_test::kSanitizerSlowdown);
+  expect_well_formed(words, GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HardInput, AnswerTime,
+    ::testing::Values(AnswerTimeCase{"ten_parts", joined("zena", 10)},
+                      AnswerTimeCase{"four_parts", joined("zena", 4)},
+                      AnswerTimeCase{"capitalised_parts", joined("Zena", 10)},
+                      AnswerTimeCase{"one_letter_parts", joined("e", 25)},
+                      AnswerTimeCase{"long_word", "nejneobhospodarovavatelnejsimi"},
+                      AnswerTimeCase{"ten_letters_of_many_spellings", std::string(10, 'e')},
+                      AnswerTimeCase{"twelve_letters_of_nonsense", "xqzwvxqzwvxq"},
+                      AnswerTimeCase{"hundred_letters", std::string(100, 'e')}),
     czt_test::CaseName());
 
 TEST(WordSuggester, Latin2DictionaryGivesUtf8WordsInTheTypedCase) {

@@ -72,14 +72,15 @@ inline const std::vector<HostileShape>& hostile_shapes() {
        [](size_t) { return std::string("jet"); }, true},
       // The smallest elements there are: the tree once took 70 bytes per byte.
       {"tiny_elements", [](size_t bytes) { return fill("<p>x", bytes) + kTable; }, plain_word, false},
-      // A long word typed against a long cell of the same letter: the highlight once
-      // compared the whole word at every position of the cell.
+      // A word as long as the window looks up (100 characters) against a long cell of
+      // the same letter: the highlight once compared the whole word at every position
+      // of the cell. (Its time with longer words is a test of the highlight rule.)
       {"long_word_against_a_long_cell",
        [](size_t bytes) {
          return "<table><tr><th>pád</th><th>jednotné číslo</th></tr><tr><td>1. pád</td><td>" +
                 std::string(bytes, 'a') + "</td></tr><tr><td>2. pád</td><td>ženy</td></tr></table>";
        },
-       [](size_t bytes) { return std::string(bytes / 16, 'a'); }, false},
+       [](size_t) { return std::string(100, 'a'); }, false},
   };
   return shapes;
 }

@@ -60,13 +60,29 @@ inline int count_chars(std::string_view utf8) {
 }
 
 // The name of a test case for INSTANTIATE_TEST_SUITE_P, from the case's `name` (or
-// `label`) field: characters other than ASCII letters and digits become "_".
+// `label`) field: characters other than ASCII letters and digits become "_". A case
+// of a long table that is told by its text (an `input` or `text` field) is named by
+// its place and the text's first ASCII letters and digits ("3_divek_2").
 struct CaseName {
   template <class Info>
   std::string operator()(const Info& info) const {
     std::string out;
-    if constexpr (requires { info.param.name; }) out = std::string(info.param.name);
-    else out = std::string(info.param.label);
+    if constexpr (requires { info.param.name; }) {
+      out = std::string(info.param.name);
+    } else if constexpr (requires { info.param.label; }) {
+      out = std::string(info.param.label);
+    } else {
+      std::string_view text;
+      if constexpr (requires { info.param.input; }) text = info.param.input;
+      else text = info.param.text;
+      out = std::to_string(info.index) + "_";
+      for (char c : text.substr(0, 24)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+        else if (out.back() != '_') out += '_';
+      }
+      while (out.back() == '_' && out.find('_') != out.size() - 1) out.pop_back();
+      return out;
+    }
     for (char& c : out)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return out.empty() ? "_" : out;

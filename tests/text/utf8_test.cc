@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "test_helpers.h"
+
 namespace text {
 namespace {
 
@@ -17,7 +19,6 @@ struct RepairCase {
   std::string repaired;  // what repaired_utf8 gives
   size_t chars;          // what char_count gives
 };
-void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
 
 class Utf8RepairTest : public ::testing::TestWithParam<RepairCase> {};
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"Surrogate", "\xED\xA0\x80", R + R + R, 3},
         RepairCase{"BeyondU10FFFF", "\xF4\x90\x80\x80", R + R + R + R, 4},
         RepairCase{"ReplacementCharacterItself", R, R, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST(Utf8Repair, CleanInputIsNotCopied) {
   std::string out = "untouched";

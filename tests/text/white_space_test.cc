@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "test_helpers.h"
+
 namespace text {
 namespace {
 
@@ -12,7 +14,6 @@ struct TrimCase {
   std::string input;
   std::string trimmed;
 };
-void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
 class TrimWhiteSpaceTest : public ::testing::TestWithParam<TrimCase> {};
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"IllFormedEndStops", " a \xE3\x80", "a \xE3\x80"},
         TrimCase{"IllFormedStartStops", "\xA0 a ", "\xA0 a"},
         TrimCase{"FourByteCharacterAtEnd", " \U0001F600 ", "\U0001F600"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    czt_test::CaseName());
 
 TEST(WhiteSpace, IsUnicodeWhiteSpaceProperty) {
   for (UChar32 c : {0x09, 0x0A, 0x0D, 0x20, 0x85, 0xA0, 0x2000, 0x200A, 0x202F, 0x205F, 0x3000}) {

@@ -43,6 +43,28 @@ TEST_F(InterpTest, TextsReachWidgetsLiterally) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/czt_tk_pwned"));
 }
 
+// Bytes that are not UTF-8 (typed into the word field from outside, say) arrive as
+// U+FFFD, never as the Latin-1 letters Tcl's own decoder reads them as.
+TEST_F(InterpTest, IllFormedUtf8ArrivesAsReplacementCharacters) {
+  struct Case {
+    std::string sent;
+    std::string arrived;
+  };
+  const Case cases[] = {
+      {"ze\xFFna", "ze\uFFFDna"},
+      {"\xC5", "\uFFFD"},                      // a sequence cut short
+      {"\xC0\xAF!", "\uFFFD\uFFFD!"},          // an overlong form
+      {"\xF0\x9F\x98\x80\xE2\x82", "😀\uFFFD"},  // after a character outside the BMP
+  };
+  interp->call({"entry", ".e"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arrived);
+    interp->call({".e", "delete", 0, "end"});
+    interp->call({".e", "insert", 0, c.sent});
+    EXPECT_EQ(interp->call({".e", "get"}), c.arrived);
+  }
+}
+
 TEST_F(InterpTest, CallFailureThrowsWithMessage) {
   try {
     interp->call({"no_such_command_xyz"});

@@ -64,7 +64,8 @@ TEST_P(NormalizeSpacesTest, Cases) {
   EXPECT_EQ(normalize_spaces(c.input), c.expected) << "input: [" << c.input << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NormalizeSpacesTest, ::testing::ValuesIn(kNormalizeSpacesCases));
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeSpacesTest, ::testing::ValuesIn(kNormalizeSpacesCases),
+                         czt_test::CaseName());
 
 // ---------------------------------------------------------------- kGlossRules
 
@@ -125,7 +126,8 @@ TEST_P(ConvertCzTermsTest, Glosses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRuleGlossesItsHeader, ConvertCzTermsTest,
-                         ::testing::ValuesIn(kEveryRuleGlossesItsHeaderCases));
+                         ::testing::ValuesIn(kEveryRuleGlossesItsHeaderCases),
+                         czt_test::CaseName());
 
 const std::vector<TextCase> kBoundariesSpacingAndCaseCases = {
     {"", ""},
@@ -167,7 +169,8 @@ const std::vector<TextCase> kBoundariesSpacingAndCaseCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BoundariesSpacingAndCase, ConvertCzTermsTest,
-                         ::testing::ValuesIn(kBoundariesSpacingAndCaseCases));
+                         ::testing::ValuesIn(kBoundariesSpacingAndCaseCases),
+                         czt_test::CaseName());
 
 TEST(ConvertCzTerms, NormalisedTwiceLosesTwoTrailingNumbers) {
   EXPECT_EQ(normalize_spaces("a 1 2"), "a 1");
@@ -235,7 +238,8 @@ TEST_P(IsMaleParticipleHeaderTest, Cases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IsMaleParticipleHeaderTest,
-                         ::testing::ValuesIn(kIsMaleParticipleHeaderCases));
+                         ::testing::ValuesIn(kIsMaleParticipleHeaderCases),
+                         czt_test::CaseName());
 
 // ---------------------------------------------------------------- query
 
@@ -256,7 +260,8 @@ TEST_P(PrepareQueryTest, NormalisesAndFolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalisesAndFolds, PrepareQueryTest,
-                         ::testing::ValuesIn(kNormalisesAndFoldsCases));
+                         ::testing::ValuesIn(kNormalisesAndFoldsCases),
+                         czt_test::CaseName());
 
 // ---------------------------------------------------------------- highlight ranges
 
@@ -332,7 +337,8 @@ TEST_P(HighlightRangesTest, FindsWholeWordsAndNeverThrows) {
   EXPECT_EQ(got, c.expected) << "text: [" << c.text << "] word: [" << c.word << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HighlightRangesTest, ::testing::ValuesIn(kHighlightRangesCases));
+INSTANTIATE_TEST_SUITE_P(Cases, HighlightRangesTest, ::testing::ValuesIn(kHighlightRangesCases),
+                         czt_test::CaseName());
 
 // A rendering compiles the query once and searches every cell with it: the reused
 // query must find exactly what a fresh search finds, text after text.
@@ -372,7 +378,8 @@ const std::vector<HighlightRangesCase> kMetacharactersAreLiteralAndNeverThrowCas
 };
 
 INSTANTIATE_TEST_SUITE_P(MetacharactersAreLiteralAndNeverThrow, HighlightRangesTest,
-                         ::testing::ValuesIn(kMetacharactersAreLiteralAndNeverThrowCases));
+                         ::testing::ValuesIn(kMetacharactersAreLiteralAndNeverThrowCases),
+                         czt_test::CaseName());
 
 // A query and a cell of one repeated letter: every position starts a candidate, so
 // a search that compares the whole query at each one costs their product (a minute
@@ -450,7 +457,8 @@ TEST_P(EstimateLinesTest, Cases) {
       << "text: [" << c.text << "] width " << c.width;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EstimateLinesTest, ::testing::ValuesIn(kEstimateLinesCases));
+INSTANTIATE_TEST_SUITE_P(Cases, EstimateLinesTest, ::testing::ValuesIn(kEstimateLinesCases),
+                         czt_test::CaseName());
 
 TEST(TextIndex, Str) {
   EXPECT_EQ((TextIndex{1, 0}).str(), "1.0");

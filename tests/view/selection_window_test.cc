@@ -72,7 +72,6 @@ struct ClickCase {
   const char* from;   // the selecthl range
   const char* to;
   const char* selected;  // current_selection() afterwards
-  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DoubleClickTest : public SelectionWindowTest, public ::testing::WithParamInterface<ClickCase> {};
@@ -221,7 +220,7 @@ TEST_F(SelectionWindowTest, ConfirmationShowsFor1200Milliseconds) {
   EXPECT_EQ(read_system_clipboard(*tk).data, "ženou");
 }
 
-TEST_F(SelectionWindowTest, FirstCopysTimerEmptiesTheSecondConfirmation) {
+TEST_F(SelectionWindowTest, EachCopysConfirmationLastsItsOwn1200Milliseconds) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   double_click(*tk, cell(kZenou), "1.1");
@@ -237,9 +236,11 @@ TEST_F(SelectionWindowTest, FirstCopysTimerEmptiesTheSecondConfirmation) {
   ASSERT_LT(second_done - second_start, milliseconds(700)) << "too slow to tell the two timers apart";
   EXPECT_EQ(status(), "コピーしました: ženami");
 
-  // The first copy's timer runs about 200 ms after the second copy, long before
-  // the second copy's own 1200 ms are up.
-  pump_until(*tk, second_done + milliseconds(400));
+  // The first copy's reset comes due about 200 ms after the second copy and leaves
+  // the second confirmation alone; the second copy's own reset empties the line.
+  pump_until(*tk, second_done + milliseconds(1000));
+  EXPECT_EQ(status(), "コピーしました: ženami");
+  pump_until(*tk, second_done + milliseconds(1300));
   EXPECT_EQ(status(), "");
 }
 
