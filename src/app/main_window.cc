@@ -11,6 +11,7 @@
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "text/white_space.h"
+#include "view/ui_font.h"
 
 namespace app {
 namespace {
@@ -51,9 +52,9 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
 
 void MainWindow::build_widgets() {
   using W = Widgets;
-  create_font(tk_, kFont, {"-family", "Arial", "-size", 18, "-weight", "bold"});
+  create_font(tk_, kFont, {"-family", view::ui_font_family(tk_), "-size", 18, "-weight", "bold"});
   view::create_cell_font(tk_);
-  create_font(tk_, kLemmaFont, {"-family", "Arial", "-size", view::kBaseTextSize, "-weight", "bold"});
+  create_font(tk_, kLemmaFont, {"-family", view::ui_font_family(tk_), "-size", view::kBaseTextSize, "-weight", "bold"});
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
 
@@ -74,7 +75,7 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kEntry, "-side", "left", "-padx", 5});
   tk_.call({"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", "::czt::get_declension"});
   tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
-  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{"Arial", 14},
+  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{view::ui_font_family(tk_), 14},
             "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
   tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
 

@@ -13,12 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/companion_files.h"
 #include "suggest/dictionary.h"
 
 namespace suggest {
 
-// Where Debian's hunspell-cs puts the Czech dictionary.
-inline constexpr const char* kSystemDictionaryFolder = "/usr/share/hunspell";
 inline constexpr const char* kCzechDictionaryName = "cs_CZ";
 
 class WordSuggester {
@@ -36,7 +35,7 @@ class WordSuggester {
   // Longer input is never looked at, whatever the dictionary (hunspell's own limit).
   static constexpr size_t kMaxTypedLength = 100;
 
-  explicit WordSuggester(std::filesystem::path folder = kSystemDictionaryFolder);
+  explicit WordSuggester(std::filesystem::path folder = files::dictionary_folder());
 
   // The words meant by `typed` (UTF-8; anything, even invalid), best first, without
   // duplicates, at most kMaxWords:
