@@ -14,7 +14,7 @@ CACHE="${CZT_WIN_CACHE:-$HOME/.cache/czech-tables-windows}"
 JOBS="${CZT_JOBS:-2}"
 HOST=x86_64-w64-mingw32
 SOURCES="tcl8.6 tk8.6 curl libxml2 hunspell icu googletest"
-RECIPE=1
+RECIPE=2
 
 # deb-src entries for the archive this machine already uses, in a file of their own.
 SRC_LIST=/etc/apt/sources.list.d/czech-tables-deb-src.sources
@@ -55,7 +55,8 @@ for pv in $versions; do
   p="${pv%%=*}"; v="${pv#*=}"
   apt-get source -qq "$p=$v" >/dev/null 2>"$WORK/$p.source.log" || { cat "$WORK/$p.source.log" >&2; exit 1; }
 done
-srcdir() { find "$WORK" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
+# The unpacked source of package $1 (named <package>-<upstream version>).
+srcdir() { find "$WORK" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
 TOOLCHAIN="$HERE/mingw-toolchain.cmake"
 CMAKE_CROSS="-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_PREFIX_PATH=$PREFIX"
 export CC=$HOST-gcc-posix CXX=$HOST-g++-posix AR=$HOST-ar RANLIB=$HOST-ranlib \
@@ -112,22 +113,29 @@ run make -j"$JOBS" -C src/hunspell >make.log 2>&1
 run make -C src/hunspell install >install.log 2>&1
 cp hunspell.pc "$PREFIX/lib/pkgconfig/" 2>/dev/null || true
 
-log "ICU (native tools, then Windows)"
+log "ICU"
+# Only the libraries are built. Their data is the source's prebuilt archive
+# (data/in/icudt72l.dat, the same little-endian format on Windows), which the
+# program loads from beside itself, so no data build and no native ICU tools are
+# needed; configure still asks for a native build root, which these lines stand in
+# for (Debian's icu-devtools, the same version, would serve any tool).
 ICU_SRC="$(srcdir icu)/source"
-mkdir -p "$WORK/icu-native" "$WORK/icu" && cd "$WORK/icu-native"
-CC=gcc CXX=g++ AR=ar RANLIB=ranlib run "$ICU_SRC/configure" --disable-tests --disable-samples \
-  --disable-extras --disable-icuio --disable-layoutex >configure.log 2>&1
-CC=gcc CXX=g++ AR=ar RANLIB=ranlib run make -j"$JOBS" >make.log 2>&1
+mkdir -p "$WORK/icu-host/config" "$WORK/icu"
+printf 'CROSS_ICU_VERSION=%s\nTOOLEXEEXT=\nTOOLBINDIR=/usr/bin\nTOOLLIBDIR=/usr/lib\nINVOKE=\nPKGDATA_INVOKE=\n' \
+  "$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$ICU_SRC/common/unicode/uvernum.h")" \
+  > "$WORK/icu-host/config/icucross.mk"
+: > "$WORK/icu-host/config/icucross.inc"
 cd "$WORK/icu"
-run "$ICU_SRC/configure" --host=$HOST --prefix="$PREFIX" --with-cross-build="$WORK/icu-native" \
+run "$ICU_SRC/configure" --host=$HOST --prefix="$PREFIX" --with-cross-build="$WORK/icu-host" \
   --disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex --disable-tools \
   --with-data-packaging=archive >configure.log 2>&1
-run make -j"$JOBS" >make.log 2>&1
-run make install >install.log 2>&1
+for part in stubdata common i18n; do
+  run make -j"$JOBS" -C $part >"make-$part.log" 2>&1
+  run make -C $part install >"install-$part.log" 2>&1
+done
+run make install-pkgconfig >install-pkgconfig.log 2>&1
 mkdir -p "$PREFIX/share/icu"
-find "$WORK/icu/data/out" -name 'icudt*l.dat' -exec cp {} "$PREFIX/share/icu/" \;
-cp "$WORK/icu-native/bin/icupkg" "$PREFIX/share/icu/icupkg"
-cp -r "$WORK/icu-native/lib" "$PREFIX/share/icu/native-lib"
+cp "$ICU_SRC"/data/in/icudt*l.dat "$PREFIX/share/icu/"
 
 log "GoogleTest"
 cmake -S "$(srcdir googletest)" -B "$WORK/googletest" $CMAKE_CROSS -DBUILD_SHARED_LIBS=OFF \
@@ -143,7 +151,7 @@ cp "$(srcdir curl)/COPYING" "$PREFIX/licenses/curl.txt"
 cp "$(srcdir libxml2)/Copyright" "$PREFIX/licenses/libxml2.txt"
 cp "$HUN_SRC/COPYING.LESSER" "$PREFIX/licenses/hunspell-LGPL.txt"
 cp "$HUN_SRC/COPYING.MPL" "$PREFIX/licenses/hunspell-MPL.txt"
-cp "$(srcdir icu)/LICENSE" "$PREFIX/licenses/icu.txt" 2>/dev/null || cp "$ICU_SRC/../LICENSE" "$PREFIX/licenses/icu.txt"
+cp "$ICU_SRC/../LICENSE" "$PREFIX/licenses/icu.txt"
 echo "$versions" > "$PREFIX/versions.txt"
 touch "$PREFIX/.complete"
 rm -rf "$WORK"

@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/display_scaling.h"
 #include "app/failure_text.h"
+#include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "text/white_space.h"
@@ -47,6 +48,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
   tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
+  set_window_icon(tk_);
   build_widgets();
 }
 

@@ -16,7 +16,7 @@ mkdir -p "$B"
 [ -f "$B/test-certs/ca.pem" ] || sh tests/support/make-test-certs.sh "$B/test-certs" >/dev/null
 PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" PKG_CONFIG_PATH="" cmake -S . -B "$B" \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows/mingw-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$PREFIX" -DCZT_TESTS=ON -DCZT_WINDOWS_CERT_DIR="$B/test-certs" >/dev/null
+  -DCMAKE_PREFIX_PATH="$PREFIX" -DCZT_TESTS=ON -DCZT_WINDOWS_CERT_DIR="$B/test-certs" -DCZT_WINDOWS_LIBS="$PREFIX" >/dev/null
 nice -n 10 cmake --build "$B" -j "${CZT_JOBS:-2}"
 
 T="$(mktemp -d /tmp/czt-wine-suites.XXXXXX)"
@@ -42,6 +42,9 @@ Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS="$PIDS $!"
 export DISPLAY=":$n"
 wineboot -i >/dev/null 2>&1 || true
+# A display at 150 %, as Windows' settings set it.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
 
 python3 tests/windows/loopback_site.py direct "$B/test-certs/server.pem" "$B/test-certs/server.key" \
   tests/data "$T/port" "$T/requests.log" &
