@@ -91,6 +91,10 @@ def main():
     print("link ...", file=sys.stderr)
     link = json.loads(run([os.path.join(build, "bench", "link_bench"), "--rounds", "3" if q else "9", "--json"]))
 
+    print("person ...", file=sys.stderr)
+    person = json.loads(run([os.path.join(build, "bench", "person_bench"), "--words", "3" if q else "5",
+                             "--rtt", "100", "--rtt", "280", "--json"]))
+
     print("memory ...", file=sys.stderr)
     memory = json.loads(run([os.path.join(build, "bench", "memory_soak"), "--lookups", "100" if q else "500",
                              "--json"]))
@@ -137,6 +141,15 @@ def main():
          link["connections"] == 1),
         ("  bytes from the server, repeat lookup", f"{link['repeat_bytes'] / 1024:.1f} KB",
          f"page {link['page_bytes'] / 1024:.1f} KB", "", "<= 20 KB", link["repeat_bytes"] <= 20 * 1024),
+        *[row for p in person for row in (
+            (f"person RTT {p['rtt_ms']} ms: typed word after reading, RTT added",
+             f"{p['later_median_rtt']:.2f} ({p['later_min_rtt']:.2f}-{p['later_max_rtt']:.2f})", "", "",
+             "<= 1.2" if p["rtt_ms"] <= 100 else "<= 1.3",
+             p["later_max_rtt"] <= (1.2 if p["rtt_ms"] <= 100 else 1.3)),
+            ("  first typed word after start-up, RTT added", f"{p['first_rtt']:.2f}", "", "",
+             "<= 1.2" if p["rtt_ms"] <= 100 else "<= 1.3", p["first_rtt"] <= (1.2 if p["rtt_ms"] <= 100 else 1.3)),
+            (f"  connections for {p['words']} lookups", f"{p['connections']}", "", "", f"<= {p['words']}",
+             p["connections"] <= p["words"]))],
         (f"memory growth, lookup 50 to {memory['lookups']}", f"{memory['growth_kb']} kB", "", "", "< 2048 kB",
          memory["growth_kb"] < 2048),
         ("valgrind: lost blocks from the program", f"{leaks['program']['definitely']} + {leaks['program']['indirectly']} B",

@@ -13,7 +13,7 @@
 
 namespace czt_bench {
 
-ServerProcess::ServerProcess(std::map<std::string, std::string> pages) {
+ServerProcess::ServerProcess(std::map<std::string, std::string> pages, std::chrono::milliseconds close_idle_after) {
   int port_pipe[2], keep_pipe[2];
   if (pipe(port_pipe) != 0 || pipe(keep_pipe) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
@@ -24,6 +24,7 @@ ServerProcess::ServerProcess(std::map<std::string, std::string> pages) {
     int status = 0;
     {
       czt_test::TlsServer server;
+      if (close_idle_after.count() > 0) server.close_idle_after(close_idle_after);
       // Each page plainly and gzip-compressed (made once), as a real server does.
       std::map<std::string, std::pair<czt_test::Reply, czt_test::Reply>> replies;
       for (const auto& [query, html] : pages) {

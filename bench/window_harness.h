@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,10 +21,13 @@ namespace czt_bench {
 // Answers a request by its query string ("slovo=n%C3%A9st") from `pages` (UTF-8 HTML
 // as text/html; charset=utf-8, gzip-compressed when the request accepts gzip),
 // anything else with 404 Not Found.
+// With `close_idle_after`, a connection that waits that long for its next request is
+// closed, as web servers do.
 // Must be constructed before the process starts threads or opens the display.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::map<std::string, std::string> pages);
+  explicit ServerProcess(std::map<std::string, std::string> pages,
+                         std::chrono::milliseconds close_idle_after = std::chrono::milliseconds(0));
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

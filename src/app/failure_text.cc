@@ -37,6 +37,8 @@ std::string_view failure_sentence(reader::FetchFailure kind) {
       return "ページの入れ子が深すぎます。このページは表示できません";
     case FetchFailure::kBadContentEncoding:
       return "応答の圧縮データが壊れています。しばらくしてからもう一度お試しください";
+    case FetchFailure::kNotHttp:
+      return "サイトの応答がHTTPではありません。プロキシやセキュリティソフトの設定を確かめてください";
     case FetchFailure::kOther:
       break;
   }

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "app/busy_cursor.h"
 #include "app/dialogs.h"
 #include "app/display_scaling.h"
 #include "app/failure_text.h"
+#include "app/form_line.h"
 #include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "text/white_space.h"
+#include "view/form_names.h"
+#include "view/table_export.h"
 #include "view/ui_font.h"
 
 namespace app {
@@ -39,12 +43,17 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       zoom_(tk, {view::kCellFont, kLemmaFont}),
       tooltip_(tk, Widgets::kTooltip),
       tk_(tk),
+      warm_up_(tk, site_reader_),
       site_reader_(std::move(site)),
       homonyms_(tk, Widgets::kHomonymFrame, "同音異義語選択：", "::czt::pick"),
       suggestions_(tk, Widgets::kSuggestionFrame, "もしかして：", "::czt::suggested"),
-      suggester_(std::move(dictionary_folder)) {
+      suggester_(std::move(dictionary_folder)),
+      table_menu_(tk, Widgets::kTableMenu, [this] { copy_table(); }, [this] { copy_flashcards(); }) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
-  grid_.set_cell_hook([this](const std::string& cell) { selection_.setup_cell(cell); });
+  grid_.set_cell_hook([this](const std::string& cell) {
+    selection_.setup_cell(cell);
+    table_menu_.attach(cell);
+  });
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
   tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
@@ -59,6 +68,7 @@ void MainWindow::build_widgets() {
   create_font(tk_, kLemmaFont, {"-family", view::ui_font_family(tk_), "-size", view::kBaseTextSize, "-weight", "bold"});
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
+  tk_.set_var(kFormVar, "");
 
   tk_.call({"wm", "title", W::kRoot, "チェコ語変化表"});
   // The window grows with its content, and a page may offer thousands of candidates in
@@ -85,6 +95,7 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kContainer, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
   tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
   tk_.call({"frame", W::kSizerFrame});
@@ -99,25 +110,85 @@ void MainWindow::build_widgets() {
   tk_.call({"bind", W::kRoot, "<Return>", "::czt::get_declension"});
   selection_.bind_copy_key();
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
+  table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
+  CopyAndHistoryActions actions;
+  actions.copy_table = [this] { copy_table(); };
+  actions.back = [this] { look_up_again(history_.back()); };
+  actions.forward = [this] { look_up_again(history_.forward()); };
+  actions.older_word = [this] { show_in_word_field(history_.older(tk_.call({Widgets::kEntry, "get"}))); };
+  actions.newer_word = [this] { show_in_word_field(history_.newer()); };
+  bind_copy_and_history_keys(tk_, W::kRoot, W::kEntry, std::move(actions));
   tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
+  warm_up_.bind_signs(W::kRoot, W::kEntry);
+  watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
 }
 
 void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
 
+void MainWindow::set_form_line(const std::string& line) {
+  tk_.set_var(kFormVar, line);
+  if (line.empty()) {
+    tk_.call({"pack", "forget", Widgets::kFormLabel});
+  } else {
+    tk_.call({"pack", Widgets::kFormLabel, "-after", Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady",
+              tk::Arg{0, 4}});
+  }
+}
+
 // Every table is drawn with the word of the last lookup highlighted; the lemma line
 // falls back to `fallback_base_form` (a candidate's label) when the page names none.
 void MainWindow::show_table(const reader::FoundTable& table, std::string_view fallback_base_form) {
-  grid_.render_table(view::build_display_model(table.rows, original_query_word_));
-  set_lemma_line(!table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form);
+  shown_model_.clear();
+  std::vector<view::DisplayRow> model = view::build_display_model(table.rows, original_query_word_);
+  grid_.render_table(model);
+  const std::string_view base_form = !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
+  set_lemma_line(base_form);
+  set_form_line(form_line(view::which_form_line(model, original_query_word_), table.gender));
+  shown_model_ = std::move(model);
+  shown_base_form_ = view::normalize_spaces(base_form);
+}
+
+void MainWindow::clear_shown_table() {
+  grid_.clear_table_frame();
+  shown_model_.clear();
+  tk_.set_var(kLemmaVar, "");
+  set_form_line("");
+}
+
+void MainWindow::copy_table() {
+  if (shown_model_.empty()) return;
+  const std::string tsv = view::table_as_tsv(shown_model_);
+  selection_.copy_to_clipboard(tsv, "表（" + std::to_string(view::line_count(tsv)) + "行）");
+}
+
+void MainWindow::copy_flashcards() {
+  const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_);
+  if (lines.empty()) return;
+  selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
+}
+
+void MainWindow::look_up_again(const std::optional<std::string>& word) {
+  if (!word) return;
+  looking_up_again_ = true;
+  look_up(*word);
+}
+
+void MainWindow::show_in_word_field(const std::optional<std::string>& word) {
+  if (!word) return;
+  tk_.call({Widgets::kEntry, "delete", 0, "end"});
+  tk_.call({Widgets::kEntry, "insert", 0, *word});
+  tk_.call({Widgets::kEntry, "icursor", "end"});
 }
 
 void MainWindow::get_declension() {
+  const bool again = std::exchange(looking_up_again_, false);
   std::string word(text::trim_white_space(tk_.call({Widgets::kEntry, "get"})));
   if (word.empty()) {
     show_warning(tk_, "入力エラー", "単語を入力してください。");
     return;
   }
   original_query_word_ = word;
+  history_.record(word, again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   // The words meant answered the last lookup; whatever this one finds replaces them.
   suggestions_.clear();
   try {
@@ -134,8 +205,7 @@ void MainWindow::get_declension() {
     }
     busy.release();
     show_info(tk_, kNothingFoundTitle, kNothingFoundText);
-    grid_.clear_table_frame();
-    tk_.set_var(kLemmaVar, "");
+    clear_shown_table();
     clear_homonyms();
     offer_words_meant(word);
   } catch (const std::exception& e) {
@@ -156,7 +226,7 @@ void MainWindow::offer_words_meant(const std::string& word) {
     // The first call reads the dictionary (a few tenths of a second): show the wait.
     std::optional<BusyCursor> busy;
     if (!suggester_.dictionary_loaded()) busy.emplace(tk_, Widgets::kRoot);
-    std::vector<std::string> words = suggester_.words_meant(word);
+    std::vector<std::string> words = suggest::with_lower_case_first(word, suggester_.words_meant(word));
     busy.reset();
     std::vector<view::ButtonBlock::Choice> choices;
     for (const std::string& meant : words) choices.push_back({meant, [this, meant] { look_up(meant); }});
@@ -169,6 +239,7 @@ void MainWindow::offer_words_meant(const std::string& word) {
 void MainWindow::clear_homonyms() { homonyms_.clear(); }
 
 void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& items) {
+  shown_model_.clear();
   try {
     grid_.clear_table_frame();
   } catch (...) {
@@ -180,6 +251,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   for (const reader::HomonymCandidate& c : items) choices.push_back({c.lemma_text, [this, c] { pick_homonym(c); }});
   homonyms_.show(choices);
   tk_.set_var(kLemmaVar, "");
+  set_form_line("");
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {

@@ -3,16 +3,22 @@
 // Builds the fixed widget tree once, binds Return (one lookup per key press,
 // wherever the focus is) and runs lookups: the word page is fetched, its best
 // declension table drawn with the typed word highlighted and the base form put in
-// the lemma line; a page without a table offers its homonym candidates, else the
-// user is told nothing was found. Every failure ends in the "エラー" dialog.
+// the lemma line, and under it where the typed word stands and the noun's gender; a
+// page without a table offers its homonym candidates, else the user is told nothing
+// was found. Every failure ends in the "エラー" dialog. The shown table is copied
+// from a right-click menu or Ctrl+Shift+C; the words looked up in this run are kept
+// for stepping back and forth (lookup_history.h).
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/connection_warm_up.h"
+#include "app/lookup_history.h"
 #include "clipboard/clipboard_watch.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
@@ -21,6 +27,7 @@
 #include "view/font_zoom.h"
 #include "view/sizer_bar.h"
 #include "view/table_grid.h"
+#include "view/table_menu.h"
 #include "view/tooltip.h"
 #include "view/word_selection.h"
 
@@ -46,17 +53,22 @@ struct Widgets {
   static constexpr const char* kClipboardButton = ".top.clipboard";
   static constexpr const char* kContainer = ".container";
   static constexpr const char* kLemmaLabel = ".container.lemma";
+  // Under the lemma line, packed only while it has text: which form was typed, and
+  // the noun's gender.
+  static constexpr const char* kFormLabel = ".container.form";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   static constexpr const char* kSizerFrame = ".container.sizer";
   static constexpr const char* kTableFrame = ".container.table";
   static constexpr const char* kStatus = ".status";
   static constexpr const char* kTooltip = ".tooltip";
+  static constexpr const char* kTableMenu = ".tablemenu";
 };
 
 // Names of the label text variables.
 inline constexpr const char* kLemmaVar = "lemma_var";
 inline constexpr const char* kStatusVar = "status_var";
+inline constexpr const char* kFormVar = "form_var";
 
 class MainWindow {
  public:
@@ -77,6 +89,11 @@ class MainWindow {
   void show_homonyms(const std::vector<reader::HomonymCandidate>& items);
   void pick_homonym(const reader::HomonymCandidate& candidate);
 
+  // The shown table to the clipboard, as tab-separated rows or as flashcard lines;
+  // nothing while no table is shown.
+  void copy_table();
+  void copy_flashcards();
+
   // The word of the last lookup, trimmed: the one highlighted in every table shown.
   const std::string& original_query_word() const { return original_query_word_; }
   view::TableGrid& grid() { return grid_; }
@@ -85,13 +102,24 @@ class MainWindow {
   clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
   view::FontZoom& zoom() { return zoom_; }
   view::Tooltip& tooltip() { return tooltip_; }
+  ConnectionWarmUp& warm_up() { return warm_up_; }
+  reader::SiteReader& site_reader() { return site_reader_; }
 
  private:
   void build_widgets();
   void set_lemma_line(std::string_view base_form);
+  // The line under the lemma line: shown with `line`, or taken away when it is empty.
+  void set_form_line(const std::string& line);
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
   // After nothing was found: the words the user probably meant, as buttons.
   void offer_words_meant(const std::string& word);
+  // The table area emptied: the grid, the lemma line and the line under it.
+  void clear_shown_table();
+  // A word of the history looked up again, as typing it and Return would, without
+  // a new step on the trail; nothing for no word.
+  void look_up_again(const std::optional<std::string>& word);
+  // The word field's text replaced by a word of the history, the cursor at its end.
+  void show_in_word_field(const std::optional<std::string>& word);
 
   std::string original_query_word_;
   view::TableGrid grid_;
@@ -101,10 +129,19 @@ class MainWindow {
   view::FontZoom zoom_;
   view::Tooltip tooltip_;
   tk::Interp& tk_;
+  // The warm-up's event sources outlive the reader, whose running warm-up stops
+  // watching them when the reader goes.
+  ConnectionWarmUp warm_up_;
   reader::SiteReader site_reader_;
   view::ButtonBlock homonyms_;     // the candidate block
   view::ButtonBlock suggestions_;  // the "もしかして：" block
   suggest::WordSuggester suggester_;
+  view::TableMenu table_menu_;
+  LookupHistory history_;
+  bool looking_up_again_ = false;  // the next lookup is a step back or forward
+  // What the grid shows, and the base form (as in the lemma line), for the copies.
+  std::vector<view::DisplayRow> shown_model_;
+  std::string shown_base_form_;
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

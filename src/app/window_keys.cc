@@ -34,4 +34,31 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   tk.call({"bind", entry, "<Control-a>", "::czt::select_word_field; break"});
 }
 
+void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
+                                CopyAndHistoryActions actions) {
+  auto run = [](std::function<void()> action) {
+    return [action = std::move(action)](const std::vector<std::string>&) { action(); };
+  };
+  tk.define("::czt::copy_table_key", run(actions.copy_table));
+  tk.define("::czt::back", run(actions.back));
+  tk.define("::czt::forward", run(actions.forward));
+  tk.define("::czt::older_word", run(actions.older_word));
+  tk.define("::czt::newer_word", run(actions.newer_word));
+  // Tk 8.6 names only buttons 1 to 5 in bindings; the X server's buttons 8 and 9 (a
+  // mouse's back and forward) reach a binding of any button, with their number.
+  tk.define("::czt::mouse_button", [back = actions.back, forward = actions.forward](const std::vector<std::string>& a) {
+    if (a.size() != 1) return;
+    if (a[0] == "8") back();
+    if (a[0] == "9") forward();
+  });
+
+  // With Shift held the key gives the upper-case C, which Ctrl+C does not match.
+  tk.call({"bind", root, "<Control-Shift-C>", "::czt::copy_table_key"});
+  tk.call({"bind", root, "<Alt-Left>", "::czt::back"});
+  tk.call({"bind", root, "<Alt-Right>", "::czt::forward"});
+  tk.call({"bind", root, "<ButtonPress>", "::czt::mouse_button %b"});
+  tk.call({"bind", entry, "<Up>", "::czt::older_word; break"});
+  tk.call({"bind", entry, "<Down>", "::czt::newer_word; break"});
+}
+
 }  // namespace app

@@ -9,8 +9,15 @@
 //   Ctrl+0                    back to the size at start
 // The keypad's +, - and 0 with Ctrl do the same. Shift may be held (on a JIS
 // keyboard plus is Shift+;).
+//
+// Beside them, the keys that copy the table and go back to earlier words:
+//   Ctrl+Shift+C              copies the shown table (Ctrl+C keeps copying the word)
+//   Alt+Left / Alt+Right      looks up the previous / next word again; so do the
+//                             mouse's back and forward buttons (X buttons 8 and 9)
+//   Up / Down (in the word field)  steps through the earlier words, newest first
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tk/interp.h"
@@ -21,5 +28,19 @@ namespace app {
 // Binds the keys on the main window `root`; `entry` is the word field. `zoom`
 // outlives the window.
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom);
+
+// What the copy and history keys run.
+struct CopyAndHistoryActions {
+  std::function<void()> copy_table;
+  std::function<void()> back;
+  std::function<void()> forward;
+  std::function<void()> older_word;
+  std::function<void()> newer_word;
+};
+
+// Binds those keys and mouse buttons on the main window `root`; Up and Down on the
+// word field `entry` only.
+void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
+                                CopyAndHistoryActions actions);
 
 }  // namespace app

@@ -27,6 +27,7 @@ void ClipboardWatch::check_clipboard() {
       last_clipboard_ = copied;
       tk_.call({entry_, "delete", 0, "end"});
       tk_.call({entry_, "insert", 0, copied});
+      if (take_hook_) take_hook_();
     }
   } catch (const tk::Error&) {
     // An empty clipboard or one without text: nothing to take over this time.

@@ -4,6 +4,7 @@
 // not taken again.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tk/interp.h"
@@ -20,6 +21,9 @@ class ClipboardWatch {
   void toggle_clipboard();
   void check_clipboard();
 
+  // Called after new text has been put into the word field.
+  void set_take_hook(std::function<void()> hook) { take_hook_ = std::move(hook); }
+
   bool is_on() const { return on_; }
   // The last text taken into the word field; "" before the first.
   const std::string& last_clipboard() const { return last_clipboard_; }
@@ -30,6 +34,7 @@ class ClipboardWatch {
   std::string entry_;
   bool on_ = false;
   std::string last_clipboard_;
+  std::function<void()> take_hook_;
 };
 
 }  // namespace clipboard

@@ -2,12 +2,16 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
 
+#include "reader/background_transfer.h"
 #include "reader/socket_state.h"
+#include "reader/tls_hooks.h"
+#include "text/ascii.h"
 #include "text/white_space.h"
 
 namespace reader {
@@ -19,14 +23,25 @@ const char kUserAgent[] = "czech-tables/" CZT_VERSION;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr size_t kMaxReasonChars = 200;
+// A detail may quote a URL or a message from the server; the dialog needs only its start.
+constexpr size_t kMaxDetailChars = 300;
 
 // libcurl sends a request again on a new connection when a kept connection dies
 // before any byte of the answer. That is right when the server closed the connection
 // for idleness while the request was on its way (the server never read it), and such
-// closes come after seconds of idleness. A connection used less than this long ago
-// that dies has failed this request: the request is not sent again.
+// closes come after seconds of idleness. A request that went out on a connection used
+// less than this long before, or on a new one, is not sent again when it dies.
 constexpr std::chrono::seconds kResendAfterIdle{2};
+
+// A kept connection idle this long is not used again (libcurl's own default, set
+// here so that the warm-up and the lookups agree on what counts as kept).
+constexpr std::chrono::seconds kMaxKeptIdle{118};
+
+// The warm-up is polite: at most one this often.
+constexpr std::chrono::seconds kWarmUpInterval{5};
 
 // curl_global_init runs once per process and is never undone (it must not race
 // with other libcurl use, and the program uses libcurl until it exits).
@@ -53,13 +68,27 @@ std::string one_line(std::string_view s) {
   return std::string(text::trim_ascii_white_space(out));
 }
 
-using Clock = std::chrono::steady_clock;
+std::string cut(std::string s, size_t max_chars) {
+  if (s.size() > max_chars) s = s.substr(0, max_chars - 3) + "...";
+  return s;
+}
 
-// The state of one request, handed to the callbacks.
+// What the client knows of its one kept connection, shared by the lookups and the
+// warm-up (one of them runs at a time).
+struct KeptConnection {
+  curl_socket_t socket = CURL_SOCKET_BAD;  // the idle connection's socket, if any
+  Clock::time_point last_used;             // when it last carried a request or an answer
+  TlsCounters tls;                         // records that arrived, on every connection
+};
+
+// The state of one transfer, handed to the callbacks.
 struct Transfer {
+  KeptConnection* kept = nullptr;
   std::string body;
   std::string reason;             // reason phrase of the latest status line
+  long latest_status = 0;         // the latest status line's code
   bool headers_complete = false;  // the latest response's blank line has arrived
+  bool chunked = false;           // the latest response's body comes in chunks
   bool too_large = false;
   std::exception_ptr failure;     // thrown inside a callback; rethrown after the transfer
 
@@ -73,27 +102,37 @@ struct Transfer {
   curl_off_t bytes_seen = 0;
   bool idle_timeout = false;
 
-  // Requests sent in this transfer (redirects included) and whether the latest one
-  // has seen the start of an answer; see kResendAfterIdle.
+  // The latest request, for the resend rule (see kResendAfterIdle).
   int requests_sent = 0;
-  bool answer_started = false;
-  bool may_resend = false;
-  bool resent = false;
+  bool new_socket = false;        // a socket was opened since the latest request
+  bool status_line_seen = false;  // the latest request's answer has a status line
+  std::uint64_t records_at_request = 0;
+  bool may_resend = false;        // the latest request may go out once more
+  bool resend_connecting = false; // its resend is connecting (maybe through several addresses)
   bool resend_refused = false;
+
+  bool answer_started() const { return status_line_seen || kept->tls.data_records != records_at_request; }
+  void saw_data(Clock::time_point now) {
+    last_data = now;
+    kept->last_used = now;
+  }
 };
 
 // A new socket is about to connect: the first request, a redirect elsewhere, or
-// libcurl sending the latest request again after its kept connection died unanswered.
+// libcurl sending the latest request again after its connection died unanswered.
 // The connect limit applies until the connection is ready.
 int on_socket(void* user, curl_socket_t, curlsocktype) noexcept {
   auto* t = static_cast<Transfer*>(user);
-  if (t->requests_sent > 0 && !t->answer_started) {
-    if (!t->may_resend || t->resent) {
+  const bool redirect = t->headers_complete && t->latest_status >= 300 && t->latest_status <= 399;
+  if (t->requests_sent > 0 && !redirect && !t->resend_connecting) {
+    if (!t->may_resend || t->answer_started()) {
       t->resend_refused = true;
       return CURL_SOCKOPT_ERROR;  // ends the transfer
     }
-    t->resent = true;
+    t->may_resend = false;
+    t->resend_connecting = true;  // further addresses of the host serve the same resend
   }
+  t->new_socket = true;
   t->connected = false;
   return CURL_SOCKOPT_OK;
 }
@@ -101,10 +140,17 @@ int on_socket(void* user, curl_socket_t, curlsocktype) noexcept {
 // The connection (new or kept, TLS included) is ready and a request is about to go out.
 int on_connected(void* user, char*, char*, int, int) noexcept {
   auto* t = static_cast<Transfer*>(user);
+  const Clock::time_point now = Clock::now();
+  t->may_resend = !t->new_socket && now - t->kept->last_used >= kResendAfterIdle;
+  t->new_socket = false;
+  t->resend_connecting = false;
   ++t->requests_sent;
-  t->answer_started = false;
+  t->status_line_seen = false;
+  t->headers_complete = false;
+  t->latest_status = 0;
+  t->records_at_request = t->kept->tls.data_records;
   t->connected = true;
-  t->last_data = Clock::now();
+  t->saw_data(now);
   return CURL_PREREQFUNC_OK;
 }
 
@@ -115,7 +161,7 @@ int on_progress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t
   const Clock::time_point now = Clock::now();
   if (dlnow != t->bytes_seen) {
     t->bytes_seen = dlnow;
-    t->last_data = now;
+    t->saw_data(now);
   }
   if (t->connected && t->data_limit.count() > 0 && now - t->last_data >= t->data_limit) {
     t->idle_timeout = true;
@@ -142,6 +188,16 @@ size_t on_body(char* data, size_t size, size_t count, void* user) noexcept {
   return n;
 }
 
+// "Transfer-Encoding: chunked" (names and values compared without case).
+bool is_chunked_header(std::string_view line) {
+  constexpr std::string_view kName = "transfer-encoding:";
+  if (line.size() < kName.size() || !text::equals_ascii_ci(line.substr(0, kName.size()), kName)) {
+    return false;
+  }
+  const std::string_view value = text::trim_ascii_white_space(line.substr(kName.size()));
+  return value.size() >= 7 && text::equals_ascii_ci(value.substr(value.size() - 7), "chunked");
+}
+
 // Called once per header line, for every response of the transfer (redirects and
 // 1xx included); a status line starts a new response, so the reason phrase that is
 // left at the end belongs to the final one.
@@ -149,16 +205,20 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
   std::string_view line(data, n);
-  t->last_data = Clock::now();
+  t->saw_data(Clock::now());
   if (line == "\r\n" || line == "\n") {
     t->headers_complete = true;
+  } else if (is_chunked_header(line)) {
+    t->chunked = true;
   } else if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
-    t->answer_started = true;
+    t->status_line_seen = true;
     t->headers_complete = false;
+    t->chunked = false;
     t->reason.clear();
-    // "HTTP/1.1 404 Not Found\r\n": the reason is what follows the second space.
+    // "HTTP/1.1 404 Not Found\r\n": the code follows the first space, the reason the second.
     size_t sp1 = line.find(' ');
     size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+    t->latest_status = sp1 == std::string_view::npos ? 0 : std::atol(std::string(line.substr(sp1 + 1, 3)).c_str());
     if (sp2 != std::string_view::npos) {
       std::string_view reason = line.substr(sp2 + 1);
       while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n')) {
@@ -175,7 +235,14 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
   return n;
 }
 
-FetchFailure classify(CURLcode rc, long os_errno, const Transfer& t) {
+// libcurl closes a socket: the kept connection is gone if it was that one.
+int on_close_socket(void* user, curl_socket_t socket) noexcept {
+  auto* kept = static_cast<KeptConnection*>(user);
+  if (kept->socket == socket) kept->socket = CURL_SOCKET_BAD;
+  return close_socket(static_cast<std::intptr_t>(socket));
+}
+
+FetchFailure kind_of(CURLcode rc, long os_errno, const Transfer& t) {
   if (t.idle_timeout) return FetchFailure::kTimeLimit;
   if (t.resend_refused) return FetchFailure::kBrokenConnection;
   switch (rc) {
@@ -210,7 +277,11 @@ FetchFailure classify(CURLcode rc, long os_errno, const Transfer& t) {
     case CURLE_TOO_MANY_REDIRECTS:
       return FetchFailure::kTooManyRedirects;
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return FetchFailure::kRedirectRefused;
+      // Refused redirects and answers that are not HTTP ("HTTP/0.9") share a code.
+      return t.latest_status >= 300 && t.latest_status <= 399 ? FetchFailure::kRedirectRefused
+                                                               : FetchFailure::kNotHttp;
+    case CURLE_WEIRD_SERVER_REPLY:
+      return FetchFailure::kNotHttp;
     case CURLE_FILESIZE_EXCEEDED:
       return FetchFailure::kTooLarge;
     case CURLE_WRITE_ERROR:
@@ -222,67 +293,98 @@ FetchFailure classify(CURLcode rc, long os_errno, const Transfer& t) {
   }
 }
 
-[[noreturn]] void fail_setup(const char* what) { throw FetchError(FetchFailure::kClientSetup, what); }
-
-}  // namespace
-
-FetchError::FetchError(FetchFailure kind, std::string detail, long status, std::string reason,
-                       std::string url)
-    : std::runtime_error(std::string(failure_name(kind)) + ": " + detail),
-      kind_(kind),
-      detail_(std::move(detail)),
-      status_(status),
-      reason_(std::move(reason)),
-      url_(std::move(url)) {}
-
-std::string_view failure_name(FetchFailure kind) {
-  switch (kind) {
-    case FetchFailure::kClientSetup: return "client setup";
-    case FetchFailure::kNameNotResolved: return "name not resolved";
-    case FetchFailure::kConnectionRefused: return "connection refused";
-    case FetchFailure::kUnreachable: return "unreachable";
-    case FetchFailure::kTimeLimit: return "time limit";
-    case FetchFailure::kTls: return "TLS";
-    case FetchFailure::kCertificate: return "certificate";
-    case FetchFailure::kTooManyRedirects: return "too many redirects";
-    case FetchFailure::kRedirectRefused: return "redirect refused";
-    case FetchFailure::kHttpClientError: return "HTTP 4xx";
-    case FetchFailure::kHttpServerError: return "HTTP 5xx";
-    case FetchFailure::kBrokenConnection: return "broken connection";
-    case FetchFailure::kTooLarge: return "too large";
-    case FetchFailure::kTooDeep: return "too deep";
-    case FetchFailure::kBadContentEncoding: return "bad content encoding";
-    case FetchFailure::kOther: return "other";
+// The failure of a transfer that libcurl ended with `rc`: its kind and detail together.
+// Our own aborts get our own detail; libcurl's would only say that a callback stopped
+// the transfer or that writing failed.
+FetchError transfer_failure(CURLcode rc, long os_errno, const Transfer& t, const char* errbuf,
+                            const RequestOptions& options, std::string url) {
+  std::string detail;
+  if (t.idle_timeout) {
+    detail = "no data from the server for " + std::to_string(options.data_timeout_s) + " s";
+  } else if (t.resend_refused) {
+    detail = "the connection closed before any answer";
+  } else if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+    detail = "response body larger than " + std::to_string(kMaxBodyBytes / (1024 * 1024)) + " MB";
+  } else {
+    detail = one_line(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
   }
-  return "other";
+  return FetchError(kind_of(rc, os_errno, t), cut(std::move(detail), kMaxDetailChars), 0, {}, std::move(url));
 }
 
-// The kept libcurl state: the easy handle holds the connection cache, the TLS
-// session cache, the DNS cache and the parsed CA store across requests.
-struct HttpClient::Handle {
-  CURL* easy = nullptr;
+FetchError status_failure(long status, std::string reason, std::string url) {
+  std::string detail = "HTTP " + std::to_string(status);
+  if (!reason.empty()) detail += " " + reason;
+  detail += ", URL: " + url;
+  return FetchError(status < 500 ? FetchFailure::kHttpClientError : FetchFailure::kHttpServerError,
+                    cut(std::move(detail), kMaxDetailChars), status, std::move(reason), std::move(url));
+}
+
+[[noreturn]] void fail_setup(const char* what) { throw FetchError(FetchFailure::kClientSetup, what); }
+
+// One easy handle with the request rules and the client's callbacks.
+struct Easy {
+  CURL* handle = nullptr;
   char errbuf[CURL_ERROR_SIZE] = {};
   Transfer transfer;
-  Clock::time_point last_finished;  // when the previous request ended
-  ~Handle() {
-    if (easy) curl_easy_cleanup(easy);
+  ~Easy() {
+    if (handle) curl_easy_cleanup(handle);
   }
 };
 
-HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
-  if (CURLcode rc = global_init_result(); rc != CURLE_OK) fail_setup(curl_easy_strerror(rc));
-  handle_->easy = curl_easy_init();
-  if (!handle_->easy) fail_setup("curl_easy_init failed");
-  CURL* h = handle_->easy;
-  void* transfer = &handle_->transfer;
+}  // namespace
 
-  // Each option is checked: a libcurl that refuses one of these would silently
-  // weaken the request rules (verification, limits).
+// The kept libcurl state. The lookup's handle and the warm-up's share one
+// connection cache, TLS session cache and DNS cache; the lookup's handle also keeps
+// the parsed CA store across requests.
+struct HttpClient::Handle {
+  CURLSH* share = nullptr;
+  curl_slist* resolve = nullptr;
+  KeptConnection kept;
+  Easy lookup;
+  Easy warm;
+  std::unique_ptr<BackgroundTransfer> background;
+  Clock::time_point warm_started;
+  bool warmed_once = false;
+  ~Handle() {
+    background.reset();  // detaches the warm-up's handle first
+    if (lookup.handle) curl_easy_cleanup(lookup.handle);
+    if (warm.handle) curl_easy_cleanup(warm.handle);
+    lookup.handle = warm.handle = nullptr;
+    if (share) curl_share_cleanup(share);
+    curl_slist_free_all(resolve);
+  }
+
+  // The connection idle in the cache, if it may carry the next request.
+  bool has_live_connection() const {
+    return kept.socket != CURL_SOCKET_BAD && Clock::now() - kept.last_used < kMaxKeptIdle &&
+           socket_state(static_cast<std::intptr_t>(kept.socket)) == SocketState::kQuiet;
+  }
+
+  // After a transfer on `easy` ended: the connection it leaves in the cache.
+  void keep_connection_of(CURL* easy) {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK) socket = CURL_SOCKET_BAD;
+    kept.socket = socket;
+    kept.last_used = Clock::now();
+  }
+};
+
+namespace {
+
+// Each option is checked: a libcurl that refuses one of these would silently weaken
+// the request rules (verification, limits).
+void set_up(Easy& easy, const RequestOptions& options, CURLSH* share, curl_slist* resolve, KeptConnection* kept) {
+  easy.handle = curl_easy_init();
+  if (!easy.handle) fail_setup("curl_easy_init failed");
+  CURL* h = easy.handle;
+  easy.transfer.kept = kept;
+  void* transfer = &easy.transfer;
   auto set = [&](CURLoption opt, auto value) {
     if (CURLcode rc = curl_easy_setopt(h, opt, value); rc != CURLE_OK) fail_setup(curl_easy_strerror(rc));
   };
+  set(CURLOPT_SHARE, share);
   set(CURLOPT_NOSIGNAL, 1L);
-  set(CURLOPT_ERRORBUFFER, handle_->errbuf);
+  set(CURLOPT_ERRORBUFFER, easy.errbuf);
   set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
   // HTTPS only, for the first request and for every redirect: a redirect must not
   // lead the request out of certificate-checked transport.
@@ -292,19 +394,23 @@ HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), h
   // One kept connection: a connection replaced because the server closed it is then
   // closed at the end of the request that replaced it.
   set(CURLOPT_MAXCONNECTS, 1L);
-  set(CURLOPT_MAXREDIRS, options_.max_redirects);  // finite: a redirect loop must end
+  set(CURLOPT_MAXAGE_CONN, static_cast<long>(kMaxKeptIdle.count()));
+  set(CURLOPT_MAXREDIRS, options.max_redirects);  // finite: a redirect loop must end
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!options_.ca_file.empty()) set(CURLOPT_CAINFO, options_.ca_file.c_str());
+  if (!options.ca_file.empty()) set(CURLOPT_CAINFO, options.ca_file.c_str());
+  if (resolve) set(CURLOPT_RESOLVE, resolve);
   set(CURLOPT_USERAGENT, kUserAgent);
   set(CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-  set(CURLOPT_CONNECTTIMEOUT, options_.connect_timeout_s);
+  set(CURLOPT_CONNECTTIMEOUT, options.connect_timeout_s);
   // No low-speed check and no total limit: the watchdog in on_progress is the one
   // limit on a live transfer, so a server that is slow but never silent for the
   // limit is read to the end.
   set(CURLOPT_SOCKOPTFUNCTION, &on_socket);
   set(CURLOPT_SOCKOPTDATA, transfer);
+  set(CURLOPT_CLOSESOCKETFUNCTION, &on_close_socket);
+  set(CURLOPT_CLOSESOCKETDATA, kept);
   set(CURLOPT_PREREQFUNCTION, &on_connected);
   set(CURLOPT_PREREQDATA, transfer);
   set(CURLOPT_XFERINFOFUNCTION, &on_progress);
@@ -316,31 +422,102 @@ HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), h
   set(CURLOPT_WRITEDATA, transfer);
   set(CURLOPT_HEADERFUNCTION, &on_header);
   set(CURLOPT_HEADERDATA, transfer);
+  if (CURLcode rc = install_tls_hooks(h, &kept->tls); rc != CURLE_OK) fail_setup(curl_easy_strerror(rc));
+}
+
+void begin_transfer(Easy& easy, const RequestOptions& options) {
+  KeptConnection* kept = easy.transfer.kept;
+  easy.transfer = Transfer{};
+  easy.transfer.kept = kept;
+  easy.transfer.data_limit = std::chrono::seconds(options.data_timeout_s);
+  easy.errbuf[0] = '\0';
+}
+
+}  // namespace
+
+HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
+  if (CURLcode rc = global_init_result(); rc != CURLE_OK) fail_setup(curl_easy_strerror(rc));
+  Handle& h = *handle_;
+  h.share = curl_share_init();
+  if (!h.share) fail_setup("curl_share_init failed");
+  for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS}) {
+    if (curl_share_setopt(h.share, CURLSHOPT_SHARE, data) != CURLSHE_OK) fail_setup("curl_share_setopt failed");
+  }
+  for (const std::string& entry : options_.resolve) {
+    curl_slist* grown = curl_slist_append(h.resolve, entry.c_str());
+    if (!grown) fail_setup("out of memory");
+    h.resolve = grown;
+  }
+  set_up(h.lookup, options_, h.share, h.resolve, &h.kept);
+  set_up(h.warm, options_, h.share, h.resolve, &h.kept);
+  if (curl_easy_setopt(h.warm.handle, CURLOPT_NOBODY, 1L) != CURLE_OK) fail_setup("cannot ask for headers only");
+  h.background = std::make_unique<BackgroundTransfer>();
 }
 
 HttpClient::~HttpClient() = default;
 
+void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
+  Handle& h = *handle_;
+  const Clock::time_point now = Clock::now();
+  if (h.background->running() || (h.warmed_once && now - h.warm_started < kWarmUpInterval) ||
+      h.has_live_connection()) {
+    return;
+  }
+  begin_transfer(h.warm, options_);
+  // Only a dead or absent connection is left to replace.
+  if (curl_easy_setopt(h.warm.handle, CURLOPT_URL, url.c_str()) != CURLE_OK ||
+      curl_easy_setopt(h.warm.handle, CURLOPT_FRESH_CONNECT, 1L) != CURLE_OK) {
+    return;  // a warm-up that cannot start is no loss: the lookup connects itself
+  }
+  h.warm_started = now;
+  h.warmed_once = true;
+  // Whatever the warm-up's outcome, it is not reported: the lookup reports its own.
+  h.background->start(h.warm.handle, loop, [&h](CURLcode rc) {
+    if (rc == CURLE_OK) {
+      h.keep_connection_of(h.warm.handle);
+    }
+  });
+}
+
+bool HttpClient::warming_up() const { return handle_->background->running(); }
+
 HttpResponse HttpClient::get(const std::string& url) {
-  CURL* h = handle_->easy;
-  Transfer& t = handle_->transfer;
-  t = Transfer{};
-  t.data_limit = std::chrono::seconds(options_.data_timeout_s);
-  t.may_resend = Clock::now() - handle_->last_finished >= kResendAfterIdle;
-  handle_->errbuf[0] = '\0';
+  Handle& hd = *handle_;
+  CURL* h = hd.lookup.handle;
+  Transfer& t = hd.lookup.transfer;
+
+  // A warm-up under way: its connection serves this request once ready, and the time
+  // it took counts against the connect limit. One still waiting for its TCP connection
+  // costs more to finish (its own request comes first) than a new connection.
+  std::chrono::milliseconds connect_limit = std::chrono::seconds(options_.connect_timeout_s);
+  if (hd.background->running()) {
+    curl_off_t connected_us = 0;
+    curl_easy_getinfo(hd.warm.handle, CURLINFO_CONNECT_TIME_T, &connected_us);
+    if (connected_us > 0) {
+      hd.background->finish_by(hd.warm_started + connect_limit + std::chrono::seconds(options_.data_timeout_s));
+    } else {
+      hd.background->cancel();
+    }
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - hd.warm_started);
+    connect_limit = std::max(connect_limit - spent, std::chrono::milliseconds(1));
+  }
+
+  begin_transfer(hd.lookup, options_);
   // libcurl checks a kept connection by peeking one byte, which finds a TLS
-  // close_notify and takes the connection for alive; the request would then die on
-  // it. A kept connection whose server has closed it is left for a new one.
-  curl_socket_t kept = CURL_SOCKET_BAD;
-  const bool server_closed = curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &kept) == CURLE_OK &&
-                             kept != CURL_SOCKET_BAD && peer_has_closed(static_cast<std::intptr_t>(kept));
+  // close_notify and takes the connection for alive, and does not mind bytes that the
+  // last answer left behind, which would become this answer. Such a connection is
+  // left for a new one.
+  const bool kept_unusable = hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection();
   if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK ||
       curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
-      curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, server_closed ? 1L : 0L) != CURLE_OK) {
+      curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_limit.count())) != CURLE_OK ||
+      curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, kept_unusable ? 1L : 0L) != CURLE_OK) {
     fail_setup("cannot set the request URL");
   }
 
+  const std::uint64_t close_notifies_before = hd.kept.tls.close_notifies;
   CURLcode rc = curl_easy_perform(h);
-  handle_->last_finished = Clock::now();
+  hd.keep_connection_of(h);
   if (t.failure) std::rethrow_exception(t.failure);
 
   const char* effective = nullptr;
@@ -350,32 +527,27 @@ HttpResponse HttpClient::get(const std::string& url) {
   if (rc != CURLE_OK) {
     long os_errno = 0;
     curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &os_errno);
-    std::string detail = one_line(handle_->errbuf[0] != '\0' ? handle_->errbuf : curl_easy_strerror(rc));
-    // Our own aborts get our own detail; libcurl's would only say that a callback
-    // stopped the transfer or that writing failed.
-    if (t.idle_timeout) {
-      detail = "no data from the server for " + std::to_string(options_.data_timeout_s) + " s";
-    } else if (t.resend_refused) {
-      detail = "the connection closed before any answer";
-    } else if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
-      detail = "response body larger than " + std::to_string(kMaxBodyBytes / (1024 * 1024)) + " MB";
-    }
-    throw FetchError(classify(rc, os_errno, t), std::move(detail), 0, {}, std::move(effective_url));
+    throw transfer_failure(rc, os_errno, t, hd.lookup.errbuf, options_, std::move(effective_url));
   }
   // libcurl accepts a connection that closes inside the header block.
   if (!t.headers_complete) {
     throw FetchError(FetchFailure::kBrokenConnection, "connection closed inside the response headers", 0, {},
                      std::move(effective_url));
   }
-
   HttpResponse response;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  // A body without a length or chunks ends where the connection closes; without the
+  // server's close_notify that close may have cut it.
+  curl_off_t announced = -1;
+  curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  const bool has_body = response.status >= 200 && response.status != 204 && response.status != 304;
+  if (has_body && announced < 0 && !t.chunked && hd.kept.tls.counting &&
+      hd.kept.tls.close_notifies == close_notifies_before) {
+    throw FetchError(FetchFailure::kBrokenConnection, "the connection closed without TLS close_notify inside the body",
+                     0, {}, std::move(effective_url));
+  }
   if (response.status >= 400 && response.status <= 599) {
-    std::string detail = "HTTP " + std::to_string(response.status);
-    if (!t.reason.empty()) detail += " " + t.reason;
-    detail += ", URL: " + effective_url;
-    throw FetchError(response.status < 500 ? FetchFailure::kHttpClientError : FetchFailure::kHttpServerError,
-                     std::move(detail), response.status, std::move(t.reason), std::move(effective_url));
+    throw status_failure(response.status, std::move(t.reason), std::move(effective_url));
   }
   response.effective_url = std::move(effective_url);
   const char* content_type = nullptr;

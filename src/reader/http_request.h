@@ -10,77 +10,41 @@
 // What the client keeps between requests is only what makes the next one cheaper:
 // the open connection, the TLS session, the DNS answer and the parsed CA store. It
 // keeps no cookies (the cookie engine is never switched on), no credentials and no
-// pages: every request asks the server. A kept connection that the server has closed
-// or that has been idle too long is replaced by a new one, never reported as a
-// failure. The one case where a request goes out twice: a kept connection idle for
-// at least two seconds that dies before any byte of the answer (the server closed it
-// for idleness while the request was on its way) gets the request again on one new
-// connection; a connection used more recently that dies fails the request. The request headers are libcurl's, plus a User-Agent naming the program
-// and an Accept-Encoding of gzip and deflate (decoded here).
+// pages: every request asks the server. A kept connection that the server has closed,
+// that holds bytes no request asked for, or that has been idle too long is replaced
+// by a new one, never reported as a failure and never read from. The one case where
+// a request goes out twice: a request sent on a kept connection idle for at least two
+// seconds that dies before any byte of the answer (the server closed it for idleness
+// while the request was on its way) goes out again on one new connection; a request
+// on a new connection, or on one used more recently, fails when its connection dies.
+// A body whose end is set by the connection closing is whole only after the server's
+// TLS close_notify. The request headers are libcurl's, plus a User-Agent naming the
+// program and an Accept-Encoding of gzip and deflate (decoded here).
 //
+// Warm-up: when the program expects a request soon, warm_up() opens the connection in
+// the background from the program's event loop (one HEAD request, its answer not
+// read), so that the next get() finds it ready. It never blocks and fails silently.
 // Not thread-safe: one client serves one thread (the window's).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "reader/event_loop.h"
+#include "reader/fetch_error.h"
 
 namespace reader {
-
-// What went wrong with a request. The reader only classifies; the app decides
-// what the user is told.
-enum class FetchFailure {
-  kClientSetup,         // libcurl refused to set up the request
-  kNameNotResolved,     // the host (or the proxy) name does not resolve
-  kConnectionRefused,   // nothing listens at the address
-  kUnreachable,         // no route, network down, or another connect failure
-  kTimeLimit,           // connecting, or a wait for data, took longer than the limit
-  kTls,                 // the TLS handshake failed (protocol, version, cipher)
-  kCertificate,         // the server's certificate did not verify
-  kTooManyRedirects,
-  kRedirectRefused,     // a redirect to a URL that is not HTTPS
-  kHttpClientError,     // final status 400-499
-  kHttpServerError,     // final status 500-599
-  kBrokenConnection,    // the connection closed or broke inside the response
-  kTooLarge,            // the decoded body, or the page parsed from it, passed a cap
-  kTooDeep,             // the page nests elements deeper than the reader reads
-  kBadContentEncoding,  // the compressed body could not be decoded
-  kOther,
-};
-
-// A failed request: its kind, and the client's own one-line detail (ASCII, may
-// quote server text with control characters and non-ASCII bytes replaced). A status
-// failure also carries the status code, the reason phrase and the URL; its detail
-// names all three. what() is "<kind>: <detail>", for logs and tests.
-class FetchError : public std::runtime_error {
- public:
-  FetchError(FetchFailure kind, std::string detail, long status = 0, std::string reason = {},
-             std::string url = {});
-
-  FetchFailure kind() const { return kind_; }
-  const std::string& detail() const { return detail_; }
-  long status() const { return status_; }
-  const std::string& reason() const { return reason_; }
-  const std::string& url() const { return url_; }
-
- private:
-  FetchFailure kind_;
-  std::string detail_;
-  long status_;
-  std::string reason_;
-  std::string url_;
-};
-
-// A stable English name of the kind ("time limit"), for what() and test output.
-std::string_view failure_name(FetchFailure kind);
 
 struct RequestOptions {
   long connect_timeout_s = 20;  // establishing the connection
   long data_timeout_s = 20;     // each wait for data from the server
   long max_redirects = 30;
   std::string ca_file;          // tests only: trust this CA bundle instead of the system's
+  // Tests only: "host:port:address[,address...]" entries that pin name resolution.
+  std::vector<std::string> resolve;
 };
 
 // The largest body kept, counted after decoding; a larger one fails as kTooLarge.
@@ -109,6 +73,15 @@ class HttpClient {
   // the client's own callbacks (std::bad_alloc) ends the transfer and is rethrown
   // here as it was.
   HttpResponse get(const std::string& url);
+
+  // Opens a connection to the host of `url` with one HEAD request for `url`, driven
+  // by `loop`, unless a live connection is kept, a warm-up is running or one began
+  // less than five seconds ago. `loop` must outlive the client or its next get().
+  // A get() during the warm-up waits for its connection (within the connect limit,
+  // the time already spent included), or drops it and connects itself while the
+  // warm-up still waits for its TCP connection, which would be the slower way.
+  void warm_up(const std::string& url, EventLoop& loop);
+  bool warming_up() const;
 
   const RequestOptions& options() const { return options_; }
 

@@ -36,16 +36,53 @@ using TokenSet = std::bitset<std::tuple_size_v<decltype(kGrammarTokens)>>;
 // neither white space nor decimal digits. Unicode classes; case by Unicode rules.
 constexpr char16_t kLemmaPattern[] = u"dělení:[\\p{White_Space}]*([^\\p{White_Space}\\p{Nd}]+)";
 
+// The gender's label, not as the end of a longer word ("obrod:").
+constexpr char16_t kGenderPattern[] = u"(?<![\\p{L}\\p{N}_])rod:";
+
 // Compiled once; a RegexPattern may hand out matchers to any number of callers.
+const icu::RegexPattern* compiled_pattern(const char16_t* source) {
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError parse_error;
+  std::unique_ptr<icu::RegexPattern> compiled(
+      icu::RegexPattern::compile(icu::UnicodeString(source), UREGEX_CASE_INSENSITIVE, parse_error, status));
+  return U_SUCCESS(status) ? compiled.release() : nullptr;
+}
+
 const icu::RegexPattern* lemma_pattern() {
-  static const icu::RegexPattern* const pattern = []() -> const icu::RegexPattern* {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parse_error;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-        icu::UnicodeString(kLemmaPattern), UREGEX_CASE_INSENSITIVE, parse_error, status));
-    return U_SUCCESS(status) ? compiled.release() : nullptr;
-  }();
+  static const icu::RegexPattern* const pattern = compiled_pattern(kLemmaPattern);
   return pattern;
+}
+
+const icu::RegexPattern* gender_pattern() {
+  static const icu::RegexPattern* const pattern = compiled_pattern(kGenderPattern);
+  return pattern;
+}
+
+// The element text of the page's first p.polozky (one space between pieces), or
+// nothing.
+std::optional<icu::UnicodeString> item_text(const PageDocument& page) {
+  const auto item = page.root().find_first_with_class("p", "polozky");
+  if (!item) return std::nullopt;
+  const std::string text = item->text(" ");
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+// `value` up to the next label of the item ("..., vid: nedok."): cut at the last
+// comma or semicolon before the label's colon, else where the label's word starts.
+icu::UnicodeString before_next_label(icu::UnicodeString value) {
+  const int32_t colon = value.indexOf(u':');
+  if (colon < 0) return value;
+  int32_t cut = std::max(value.lastIndexOf(u',', 0, colon), value.lastIndexOf(u';', 0, colon));
+  if (cut < 0) {
+    cut = colon;
+    while (cut > 0) {
+      const int32_t prev = value.moveIndex32(cut, -1);
+      if (text::is_white_space(value.char32At(prev))) break;
+      cut = prev;
+    }
+  }
+  value.truncate(cut);
+  return value;
 }
 
 // Unicode lower-case mapping of a cell (full mapping, no locale tailoring).
@@ -112,14 +149,12 @@ std::optional<std::pair<TableRows, int>> qualifying_rows(const Element& table) {
 
 std::string extract_base_form(const PageDocument& page) {
   try {
-    const auto item = page.root().find_first_with_class("p", "polozky");
+    const std::optional<icu::UnicodeString> item = item_text(page);
     if (!item) return {};
-    const std::string text = item->text(" ");
     const icu::RegexPattern* pattern = lemma_pattern();
     if (pattern == nullptr) return {};
 
-    const icu::UnicodeString input =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const icu::UnicodeString& input = *item;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
     if (U_FAILURE(status) || !matcher->find(0, status) || U_FAILURE(status)) return {};
@@ -131,6 +166,28 @@ std::string extract_base_form(const PageDocument& page) {
   } catch (...) {
     // Deliberately ignored: a base form that cannot be read is no base form, and the
     // table is still shown (the lemma line stays empty).
+    return {};
+  }
+}
+
+std::string extract_gender(const PageDocument& page) {
+  try {
+    const std::optional<icu::UnicodeString> item = item_text(page);
+    const icu::RegexPattern* pattern = gender_pattern();
+    if (!item || pattern == nullptr) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(*item, status));
+    if (U_FAILURE(status) || !matcher->find(0, status) || U_FAILURE(status)) return {};
+    const int32_t start = matcher->end(status);
+    if (U_FAILURE(status)) return {};
+    std::string value;
+    before_next_label(icu::UnicodeString(*item, start)).toUTF8String(value);
+    std::string_view trimmed = text::trim_white_space(value);
+    while (!trimmed.empty() && (trimmed.back() == ',' || trimmed.back() == ';'))
+      trimmed = text::trim_white_space(trimmed.substr(0, trimmed.size() - 1));
+    return std::string(trimmed);
+  } catch (...) {
+    // Deliberately ignored: a gender that cannot be read is shown as none.
     return {};
   }
 }

@@ -2,6 +2,7 @@
 // Pure functions over a PageDocument; none of them fails on any parsed page.
 //
 //   extract_base_form     the base form with hyphenation shown above the grid
+//   extract_gender        a noun's gender as the page writes it
 //   table_to_rows         one table element as rows of cell texts
 //   best_declension_rows  the declension or conjugation table of the page
 #pragma once
@@ -23,6 +24,12 @@ extern const std::array<std::string_view, 16> kGrammarTokens;
 // The base form with hyphenation: the run after the label "dělení:" in the first
 // p.polozky; "" if none.
 std::string extract_base_form(const PageDocument& page);
+
+// A noun's gender as the page writes it ("m. neživ.", "ž.", "ž., pomn."): the text
+// after the label "rod:" in the first p.polozky, up to the next label of the item
+// (cut at the last comma or semicolon before it, else before the label's word) or
+// its end, trimmed of white space and of trailing commas and semicolons; "" if none.
+std::string extract_gender(const PageDocument& page);
 
 // Rows of every tr inside the table (nested tables included), cells td/th with
 // element text joined by one space; a tr without cells gives no row. The rows hold

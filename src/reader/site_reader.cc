@@ -19,7 +19,7 @@ PageDocument parse_body(std::string_view body, std::string_view content_type) {
 std::optional<FoundTable> best_table(const PageDocument& page) {
   std::optional<TableRows> rows = best_declension_rows(page.root().find_all("table"));
   if (!rows) return std::nullopt;
-  return FoundTable{std::move(*rows), extract_base_form(page)};
+  return FoundTable{std::move(*rows), extract_base_form(page), extract_gender(page)};
 }
 
 // One GET on the kept client, then the page rules (read_word_page or
@@ -39,6 +39,8 @@ PageResult request_page(HttpClient& client, const std::string& url,
 }  // namespace
 
 SiteReader::SiteReader(Site site) : base_url_(std::move(site.base_url)), client_(std::move(site.options)) {}
+
+void SiteReader::warm_up(EventLoop& loop) { client_.warm_up(base_url_, loop); }
 
 PageResult SiteReader::look_up(std::string_view word) {
   return request_page(client_, word_page_url(base_url_, word), read_word_page);

@@ -32,10 +32,12 @@ struct Site {
 };
 
 // A declension or conjugation table and the base form with hyphenation of the page
-// it came from ("" when the page names none).
+// it came from ("" when the page names none), beside it the noun's gender as the
+// page writes it ("m. neživ."; "" when it names none).
 struct FoundTable {
   TableRows rows;
   std::string base_form;
+  std::string gender;
 };
 
 // A page with neither a table nor candidates (or an entry that was not requested).
@@ -56,6 +58,12 @@ class SiteReader {
   // The candidate's entry page: a table or nothing (no request for an empty id).
   // Throws FetchError.
   PageResult open_candidate(const HomonymCandidate& candidate);
+
+  // A lookup is expected soon: opens a connection to the site in the background,
+  // driven by `loop`, unless one is kept or was opened moments ago (see
+  // HttpClient::warm_up). Asks for no page; never blocks; fails silently.
+  void warm_up(EventLoop& loop);
+  bool warming_up() const { return client_.warming_up(); }
 
  private:
   std::string base_url_;

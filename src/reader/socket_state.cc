@@ -1,22 +1,19 @@
 #include "reader/socket_state.h"
 
-#if defined(__linux__)
 #include <poll.h>
-#endif
+#include <unistd.h>
 
 namespace reader {
 
-bool peer_has_closed(std::intptr_t socket) {
-#if defined(__linux__)
+SocketState socket_state(std::intptr_t socket) {
   // POLLRDHUP reports the peer's FIN even when data (a TLS close_notify, say) is
-  // queued before it, which a one-byte peek cannot see past.
-  pollfd p{static_cast<int>(socket), POLLRDHUP, 0};
-  if (::poll(&p, 1, 0) != 1) return false;
-  return (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-#else
-  (void)socket;
-  return false;  // libcurl's own check of a kept connection still applies
-#endif
+  // queued before it; POLLIN reports bytes the last answer left behind.
+  pollfd p{static_cast<int>(socket), POLLIN | POLLRDHUP, 0};
+  const int n = ::poll(&p, 1, 0);
+  if (n < 0) return SocketState::kUnknown;
+  return n == 0 ? SocketState::kQuiet : SocketState::kHasInput;
 }
+
+int close_socket(std::intptr_t socket) { return ::close(static_cast<int>(socket)); }
 
 }  // namespace reader

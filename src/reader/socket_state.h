@@ -1,14 +1,21 @@
-// The one platform-specific piece of the HTTP client: looking at a kept connection's
-// socket without reading from it.
+// The one platform-specific look at a socket: what waits on a kept connection's
+// socket, seen without reading from it; and closing one.
 #pragma once
 
 #include <cstdint>
 
 namespace reader {
 
-// True when the peer has ended the connection on `socket` (an orderly close or a
-// reset has arrived, possibly behind unread data). False when it is open, and when
-// the platform cannot tell.
-bool peer_has_closed(std::intptr_t socket);
+enum class SocketState {
+  kQuiet,     // nothing has arrived: the connection may carry the next request
+  kHasInput,  // bytes, the peer's close or an error wait to be read
+  kUnknown,   // the platform cannot tell
+};
+
+// What waits on `socket` now; never blocks.
+SocketState socket_state(std::intptr_t socket);
+
+// Closes a socket that libcurl opened; 0 on success, as libcurl expects.
+int close_socket(std::intptr_t socket);
 
 }  // namespace reader

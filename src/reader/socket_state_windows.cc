@@ -1,23 +1,20 @@
-// Windows: the kept connection's socket is looked at with WSAPoll, which reports a
-// peer's orderly close as readable; the bytes waiting (FIONREAD) tell an orderly
-// close (none) from data that has arrived. A reset shows as an error or hang-up.
+// Windows: WSAPoll reports bytes, the peer's orderly close and a reset all as
+// something to read (or as a hang-up or error), which is all the caller asks.
 #include "reader/socket_state.h"
 
 #include <winsock2.h>
 
 namespace reader {
 
-bool peer_has_closed(std::intptr_t socket) {
-  const SOCKET s = static_cast<SOCKET>(socket);
+SocketState socket_state(std::intptr_t socket) {
   WSAPOLLFD p{};
-  p.fd = s;
+  p.fd = static_cast<SOCKET>(socket);
   p.events = POLLRDNORM;
-  if (WSAPoll(&p, 1, 0) != 1) return false;
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
-  if (!(p.revents & POLLRDNORM)) return false;
-  u_long waiting = 0;
-  if (ioctlsocket(s, FIONREAD, &waiting) != 0) return true;
-  return waiting == 0;
+  const int n = WSAPoll(&p, 1, 0);
+  if (n == SOCKET_ERROR) return SocketState::kUnknown;
+  return n == 0 ? SocketState::kQuiet : SocketState::kHasInput;
 }
+
+int close_socket(std::intptr_t socket) { return closesocket(static_cast<SOCKET>(socket)); }
 
 }  // namespace reader

@@ -73,6 +73,17 @@ void add_unique(std::vector<std::string>* words, std::string word) {
 
 }  // namespace
 
+std::vector<std::string> with_lower_case_first(std::string_view typed, std::vector<std::string> meant) {
+  const std::u32string word = composed(typed);
+  const std::u32string lower = lower_case(word);
+  if (lower == word) return meant;
+  const std::string first = text::to_utf8(lower);
+  std::erase(meant, first);
+  meant.insert(meant.begin(), first);
+  if (meant.size() > WordSuggester::kMaxWords) meant.resize(WordSuggester::kMaxWords);
+  return meant;
+}
+
 WordSuggester::WordSuggester(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 Dictionary* WordSuggester::dictionary() {

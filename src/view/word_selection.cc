@@ -42,11 +42,13 @@ void WordSelection::on_ctrl_c() {
   if (!current_selection_.empty()) copy_to_clipboard(current_selection_);
 }
 
-void WordSelection::copy_to_clipboard(std::string_view text) {
+void WordSelection::copy_to_clipboard(std::string_view text) { copy_to_clipboard(text, text); }
+
+void WordSelection::copy_to_clipboard(std::string_view text, std::string_view shown) {
   tk_.call({"clipboard", "clear", "-displayof", "."});
   tk_.call({"clipboard", "append", "-displayof", ".", "--", text});
   tk_.update();
-  tk_.set_var(status_var_, "コピーしました: " + std::string(text::first_chars(text, kStatusPreviewChars)));
+  tk_.set_var(status_var_, "コピーしました: " + std::string(text::first_chars(shown, kStatusPreviewChars)));
   tk_.after(kStatusClearMs, [this] { tk_.try_call({"set", status_var_, ""}); });
 }
 

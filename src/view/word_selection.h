@@ -31,6 +31,8 @@ class WordSelection {
   void on_double_click(int x, int y, const std::string& widget);
   void on_ctrl_c();
   void copy_to_clipboard(std::string_view text);
+  // The same copy, its confirmation naming `shown` ("表（8行）") instead of the text.
+  void copy_to_clipboard(std::string_view text, std::string_view shown);
 
   // The last word marked by a double-click, trimmed; "" before the first.
   const std::string& current_selection() const { return current_selection_; }

@@ -1,17 +1,19 @@
 // The real main window wired to a loopback HTTPS server that serves the test
 // fixture pages, for looking at the program by hand (and for screenshots) on a
-// machine without internet access. Words: žena, nést, and jet (homonym candidates
-// whose entries have tables); anything else finds nothing.
+// machine without internet access. Words: žena, nést, potok, potoka, potoky, patří,
+// patřit, mladý, mladým, and jet (homonym candidates whose entries have tables);
+// anything else finds nothing.
 #include <map>
 
 #include "app/main_window.h"
+#include "reader/url.h"
 #include "test_helpers.h"
 #include "tls_server.h"
 
 int main() {
   czt_test::unset_proxy_environment();
   czt_test::TlsServer server;
-  const std::map<std::string, std::string> pages = {
+  std::map<std::string, std::string> pages = {
       {"slovo=%C5%BEena", "noun_zena.html"},
       {"slovo=n%C3%A9st", "verb_nest.html"},
       {"slovo=jet", "homonyms_jet.html"},
@@ -20,6 +22,9 @@ int main() {
       {"id=103&dotaz=j%C3%ADt&ascii=0", "entry_jet_ride.html"},
       {"id=106&dotaz=jet&ascii=0", "entry_jet_plane.html"},
   };
+  for (const char* word : {"potok", "potoka", "potoky"}) pages[reader::word_page_url("", word).substr(1)] = "noun_potok.html";
+  for (const char* word : {"patří", "patřit"}) pages[reader::word_page_url("", word).substr(1)] = "verb_patrit.html";
+  for (const char* word : {"mladý", "mladým"}) pages[reader::word_page_url("", word).substr(1)] = "adjective_mlady.html";
   server.set_default([&](const czt_test::ReceivedRequest& req) {
     auto it = pages.find(req.query);
     return czt_test::html_page(czt_test::read_fixture(it != pages.end() ? it->second : "no_table.html"));

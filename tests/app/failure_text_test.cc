@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         SentenceCase{FetchFailure::kTooDeep, "ページの入れ子が深すぎます。このページは表示できません"},
         SentenceCase{FetchFailure::kBadContentEncoding,
                      "応答の圧縮データが壊れています。しばらくしてからもう一度お試しください"},
+        SentenceCase{FetchFailure::kNotHttp,
+                     "サイトの応答がHTTPではありません。プロキシやセキュリティソフトの設定を確かめてください"},
         SentenceCase{FetchFailure::kOther, "通信に失敗しました。ネットワークを確かめてもう一度お試しください"}),
     [](const auto& info) {
       std::string name(reader::failure_name(info.param.kind));

@@ -341,8 +341,10 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   EXPECT_EQ(window->grid().cells().size(), 12u);
   EXPECT_EQ(lemma(), "原形（分綴）：les");
   expect_block_gone();
+  // The typed word stands in the table: the which-form line under the lemma line.
   EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
-              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kSizerFrame, app::Widgets::kTableFrame));
+              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel, app::Widgets::kSizerFrame,
+                          app::Widgets::kTableFrame));
 }
 
 TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {

@@ -9,13 +9,6 @@ namespace {
 
 class KeysWindowTest : public WindowTest {
  protected:
-  // A key with Control (and more modifiers) held, to the focused `widget`.
-  void press_with(const std::string& widget, const std::string& modifiers, const std::string& key) {
-    tk->call({"focus", "-force", widget});
-    tk->update();
-    tk->call({"event", "generate", widget, "<" + modifiers + "-KeyPress-" + key + ">"});
-    tk->update();
-  }
   void press_ctrl(const std::string& widget, const std::string& key) { press_with(widget, "Control", key); }
 
   int font_size(const char* font) { return std::stoi(tk->call({"font", "configure", font, "-size"})); }

@@ -147,6 +147,41 @@ TEST_P(NoWordsMeant, InputThatIsNoWordGetsOnlyTheDialog) {
 INSTANTIATE_TEST_SUITE_P(Inputs, NoWordsMeant,
                          ::testing::Values("女性", "12345", std::string(500, 'z'), "zena\xf0\x9f\x98\x80"));
 
+// A word copied from the start of a sentence: its lower-case form comes first,
+// whether or not the spelling dictionary is there.
+class CapitalisedWord : public SuggestionWindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CapitalisedWord, OffersTheLowerCaseFormFirst) {
+  rebuild_window(server->base_url(), 5, GetParam());
+  serve_words({{"potok", "noun_potok.html"}});
+  look_up("Potok");
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "検索結果");
+  ASSERT_TRUE(suggestions_shown());
+  const std::vector<std::string> texts = button_texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "potok");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "potok"), 1);
+
+  server->clear_requests();
+  click(buttons()[0]);
+  EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=potok"));
+  EXPECT_EQ(window->grid().cells().size(), 24u);
+  EXPECT_EQ(dialogs.size(), 1u);
+  expect_no_block();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dictionaries, CapitalisedWord,
+                         ::testing::Values(files::dictionary_folder().string(), std::string(CZT_TEST_DATA_DIR "/empty_dictionary")),
+                         [](const auto& info) { return info.index == 0 ? "with_dictionary" : "without_dictionary"; });
+
+TEST_F(SuggestionWindowTest, AWordInLowerCaseGetsNoExtraWord) {
+  rebuild_window(server->base_url(), 5, CZT_TEST_DATA_DIR "/empty_dictionary");
+  look_up("potok");
+  ASSERT_EQ(dialogs.size(), 1u);
+  expect_no_block();
+}
+
 TEST_F(SuggestionWindowTest, LookUpFromOutsideActsAsTypingAndReturn) {
   // What the command line's word does at start.
   window->look_up("žena");

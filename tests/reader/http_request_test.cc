@@ -180,6 +180,119 @@ INSTANTIATE_TEST_SUITE_P(
                       UnansweredCase{"SentAgainAtMostOnce", 2200, 99, false, 3, 2}),
     czt_test::CaseName());
 
+// A kept connection that an answer left unread bytes on (a second response, a body
+// after a 204, a record after a finished chunked body) is never used again: the
+// next lookup reads its own page on a new connection, never the leftover.
+struct LeftoverCase {
+  const char* name;
+  Reply first_reply;
+};
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftoverBytesTest : public HttpRequestTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(LeftoverBytesTest, NextLookupNeverReadsThem) {
+  server_.handle("/first", GetParam().first_reply);
+  server_.handle("/second", html_page("second"));
+  client().get(url("first"));
+  std::this_thread::sleep_for(milliseconds(100));  // the leftover has arrived
+  EXPECT_EQ(client().get(url("second")).body, "second");
+  EXPECT_EQ(client().get(url("second")).body, "second");
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/first", "/second", "/second"));
+  EXPECT_EQ(server_.connection_count(), 2u);
+}
+
+std::string stale_response() { return response_bytes(200, "OK", {{"Content-Type", "text/html"}}, "stale"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, LeftoverBytesTest,
+    ::testing::Values(
+        LeftoverCase{"SecondResponseInTheSameRecord",
+                     Reply().send(response_bytes(200, "OK", {}, "first") + stale_response())},
+        LeftoverCase{"SecondResponseInARecordOfItsOwn",
+                     Reply().send(response_bytes(200, "OK", {}, "first")).send(stale_response())},
+        LeftoverCase{"BodyAfterA204", Reply().send("HTTP/1.1 204 No Content\r\n\r\n").send("stale body")},
+        LeftoverCase{"RecordAfterAFinishedChunkedBody",
+                     Reply()
+                         .send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n0\r\n\r\n")
+                         .send(stale_response())}),
+    czt_test::CaseName());
+
+// A body whose end is set by the connection closing is whole only when the server
+// said so with a TLS close_notify; a bare TCP close may be a cut.
+struct ClosedBodyCase {
+  const char* name;
+  Reply reply;
+  bool whole;
+};
+void PrintTo(const ClosedBodyCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosedBodyTest : public HttpRequestTest, public ::testing::WithParamInterface<ClosedBodyCase> {};
+
+TEST_P(ClosedBodyTest, IsWholeOnlyAfterCloseNotify) {
+  server_.set_default(GetParam().reply);
+  if (GetParam().whole) {
+    EXPECT_EQ(client().get(url("")).body, "<p>the whole page</p>");
+  } else {
+    FetchError e = failure_of("");
+    EXPECT_EQ(e.kind(), FetchFailure::kBrokenConnection);
+    EXPECT_THAT(e.detail(), Not(""));
+  }
+}
+
+const char kBodyEndedByClose[] = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<p>the whole page</p>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, ClosedBodyTest,
+    ::testing::Values(ClosedBodyCase{"CloseNotify", Reply().send(kBodyEndedByClose).close(), true},
+                      ClosedBodyCase{"TcpCloseOnly", Reply().send(kBodyEndedByClose).close_without_notify(), false}),
+    czt_test::CaseName());
+
+// Whether a request that died unanswered goes out again is decided for that request,
+// from how long the connection it went out on had been idle: a redirect's request on a
+// connection that answered a moment ago is not sent again, nor one that got part of
+// an answer; a resend that has to try a second address of the host still happens.
+TEST_F(HttpRequestTest, RedirectOnAConnectionUsedJustNowIsNotSentAgain) {
+  server_.handle("/warm", html_page("warm"));
+  server_.handle("/start", redirect("/target"));
+  server_.handle("/target", Reply().close());
+  client().get(url("warm"));
+  std::this_thread::sleep_for(milliseconds(2200));
+  EXPECT_EQ(failure_of("start").kind(), FetchFailure::kBrokenConnection);
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/warm", "/start", "/target"));
+}
+
+TEST_F(HttpRequestTest, RequestThatGotPartOfAnAnswerIsNotSentAgain) {
+  server_.handle("/warm", html_page("warm"));
+  server_.handle("/partial", Reply().send("HTT").close());
+  client().get(url("warm"));
+  std::this_thread::sleep_for(milliseconds(2200));
+  EXPECT_EQ(failure_of("partial").kind(), FetchFailure::kBrokenConnection);
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/warm", "/partial"));
+}
+
+TEST_F(HttpRequestTest, ResendTriesEveryAddressOfTheHost) {
+  // "localhost" first names an address where nothing listens, then the server's.
+  options_.resolve = {"localhost:" + std::to_string(server_.port()) + ":127.0.0.2,127.0.0.1"};
+  auto count = std::make_shared<std::atomic<int>>(0);
+  server_.set_default([count](const ReceivedRequest&) {
+    return ++*count == 2 ? Reply().close() : html_page("page");  // the second dies unanswered
+  });
+  const std::string page = "https://localhost:" + std::to_string(server_.port()) + "/";
+  EXPECT_EQ(client().get(page).body, "page");
+  std::this_thread::sleep_for(milliseconds(2200));
+  EXPECT_EQ(client().get(page).body, "page");
+  EXPECT_EQ(server_.request_count(), 3u);
+  EXPECT_EQ(server_.connection_count(), 2u);
+}
+
+TEST_F(HttpRequestTest, AnswerThatIsNotHttpIsReportedAsSuch) {
+  server_.set_default(Reply().send("SSH-2.0-OpenSSH\r\n\r\n").close());
+  FetchError e = failure_of("");
+  EXPECT_EQ(e.kind(), FetchFailure::kNotHttp);
+  EXPECT_THAT(e.detail(), Not(""));
+}
+
 TEST_F(HttpRequestTest, FailedTransferLeavesTheClientUsable) {
   server_.handle("/broken", Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").reset());
   server_.handle("/fine", html_page("fine"));
@@ -234,6 +347,14 @@ TEST_F(HttpRequestTest, StatusFailureWithoutReasonPhraseStillNamesCodeAndUrl) {
   FetchError e = failure_of("w");
   EXPECT_EQ(e.detail(), "HTTP 404, URL: " + url("w"));
   EXPECT_EQ(e.reason(), "");
+}
+
+TEST_F(HttpRequestTest, DetailQuotingAHugeUrlIsCut) {
+  server_.set_default(respond(414, "URI Too Long"));
+  const FetchError e = failure_of("?slovo=" + std::string(20000, 'a'));
+  EXPECT_EQ(e.status(), 414);
+  EXPECT_LE(e.detail().size(), 300u);
+  EXPECT_THAT(e.detail(), AllOf(HasSubstr("HTTP 414 URI Too Long, URL: https://"), HasSubstr("...")));
 }
 
 TEST_F(HttpRequestTest, ReasonPhraseIsKeptOnOneLineInAscii) {

@@ -58,6 +58,42 @@ INSTANTIATE_TEST_SUITE_P(
         LemmaCase{"no page at all", "", ""}),
     czt_test::CaseName());
 
+// ---- gender ----
+
+struct GenderCase {
+  const char* label;
+  const char* html;
+  const char* expected;
+};
+
+class GenderTest : public ::testing::TestWithParam<GenderCase> {};
+
+TEST_P(GenderTest, ReadsTheValueAfterTheLabel) {
+  const PageDocument page = PageDocument::parse(GetParam().html);
+  EXPECT_EQ(extract_gender(page), GetParam().expected) << GetParam().html;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenderTest,
+    ::testing::Values(
+        GenderCase{"beside the hyphenation", "<p class=polozky>dělení: že-na<sup>1</sup> rod: ž.</p>", "ž."},
+        GenderCase{"two words", "<p class=polozky>dělení: po-tok rod: m. neživ.</p>", "m. neživ."},
+        GenderCase{"value in its own element", "<p class=polozky>dělení: <span>muž</span> rod: <i>m. živ.</i></p>",
+                   "m. živ."},
+        GenderCase{"comma inside the value", "<p class=polozky>dělení: nůž-ky rod: ž., pomn.</p>", "ž., pomn."},
+        GenderCase{"next label after a comma", "<p class=polozky>rod: m. neživ., 2. pád: potoka</p>", "m. neživ."},
+        GenderCase{"next label after a space", "<p class=polozky>rod: s. vid: nedok.</p>", "s."},
+        GenderCase{"label capitalised", "<p class=polozky>Rod:&nbsp;s.</p>", "s."},
+        GenderCase{"label at the end of a word", "<p class=polozky>obrod: s.</p>", ""},
+        GenderCase{"trailing punctuation", "<p class=polozky>dělení: ko-lo, rod: s.;</p>", "s."},
+        GenderCase{"label without a value", "<p class=polozky>dělení: ko-lo rod:</p>", ""},
+        GenderCase{"no label", "<p class=polozky>dělení: nést vid: nedok.</p>", ""},
+        GenderCase{"only the first item counts", "<p class=polozky>dělení: ko-lo</p><p class=polozky>rod: s.</p>",
+                   ""},
+        GenderCase{"item must be a p", "<div class=polozky>rod: s.</div>", ""},
+        GenderCase{"no page at all", "", ""}),
+    czt_test::CaseName());
+
 // ---- rows ----
 
 TableRows rows_of_first_table(const PageDocument& page) {

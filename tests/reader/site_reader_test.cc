@@ -150,6 +150,22 @@ TEST_F(SiteReaderTest, EntryPageGivesItsTableAndBaseForm) {
   EXPECT_EQ(table->base_form, "\xC5\xBE""e-na");
 }
 
+TEST_F(SiteReaderTest, BothEntryPointsGiveTheGenderBesideTheBaseForm) {
+  server_.set_default(html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: po-tok rod: m. ne\xC5\xBEiv.</p>" +
+                                kNounTable));
+  for (const PageResult& result : {reader_->look_up("potok"), reader_->open_candidate({"potok", "7", "potok"})}) {
+    const auto* table = std::get_if<FoundTable>(&result);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->base_form, "po-tok");
+    EXPECT_EQ(table->gender, "m. ne\xC5\xBEiv.");
+  }
+  // A page that names none: no gender.
+  server_.set_default(html_page(kEntryPage));
+  const PageResult result = reader_->look_up("\xC5\xBE""ena");
+  ASSERT_NE(std::get_if<FoundTable>(&result), nullptr);
+  EXPECT_EQ(std::get<FoundTable>(result).gender, "");
+}
+
 TEST_F(SiteReaderTest, EntryPageCandidatesAreNotOffered) {
   // An entry page is read for its table only: links on it are no candidates.
   server_.set_default(html_page("<div id=\"dalsiz\"><a href=\"?id=1\">jet</a></div>"));

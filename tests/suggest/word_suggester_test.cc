@@ -130,5 +130,32 @@ TEST(WordSuggester, AtMostEightWordsWithoutDuplicates) {
   }
 }
 
+struct LowerCaseCase {
+  const char* name;
+  const char* typed;
+  std::vector<std::string> meant;
+  std::vector<std::string> offered;
+};
+
+class LowerCaseFirst : public ::testing::TestWithParam<LowerCaseCase> {};
+
+TEST_P(LowerCaseFirst, ACapitalisedWordOffersItsLowerCaseFormFirst) {
+  EXPECT_EQ(with_lower_case_first(GetParam().typed, GetParam().meant), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, LowerCaseFirst,
+    ::testing::Values(
+        LowerCaseCase{"capital_without_words", "Potok", {}, {"potok"}},
+        LowerCaseCase{"capital_before_the_words", "Zena", {"Žena", "žena"}, {"zena", "Žena", "žena"}},
+        LowerCaseCase{"not_repeated", "Potok", {"Potok", "potok"}, {"potok", "Potok"}},
+        LowerCaseCase{"all_capitals_with_marks", "ŽENA", {}, {"žena"}},
+        LowerCaseCase{"decomposed_marks", "Z\u030Cena", {}, {"žena"}},
+        LowerCaseCase{"list_kept_short", "Aa", {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"},
+                      {"aa", "a1", "a2", "a3", "a4", "a5", "a6", "a7"}},
+        LowerCaseCase{"lower_case_unchanged", "zena", {"žena"}, {"žena"}},
+        LowerCaseCase{"no_letters_unchanged", "12345", {}, {}}),
+    czt_test::CaseName());
+
 }  // namespace
 }  // namespace suggest

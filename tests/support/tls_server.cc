@@ -152,6 +152,11 @@ Reply& Reply::close() {
   return *this;
 }
 
+Reply& Reply::close_without_notify() {
+  own_steps().push_back(Step{Step::Kind::kCloseWithoutNotify, {}, {}});
+  return *this;
+}
+
 Reply& Reply::reset() {
   own_steps().push_back(Step{Step::Kind::kReset, {}, {}});
   return *this;
@@ -399,6 +404,21 @@ std::vector<std::string> TlsServer::request_targets() const {
   return out;
 }
 
+void TlsServer::close_idle_after(std::chrono::milliseconds idle) {
+  std::lock_guard<std::mutex> lock(mu_);
+  idle_close_ = idle;
+}
+
+void TlsServer::set_head_reply(Reply reply) {
+  std::lock_guard<std::mutex> lock(mu_);
+  head_reply_ = std::move(reply);
+}
+
+std::vector<ReceivedRequest> TlsServer::head_requests() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return head_requests_;
+}
+
 std::size_t TlsServer::request_count() const {
   std::lock_guard<std::mutex> lock(mu_);
   return requests_.size();
@@ -523,6 +543,40 @@ bool read_request(SSL* ssl, std::string* buf, ReceivedRequest* req) {
 
 }  // namespace
 
+// Whether the next request starts arriving before the idle limit (always, without one).
+bool TlsServer::wait_for_request(int fd) {
+  std::chrono::milliseconds idle;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    idle = idle_close_;
+  }
+  if (idle.count() <= 0) return true;
+  for (auto waited = std::chrono::milliseconds(0); waited < idle; waited += std::chrono::milliseconds(50)) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) != 0) return true;  // a request, a close or an error: read_request sees which
+    std::lock_guard<std::mutex> lock(mu_);
+    if (stopping_) return true;
+  }
+  return false;
+}
+
+// Ends the sending side with FIN. Closing with unread data would send RST instead:
+// drains until the client closes too (bounded, and cut short by stop()).
+void TlsServer::close_after_drain(int fd) {
+  ::shutdown(fd, SHUT_WR);
+  for (int waited = 0; waited < kDrainLimitMs; waited += 50) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) < 0 && errno != EINTR) break;
+    if (p.revents == 0) {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (stopping_) break;
+      continue;
+    }
+    char sink[4096];
+    if (::recv(fd, sink, sizeof sink, 0) <= 0) break;
+  }
+}
+
 void TlsServer::serve(Connection* conn) {
   block_sigpipe_on_this_thread();
   SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ssl_ctx_));
@@ -530,15 +584,28 @@ void TlsServer::serve(Connection* conn) {
 
   std::string buf;
   while (open) {
+    if (buf.empty() && SSL_pending(ssl) == 0 && !wait_for_request(conn->fd)) {
+      SSL_shutdown(ssl);
+      close_after_drain(conn->fd);
+      break;
+    }
     ReceivedRequest req;
     if (!read_request(ssl, &buf, &req)) break;
+    const bool head = req.method == "HEAD";
+    Reply reply;
     {
       std::lock_guard<std::mutex> lock(mu_);
       if (stopping_) break;
-      requests_.push_back(req);
+      if (head) {
+        head_requests_.push_back(req);
+        reply = head_reply_;
+      } else {
+        requests_.push_back(req);
+      }
     }
-    Reply reply;
-    if (Handler h = handler_for(req.path)) {
+    if (head) {
+      // answered above
+    } else if (Handler h = handler_for(req.path)) {
       try {
         reply = h(req);
       } catch (const std::exception& e) {
@@ -558,25 +625,15 @@ void TlsServer::serve(Connection* conn) {
         case Step::Kind::kSleep:
           open = sleep_unless_stopped(step.pause);
           break;
-        case Step::Kind::kClose: {
+        case Step::Kind::kClose:
           SSL_shutdown(ssl);  // close_notify; the client's answer is not awaited
-          ::shutdown(conn->fd, SHUT_WR);
-          // Closing with unread data would send RST instead of FIN: drain until
-          // the client closes too (bounded, and cut short by stop()).
-          for (int waited = 0; waited < kDrainLimitMs; waited += 50) {
-            pollfd p{conn->fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) < 0 && errno != EINTR) break;
-            if (p.revents == 0) {
-              std::lock_guard<std::mutex> lock(mu_);
-              if (stopping_) break;
-              continue;
-            }
-            char sink[4096];
-            if (::recv(conn->fd, sink, sizeof sink, 0) <= 0) break;
-          }
+          close_after_drain(conn->fd);
           open = false;
           break;
-        }
+        case Step::Kind::kCloseWithoutNotify:
+          close_after_drain(conn->fd);
+          open = false;
+          break;
         case Step::Kind::kReset: {
           linger lg{1, 0};
           setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);

@@ -9,6 +9,11 @@
 // is recorded before its answer is sent, so once a client call has returned, the
 // server's record already holds that call's requests.
 //
+// HEAD requests (what a client sends to open its connection early) are answered
+// by one reply of their own, "200 OK" with no body unless a test sets another, and
+// recorded apart from the other requests: the request records below hold the page
+// requests only.
+//
 // A handler is chosen by the exact path of the request target (the part before "?"),
 // else the default handler; without one the answer is 404. Handlers run on the
 // connection threads; registering one is thread-safe.
@@ -51,7 +56,7 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // One step of a scripted answer.
 struct Step {
-  enum class Kind { kSend, kSleep, kClose, kReset };
+  enum class Kind { kSend, kSleep, kClose, kCloseWithoutNotify, kReset };
   Kind kind;
   std::string bytes;                 // kSend: raw bytes, written as they are
   std::chrono::milliseconds pause{};  // kSleep
@@ -65,6 +70,7 @@ class Reply {
   Reply& send(std::string bytes);
   Reply& sleep(std::chrono::milliseconds pause);
   Reply& close();  // TLS close_notify, then an orderly TCP close
+  Reply& close_without_notify();  // an orderly TCP close with no TLS close_notify (a cut)
   Reply& reset();  // abortive close: TCP RST (SO_LINGER 0), no TLS alert
 
   const std::vector<Step>& steps() const;
@@ -152,6 +158,14 @@ class TlsServer {
   void set_default(Handler handler);
   void set_default(Reply reply);
 
+  // From now on a connection that waits longer than `idle` for its next request is
+  // closed (close_notify, then FIN), as web servers close idle keep-alive connections.
+  void close_idle_after(std::chrono::milliseconds idle);
+
+  // The answer to every HEAD request.
+  void set_head_reply(Reply reply);
+  std::vector<ReceivedRequest> head_requests() const;
+
   uint16_t port() const { return port_; }
   // "https://127.0.0.1:PORT/"
   std::string base_url() const;
@@ -176,6 +190,8 @@ class TlsServer {
   void accept_loop();
   void serve(Connection* conn);
   bool sleep_unless_stopped(std::chrono::milliseconds pause);
+  void close_after_drain(int fd);
+  bool wait_for_request(int fd);
   Handler handler_for(const std::string& path) const;
   void reap_finished_locked();
   void forget_socket(int fd);
@@ -191,6 +207,9 @@ class TlsServer {
   std::map<std::string, Handler> handlers_;
   Handler default_handler_;
   std::vector<ReceivedRequest> requests_;
+  std::vector<ReceivedRequest> head_requests_;
+  std::chrono::milliseconds idle_close_{0};
+  Reply head_reply_ = respond(200, "OK", {{"Content-Type", "text/html"}});
   std::size_t connections_ = 0;
   std::set<int> open_sockets_;
   std::list<std::unique_ptr<Connection>> live_;

@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "reader/url.h"
 #include "event_loop.h"
 #include "test_helpers.h"
 #include "tls_server.h"
@@ -90,17 +92,34 @@ class WindowTest : public ::testing::Test {
   // Serves `html` (UTF-8) as the answer to every request.
   void serve(const std::string& html) { server->set_default(html_page(html)); }
 
+  // Serves the word page of each word as its fixture page; any other request gets
+  // no_table.html.
+  void serve_words(const std::map<std::string, std::string>& fixtures) {
+    std::map<std::string, std::string> by_query;
+    for (const auto& [word, fixture] : fixtures)
+      by_query[reader::word_page_url("", word).substr(1)] = read_fixture(fixture);
+    server->set_default([by_query = std::move(by_query)](const ReceivedRequest& req) {
+      auto it = by_query.find(req.query);
+      return html_page(it != by_query.end() ? it->second : read_fixture("no_table.html"));
+    });
+  }
+
   void type_word(const std::string& text) {
     tk->call({app::Widgets::kEntry, "delete", 0, "end"});
     tk->call({app::Widgets::kEntry, "insert", 0, text});
   }
 
   // A key press as the window system would deliver it to the focused widget.
-  void press_key(const std::string& widget, const std::string& key) {
+  void press_key(const std::string& widget, const std::string& key) { press_with(widget, "", key); }
+
+  // A key with `modifiers` held ("Alt", "Control-Shift"; "" for none) to the focused
+  // `widget`, pressed and released.
+  void press_with(const std::string& widget, const std::string& modifiers, const std::string& key) {
+    const std::string held = modifiers.empty() ? "" : modifiers + "-";
     tk->call({"focus", "-force", widget});
     tk->update();
-    tk->call({"event", "generate", widget, "<KeyPress-" + key + ">"});
-    if (tk->exists(widget)) tk->call({"event", "generate", widget, "<KeyRelease-" + key + ">"});
+    tk->call({"event", "generate", widget, "<" + held + "KeyPress-" + key + ">"});
+    if (tk->exists(widget)) tk->call({"event", "generate", widget, "<" + held + "KeyRelease-" + key + ">"});
     tk->update();
   }
 
@@ -134,6 +153,12 @@ class WindowTest : public ::testing::Test {
     return tk->call_list({cell, "tag", "ranges", tag});
   }
   std::string lemma() { return tk->get_var(app::kLemmaVar); }
+  std::string status() { return tk->get_var(app::kStatusVar); }
+  // Puts a known text on the clipboard (owned by this window).
+  void preset_clipboard(const std::string& text) {
+    tk->call({"clipboard", "clear"});
+    tk->call({"clipboard", "append", "--", text});
+  }
   bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::kHomonymFrame}) == "pack"; }
   bool suggestions_shown() { return tk->call({"winfo", "manager", app::Widgets::kSuggestionFrame}) == "pack"; }
   // The buttons of the button block in `frame` (the candidates' or the words

@@ -22,7 +22,6 @@ constexpr size_t kZenami = 23;
 class SelectionWindowTest : public WindowTest {
  protected:
   std::string cell(size_t i) { return window->grid().cells().at(i); }
-  std::string status() { return tk->get_var(app::kStatusVar); }
   std::string selection() { return window->selection().current_selection(); }
 
   // Indices of the cells that carry a selecthl range.
@@ -36,12 +35,6 @@ class SelectionWindowTest : public WindowTest {
   void expect_all_cells_disabled() {
     for (size_t i = 0; i < window->grid().cells().size(); ++i)
       EXPECT_EQ(tk->call({cell(i), "cget", "-state"}), "disabled") << "cell " << i;
-  }
-
-  // Puts a known text on the clipboard (owned by this window).
-  void preset_clipboard(const std::string& text) {
-    tk->call({"clipboard", "clear"});
-    tk->call({"clipboard", "append", "--", text});
   }
 };
 
@@ -195,7 +188,7 @@ TEST_F(SelectionWindowTest, CtrlCInTheWordFieldRunsAfterTheFieldsOwnCopy) {
   EXPECT_EQ(status(), "コピーしました: ženou");
 }
 
-TEST_F(SelectionWindowTest, UpperCaseCDoesNotCopy) {
+TEST_F(SelectionWindowTest, UpperCaseCDoesNotCopyTheWord) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   double_click(*tk, cell(kZenou), "1.1");
@@ -204,8 +197,11 @@ TEST_F(SelectionWindowTest, UpperCaseCDoesNotCopy) {
   tk->update();
   tk->call({"event", "generate", ".", "<Control-Shift-KeyPress-C>"});
   tk->update();
-  EXPECT_EQ(read_system_clipboard(*tk).data, "předtím");
-  EXPECT_EQ(status(), "");
+  // Shift held: Ctrl+Shift+C copies the whole table, never the selected word.
+  const std::string copied = read_system_clipboard(*tk).data;
+  EXPECT_NE(copied, "ženou");
+  EXPECT_EQ(copied.substr(0, copied.find('\n')), "pád\tjednotné číslo(単数)\tmnožné číslo(複数)");
+  EXPECT_EQ(status(), "コピーしました: 表（8行）");
 }
 
 TEST_F(SelectionWindowTest, ConfirmationShowsFor1200Milliseconds) {

@@ -33,18 +33,19 @@ class LoopbackPair : public ::testing::Test {
   }
   void TearDown() override {
     if (server != INVALID_SOCKET) closesocket(server);
-    closesocket(client);
+    if (client != INVALID_SOCKET) closesocket(client);
     WSACleanup();
   }
-  // The check's answer once it holds, or after two seconds: what the peer did takes
-  // a moment to arrive.
-  bool closed_within_two_seconds() {
+  // The state once it is no longer quiet, or after two seconds: what the peer did
+  // takes a moment to arrive.
+  SocketState state_within_two_seconds() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!peer_has_closed(static_cast<std::intptr_t>(client))) {
-      if (std::chrono::steady_clock::now() > end) return false;
+    SocketState state = socket_state(static_cast<std::intptr_t>(client));
+    while (state == SocketState::kQuiet && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      state = socket_state(static_cast<std::intptr_t>(client));
     }
-    return true;
+    return state;
   }
   void close_server() {
     closesocket(server);
@@ -55,26 +56,39 @@ class LoopbackPair : public ::testing::Test {
   SOCKET server = INVALID_SOCKET;
 };
 
-TEST_F(LoopbackPair, OpenIdleConnectionIsNotClosed) {
+TEST_F(LoopbackPair, OpenIdleConnectionIsQuiet) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(peer_has_closed(static_cast<std::intptr_t>(client)));
+  EXPECT_EQ(socket_state(static_cast<std::intptr_t>(client)), SocketState::kQuiet);
 }
 
-TEST_F(LoopbackPair, OrderlyCloseIsSeen) {
+TEST_F(LoopbackPair, BytesNobodyAskedForAreInput) {
+  ASSERT_EQ(send(server, "x", 1, 0), 1);
+  EXPECT_EQ(state_within_two_seconds(), SocketState::kHasInput);
+}
+
+TEST_F(LoopbackPair, OrderlyCloseIsInput) {
   close_server();
-  EXPECT_TRUE(closed_within_two_seconds());
+  EXPECT_EQ(state_within_two_seconds(), SocketState::kHasInput);
 }
 
-TEST_F(LoopbackPair, ShutdownOfThePeersSendingIsSeen) {
-  ASSERT_EQ(shutdown(server, SD_SEND), 0);
-  EXPECT_TRUE(closed_within_two_seconds());
+TEST_F(LoopbackPair, BytesThenCloseAreInput) {
+  ASSERT_EQ(send(server, "x", 1, 0), 1);
+  close_server();
+  EXPECT_EQ(state_within_two_seconds(), SocketState::kHasInput);
 }
 
-TEST_F(LoopbackPair, ResetIsSeen) {
+TEST_F(LoopbackPair, ResetIsInput) {
   linger hard{1, 0};  // close with RST
   ASSERT_EQ(setsockopt(server, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard), 0);
   close_server();
-  EXPECT_TRUE(closed_within_two_seconds());
+  EXPECT_EQ(state_within_two_seconds(), SocketState::kHasInput);
+}
+
+TEST_F(LoopbackPair, CloseSocketClosesIt) {
+  ASSERT_EQ(close_socket(static_cast<std::intptr_t>(client)), 0);
+  client = INVALID_SOCKET;
+  char byte;
+  EXPECT_EQ(recv(server, &byte, 1, 0), 0) << "the peer sees the close";
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "reader/fetch_error.h"
+
+namespace reader {
+
+FetchError::FetchError(FetchFailure kind, std::string detail, long status, std::string reason,
+                       std::string url)
+    : std::runtime_error(std::string(failure_name(kind)) + ": " + detail),
+      kind_(kind),
+      detail_(std::move(detail)),
+      status_(status),
+      reason_(std::move(reason)),
+      url_(std::move(url)) {}
+
+std::string_view failure_name(FetchFailure kind) {
+  switch (kind) {
+    case FetchFailure::kClientSetup: return "client setup";
+    case FetchFailure::kNameNotResolved: return "name not resolved";
+    case FetchFailure::kConnectionRefused: return "connection refused";
+    case FetchFailure::kUnreachable: return "unreachable";
+    case FetchFailure::kTimeLimit: return "time limit";
+    case FetchFailure::kTls: return "TLS";
+    case FetchFailure::kCertificate: return "certificate";
+    case FetchFailure::kTooManyRedirects: return "too many redirects";
+    case FetchFailure::kRedirectRefused: return "redirect refused";
+    case FetchFailure::kHttpClientError: return "HTTP 4xx";
+    case FetchFailure::kHttpServerError: return "HTTP 5xx";
+    case FetchFailure::kBrokenConnection: return "broken connection";
+    case FetchFailure::kTooLarge: return "too large";
+    case FetchFailure::kTooDeep: return "too deep";
+    case FetchFailure::kBadContentEncoding: return "bad content encoding";
+    case FetchFailure::kNotHttp: return "not HTTP";
+    case FetchFailure::kOther: return "other";
+  }
+  return "other";
+}
+
+}  // namespace reader

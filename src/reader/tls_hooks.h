@@ -1,0 +1,26 @@
+// What the request rules need from the TLS library under libcurl, set on one easy
+// handle: counts of the records that arrive, on every connection the handle opens.
+//   - records of application data: the client can tell whether a request got any
+//     byte of an answer, even a partial status line;
+//   - close_notify alerts: a body whose end is set by the connection closing is
+//     whole only when the server said so (a bare TCP close may be a cut).
+// One form per TLS library, chosen by CMake.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+
+namespace reader {
+
+struct TlsCounters {
+  bool counting = false;  // the TLS library lets the hooks count; else the counts stay 0
+  std::uint64_t data_records = 0;
+  std::uint64_t close_notifies = 0;
+};
+
+// Sets the hooks on `easy`; *counters must outlive every transfer of the handle.
+// Returns libcurl's refusal, or CURLE_OK.
+CURLcode install_tls_hooks(CURL* easy, TlsCounters* counters);
+
+}  // namespace reader

@@ -1,0 +1,34 @@
+// Where forms stand in a shown table, named in Japanese from the glosses of its
+// headers: the which-form line under the lemma line and the flashcard lines. Pure;
+// built only from a display model (what the grid shows), no toolkit.
+//
+// Row 0 holds the column headers and column 0 the row headers, as in every table
+// of the site; a cell elsewhere is a form. A header is named by the glosses the
+// gloss rules gave it ("2. pád(２格・生格)" -> "２格・生格"), or by its text when it
+// carries none ("budoucí čas"). A place is named in the order Japanese grammar
+// uses: number before case ("単数 ２格・生格"), anything else before number
+// ("3人称 単数", "命令形 複数").
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/display_model.h"
+
+namespace view {
+
+// The glosses in a header's display text joined by "・", or the text itself.
+std::string header_name(std::string_view display_text);
+
+// The place of the form at `row`, `col` (both from 1): its two header names in the
+// order above, joined by a space; "" when both headers are empty.
+std::string place_name(const std::vector<DisplayRow>& model, size_t row, int col);
+
+// "word：" followed by every place where the query is highlighted, places with the
+// same leading header grouped ("potok：単数 １格・主格／４格・対格", groups joined
+// by "、"); headers themselves are no places. "" when no form is highlighted.
+std::string which_form_line(const std::vector<DisplayRow>& model, std::string_view query_word);
+
+}  // namespace view

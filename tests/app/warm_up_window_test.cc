@@ -1,0 +1,176 @@
+// The connection warmed before a lookup, through the real window: each sign of a
+// coming lookup opens one connection in the background (one HEAD request, nothing
+// else), the lookup's request then goes out on it, and the window never waits for a
+// warm-up. No warm-up while a connection is kept or more often than every 5 s; a
+// failed warm-up or a warmed connection that the server drops is silent.
+#include <atomic>
+#include <thread>
+
+#include "window_fixture.h"
+
+namespace czt_test {
+namespace {
+
+using ::testing::ElementsAre;
+using std::chrono::milliseconds;
+
+const char kPage[] = "<table><tr><th>pád</th><th>jednotné číslo</th><th>množné číslo</th></tr>"
+                     "<tr><td>1. pád</td><td>hrad</td><td>hrady</td></tr>"
+                     "<tr><td>2. pád</td><td>hradu</td><td>hradů</td></tr>"
+                     "<tr><td>3. pád</td><td>hradu</td><td>hradům</td></tr></table>";
+
+class WarmUpWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    serve(kPage);
+    // As a learner's window is before the next word: the focus in the word field, no
+    // connection kept. The focus moves in unseen (its own sign is a case below).
+    const std::vector<std::string> tags = tk->call_list({"bindtags", app::Widgets::kEntry});
+    tk->call({"bindtags", app::Widgets::kEntry, tk::Arg::list({tags.begin() + 1, tags.end()})});
+    tk->call({"focus", "-force", app::Widgets::kEntry});
+    pump_while_not(*tk, [this] { return tk->call({"focus"}) == app::Widgets::kEntry; }, milliseconds(2000));
+    tk->update();
+    tk->call({"bindtags", app::Widgets::kEntry, tk::Arg::list(tags)});
+  }
+
+  void type_key(const std::string& key) {
+    tk->call({"event", "generate", app::Widgets::kEntry, "<KeyPress-" + key + ">"});
+    tk->call({"event", "generate", app::Widgets::kEntry, "<KeyRelease-" + key + ">"});
+  }
+
+  // Runs the event loop until the warm-up has ended (its HEAD answered or failed).
+  bool warm_up_ends() {
+    return pump_while_not(*tk, [this] { return !window->site_reader().warming_up(); }, milliseconds(5000));
+  }
+  size_t heads() { return server->head_requests().size(); }
+};
+
+// Each sign, as the window system delivers it.
+struct SignCase {
+  const char* name;
+  void (*give)(WindowTest&);
+};
+void PrintTo(const SignCase& c, std::ostream* os) { *os << c.name; }
+
+class SignTest : public WarmUpWindowTest, public ::testing::WithParamInterface<SignCase> {};
+
+TEST_P(SignTest, OpensOneConnectionThatTheLookupUses) {
+  GetParam().give(*this);
+  ASSERT_TRUE(warm_up_ends());
+  ASSERT_EQ(heads(), 1u);
+  EXPECT_EQ(server->head_requests()[0].target, "/");
+  EXPECT_EQ(server->request_count(), 0u);  // no page before Return
+  EXPECT_EQ(server->connection_count(), 1u);
+  // Nothing is left to wake the window while nobody types.
+  EXPECT_EQ(window->warm_up().sources().watched_count(), 0u);
+  EXPECT_FALSE(window->warm_up().sources().timer_pending());
+
+  look_up("hrad");
+  EXPECT_EQ(cell_texts().at(4), "hrad");
+  EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=hrad"));
+  EXPECT_EQ(server->connection_count(), 1u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, SignTest,
+    ::testing::Values(
+        SignCase{"PointerEntersTheWindow",
+                 [](WindowTest& t) { t.tk->call({"event", "generate", app::Widgets::kRoot, "<Enter>"}); }},
+        SignCase{"WordFieldGetsTheFocus",
+                 [](WindowTest& t) {
+                   t.tk->call({"focus", "-force", app::Widgets::kFetchButton});
+                   t.tk->update();
+                   t.tk->call({"focus", "-force", app::Widgets::kEntry});
+                   t.tk->update();
+                 }},
+        SignCase{"KeyTyped", [](WindowTest& t) { t.tk->call({"event", "generate", app::Widgets::kEntry, "<KeyPress-h>"}); }},
+        SignCase{"TextPasted",
+                 [](WindowTest& t) { t.tk->call({"event", "generate", app::Widgets::kEntry, "<<Paste>>"}); }},
+        SignCase{"ClipboardWatchTakesAWord",
+                 [](WindowTest& t) {
+                   t.tk->call({"clipboard", "clear"});
+                   t.tk->call({"clipboard", "append", "hrad"});
+                   t.window->clipboard_watch().toggle_clipboard();
+                   t.window->clipboard_watch().toggle_clipboard();
+                 }}),
+    czt_test::CaseName());
+
+TEST_F(WarmUpWindowTest, NoneWhileAConnectionIsKept) {
+  look_up("hrad");
+  ASSERT_TRUE(warm_up_ends());
+  const size_t heads_after_lookup = heads();
+  for (int i = 0; i < 3; ++i) {
+    type_key("a");
+    pump(100);
+  }
+  EXPECT_EQ(heads(), heads_after_lookup);
+  EXPECT_EQ(server->connection_count(), 1u);
+}
+
+TEST_F(WarmUpWindowTest, AtMostOneEveryFiveSeconds) {
+  server->set_head_reply(respond(200, "OK").close());  // each warmed connection is dropped at once
+  for (int i = 0; i < 5; ++i) {
+    type_key("a");
+    ASSERT_TRUE(warm_up_ends());
+    pump(200);
+  }
+  EXPECT_EQ(heads(), 1u);
+}
+
+// The window handles its events while the server has not answered the warm-up.
+TEST_F(WarmUpWindowTest, WindowNeverWaitsForAWarmUp) {
+  server->set_head_reply(Reply().sleep(milliseconds(3000)).send(response_bytes(200, "OK", {}, "")));
+  const auto start = Clock::now();
+  type_key("a");
+  pump_while_not(*tk, [this] { return heads() == 1; }, milliseconds(2000));
+  type_key("b");
+  tk->update();
+  EXPECT_EQ(heads(), 1u);
+  EXPECT_TRUE(window->site_reader().warming_up());
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+}
+
+// Return while the warm-up's answer is on its way: the lookup takes that connection
+// when it is ready, and opens no second one.
+TEST_F(WarmUpWindowTest, ReturnDuringAWarmUpUsesItsConnection) {
+  server->set_head_reply(Reply().sleep(milliseconds(1000)).send(response_bytes(200, "OK", {}, "")));
+  type_key("a");
+  pump_while_not(*tk, [this] { return heads() == 1; }, milliseconds(2000));
+  ASSERT_TRUE(window->site_reader().warming_up());
+  look_up("hrad");
+  EXPECT_EQ(cell_texts().at(4), "hrad");
+  EXPECT_EQ(server->connection_count(), 1u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+// Warm-ups that fail or whose connection the server drops change nothing the user sees.
+struct DroppedCase {
+  const char* name;
+  Reply head_reply;
+};
+void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
+
+class DroppedWarmUpTest : public WarmUpWindowTest, public ::testing::WithParamInterface<DroppedCase> {};
+
+TEST_P(DroppedWarmUpTest, LookupConnectsAgainSilently) {
+  server->set_head_reply(GetParam().head_reply);
+  type_key("a");
+  ASSERT_TRUE(warm_up_ends());
+  ASSERT_EQ(heads(), 1u);
+  pump(200);
+  look_up("hrad");
+  EXPECT_EQ(cell_texts().at(4), "hrad");
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(server->connection_count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, DroppedWarmUpTest,
+                         ::testing::Values(DroppedCase{"ClosedAfterTheAnswer", respond(200, "OK").close()},
+                                           DroppedCase{"ResetUnanswered", Reply().reset()},
+                                           DroppedCase{"AnsweredWithAnError", respond(503, "Busy").close()}),
+                         czt_test::CaseName());
+
+}  // namespace
+}  // namespace czt_test

@@ -1,0 +1,111 @@
+#include "view/form_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_helpers.h"
+
+namespace view {
+namespace {
+
+const reader::TableRows kNoun = {
+    {"pád", "jednotné číslo", "množné číslo"},
+    {"1. pád", "potok", "potoky"},
+    {"2. pád", "potoka", "potoků"},
+    {"3. pád", "potoku", "potokům"},
+    {"4. pád", "potok", "potoky"},
+    {"5. pád", "potoku", "potoky"},
+    {"6. pád", "potoku", "potocích"},
+    {"7. pád", "potokem", "potoky"},
+};
+
+const reader::TableRows kZena = {
+    {"pád", "jednotné číslo", "množné číslo"},
+    {"1. pád", "žena", "ženy"},
+    {"2. pád", "ženy", "žen"},
+    {"4. pád", "ženu", "ženy"},
+};
+
+const reader::TableRows kVerb = {
+    {"", "jednotné číslo", "množné číslo"},
+    {"1. osoba", "nesu", "neseme"},
+    {"3. osoba", "patří", "patří"},
+    {"rozkazovací způsob", "nes", "nesme, neste"},
+    {"příčestí činné", "nesl, nesla, neslo", "nesli"},
+    {"budoucí čas", "budu jet", ""},
+    {"přechodník minulý, m.", "nesl", ""},
+};
+
+struct WhichFormCase {
+  const char* name;
+  const reader::TableRows* rows;
+  const char* word;
+  const char* line;
+};
+
+class WhichFormLine : public ::testing::TestWithParam<WhichFormCase> {};
+
+TEST_P(WhichFormLine, NamesEveryHighlightedForm) {
+  const WhichFormCase& c = GetParam();
+  const reader::TableRows rows = c.rows ? *c.rows : reader::TableRows{};
+  EXPECT_EQ(which_form_line(build_display_model(rows, c.word), c.word), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, WhichFormLine,
+    ::testing::Values(
+        WhichFormCase{"one_case", &kNoun, "potoka", "potoka：単数 ２格・生格"},
+        WhichFormCase{"two_cases_one_number", &kNoun, "potok", "potok：単数 １格・主格／４格・対格"},
+        WhichFormCase{"four_cases", &kNoun, "potoky", "potoky：複数 １格・主格／４格・対格／５格・呼格／７格・造格"},
+        WhichFormCase{"three_cases", &kNoun, "potoku", "potoku：単数 ３格・与格／５格・呼格／６格・前置格"},
+        WhichFormCase{"both_numbers_in_column_order", &kZena, "ženy", "ženy：単数 ２格・生格、複数 １格・主格／４格・対格"},
+        WhichFormCase{"typed_as_written", &kNoun, " Potoků ", "Potoků：複数 ２格・生格"},
+        WhichFormCase{"person_before_number", &kVerb, "patří", "patří：3人称 単数／複数"},
+        WhichFormCase{"one_of_several_forms_in_a_cell", &kVerb, "neste", "neste：命令形 複数"},
+        WhichFormCase{"rows_in_table_order", &kVerb, "nesl", "nesl：能動分詞・過去形 単数、副動詞過去男性形 単数"},
+        WhichFormCase{"unglossed_header_as_shown", &kVerb, "jet", "jet：budoucí čas 単数"},
+        WhichFormCase{"nothing_highlighted", &kNoun, "pes", ""},
+        WhichFormCase{"only_a_header_highlighted", &kNoun, "číslo", ""},
+        WhichFormCase{"empty_query", &kNoun, "", ""},
+        WhichFormCase{"no_table", nullptr, "potok", ""}),
+    czt_test::CaseName());
+
+TEST(WhichFormLine, EmptyHeadersLeaveTheOtherName) {
+  const reader::TableRows rows = {{"", "", "množné číslo"}, {"1. pád", "a", "a"}, {"", "a", ""}};
+  EXPECT_EQ(which_form_line(build_display_model(rows, "a"), "a"), "a：１格・主格、複数 １格・主格");
+  // A form under two empty headers has no place to name.
+  EXPECT_EQ(which_form_line(build_display_model({{"", "", ""}, {"", "a", ""}}, "a"), "a"), "");
+}
+
+struct HeaderCase {
+  const char* name;
+  const char* shown;
+  const char* header;
+};
+
+class HeaderName : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderName, GlossesElseTheText) { EXPECT_EQ(header_name(GetParam().shown), GetParam().header); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderName,
+    ::testing::Values(HeaderCase{"case", "1. pád(１格・主格)", "１格・主格"},
+                      HeaderCase{"number", "jednotné číslo(単数)", "単数"},
+                      HeaderCase{"two_glosses", "jednotné číslo(単数), množné číslo(複数)", "単数・複数"},
+                      HeaderCase{"no_gloss", "budoucí čas", "budoucí čas"},
+                      HeaderCase{"brackets_without_a_gloss", "pád (ve větě)", "pád (ve větě)"},
+                      HeaderCase{"gloss_not_closed", "x(単数", "x(単数"}, HeaderCase{"empty", "", ""}),
+    czt_test::CaseName());
+
+TEST(PlaceName, NumberBeforeCaseAndPersonBeforeNumber) {
+  const auto noun = build_display_model(kNoun, "");
+  const auto verb = build_display_model(kVerb, "");
+  EXPECT_EQ(place_name(noun, 2, 1), "単数 ２格・生格");
+  EXPECT_EQ(place_name(noun, 7, 2), "複数 ７格・造格");
+  EXPECT_EQ(place_name(verb, 1, 2), "1人称 複数");
+  EXPECT_EQ(place_name(verb, 6, 1), "副動詞過去男性形 単数");
+}
+
+}  // namespace
+}  // namespace view
