@@ -21,11 +21,13 @@ PREFIX="$(scripts/windows/build-libs.sh | tail -n 1)"
 echo "package-windows: libraries in $PREFIX"
 
 # The program itself, with the same CMake files as on Linux; pkg-config answers
-# from the cross-built libraries only.
+# from the cross-built libraries only. The Windows suites share the build folder
+# (tests/windows/run-wine-suites.sh).
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
 export PKG_CONFIG_PATH=""
 cmake -S . -B "$OUT/program" -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows/mingw-toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCZT_TESTS=OFF -DCMAKE_PREFIX_PATH="$PREFIX" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DCZT_TESTS=ON -DCZT_WINDOWS_LIBS="$PREFIX" \
+  -DCZT_WINDOWS_CERT_DIR="$ROOT/$OUT/program/test-certs" >/dev/null
 nice -n 10 cmake --build "$OUT/program" -j "$JOBS" --target czech-tables
 VERSION="$(sed -n 's/^project(czech_tables VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 

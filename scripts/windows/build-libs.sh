@@ -14,7 +14,7 @@ CACHE="${CZT_WIN_CACHE:-$HOME/.cache/czech-tables-windows}"
 JOBS="${CZT_JOBS:-2}"
 HOST=x86_64-w64-mingw32
 SOURCES="tcl8.6 tk8.6 curl libxml2 hunspell icu googletest"
-RECIPE=2
+RECIPE=1
 
 # deb-src entries for the archive this machine already uses, in a file of their own.
 SRC_LIST=/etc/apt/sources.list.d/czech-tables-deb-src.sources
@@ -129,6 +129,7 @@ cd "$WORK/icu"
 run "$ICU_SRC/configure" --host=$HOST --prefix="$PREFIX" --with-cross-build="$WORK/icu-host" \
   --disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex --disable-tools \
   --with-data-packaging=archive >configure.log 2>&1
+mkdir -p lib bin  # made by the top-level make, which is not run
 for part in stubdata common i18n; do
   run make -j"$JOBS" -C $part >"make-$part.log" 2>&1
   run make -C $part install >"install-$part.log" 2>&1

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Cross-builds the Windows suites (tests/windows) and runs them under Wine on Xvfb,
-# in a Czech UTF-8 locale made into a folder of the run's own, with the loopback
-# HTTPS site the TLS test talks to.
+# Builds the Windows suites (tests/windows) in the folder scripts/package-windows.sh
+# configured, and runs them under Wine on Xvfb, in a Czech UTF-8 locale made into a
+# folder of the run's own, with the loopback HTTPS site the TLS test talks to.
 #
 #   run-wine-suites.sh LIBS_PREFIX ICU_DATA_FOLDER
 set -eu
@@ -9,14 +9,11 @@ PREFIX="$1"
 ICU_DIR="$(realpath "$2")"
 cd "$(dirname "$0")/../.."
 ROOT="$(pwd)"
-B="$ROOT/${BUILD_DIR:-build-windows}/tests"
+B="$ROOT/${BUILD_DIR:-build-windows}/program"
 HOST=x86_64-w64-mingw32
 
 mkdir -p "$B"
 [ -f "$B/test-certs/ca.pem" ] || sh tests/support/make-test-certs.sh "$B/test-certs" >/dev/null
-PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" PKG_CONFIG_PATH="" cmake -S . -B "$B" \
-  -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows/mingw-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$PREFIX" -DCZT_TESTS=ON -DCZT_WINDOWS_CERT_DIR="$B/test-certs" -DCZT_WINDOWS_LIBS="$PREFIX" >/dev/null
 nice -n 10 cmake --build "$B" -j "${CZT_JOBS:-2}"
 
 T="$(mktemp -d /tmp/czt-wine-suites.XXXXXX)"
