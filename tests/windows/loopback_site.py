@@ -52,8 +52,9 @@ def serve(conn, proxy, context, fixtures, log):
             query = target.split("?", 1)[1] if "?" in target else ""
             with open(f"{fixtures}/{PAGES.get(query, 'no_table.html')}", "rb") as f:
                 body = f.read()
-            tls.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                        b"Content-Length: %d\r\n\r\n" % len(body) + body)
+            head = (b"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                    b"Content-Length: %d\r\n\r\n" % len(body))
+            tls.sendall(head if line.startswith("HEAD ") else head + body)
     except (OSError, ssl.SSLError):
         pass
     finally:

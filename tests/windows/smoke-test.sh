@@ -43,7 +43,7 @@ Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS="$PIDS $!"
 export DISPLAY=":$n"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
-setxkbmap -layout cz 2>/dev/null || true
+# (the X server keeps its US layout; xdotool maps the Czech letters to spare keys)
 
 step "preparing Wine"
 wineboot -i >/dev/null 2>&1 || true
@@ -77,13 +77,16 @@ for _ in $(seq 120); do
 done
 [ -n "$win" ] || fail "no window"
 sleep 2
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+# No window manager: focus the window and click into the word field (top left).
+xdotool windowfocus "$win" 2>/dev/null || true
+xdotool mousemove --window "$win" 200 25 click 1
 sleep 1
 
 step "typing žena"
 xdotool type --delay 150 'žena'
 xdotool key Return
 for _ in $(seq 60); do grep -q 'slovo=%C5%BEena' "$T/requests.log" && break; sleep 0.5; done
+[ -z "$SHOT" ] || import -window root "$SHOT"
 grep -q 'slovo=%C5%BEena' "$T/requests.log" || fail "žena was not looked up; requests: $(cat "$T/requests.log")"
 
 step "waiting for the table"
