@@ -53,7 +53,7 @@ std::vector<std::string> sample_words(const std::string& dic, size_t n) {
 
 int main(int argc, char** argv) {
   size_t n = 200;
-  std::string folder = suggest::kSystemDictionaryFolder;
+  std::string folder = files::dictionary_folder().string();
   bool show_misses = false, json = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--words") && i + 1 < argc) n = std::strtoul(argv[++i], nullptr, 10);

@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+#include <unicode/putil.h>
+
 #include "app/command_line_rules.h"
+#include "app/console.h"
 #include "app/failure_text.h"
 #include "app/main_window.h"
+#include "files/companion_files.h"
 
 int main(int argc, char** argv) {
+  // Before anything asks ICU for data: the data file the program carries, if any.
+  if (const auto folder = files::icu_data_folder()) u_setDataDirectory(folder->string().c_str());
   const app::CommandLine command_line = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (command_line.action != app::CommandLine::Action::kRun) app::use_starting_console();
   switch (command_line.action) {
     case app::CommandLine::Action::kHelp:
       std::fputs(app::usage_text().c_str(), stdout);

@@ -10,12 +10,14 @@
 #include "app/display_scaling.h"
 #include "app/failure_text.h"
 #include "app/form_line.h"
+#include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
 #include "view/form_names.h"
 #include "view/table_export.h"
+#include "view/ui_font.h"
 
 namespace app {
 namespace {
@@ -56,14 +58,15 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
   tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
+  set_window_icon(tk_);
   build_widgets();
 }
 
 void MainWindow::build_widgets() {
   using W = Widgets;
-  create_font(tk_, kFont, {"-family", "Arial", "-size", 18, "-weight", "bold"});
+  create_font(tk_, kFont, {"-family", view::ui_font_family(tk_), "-size", 18, "-weight", "bold"});
   view::create_cell_font(tk_);
-  create_font(tk_, kLemmaFont, {"-family", "Arial", "-size", view::kBaseTextSize, "-weight", "bold"});
+  create_font(tk_, kLemmaFont, {"-family", view::ui_font_family(tk_), "-size", view::kBaseTextSize, "-weight", "bold"});
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
   tk_.set_var(kFormVar, "");
@@ -85,7 +88,7 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kEntry, "-side", "left", "-padx", 5});
   tk_.call({"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", "::czt::get_declension"});
   tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
-  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{"Arial", 14},
+  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{view::ui_font_family(tk_), 14},
             "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
   tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
 

@@ -33,10 +33,10 @@
 
 namespace app {
 
-// Tk font name of the word label, word field and fetch button: Arial 18 bold.
+// Tk font name of the word label, word field and fetch button: the window's family (view/ui_font.h), 18 bold.
 inline constexpr const char* kFont = "czt_font";
 
-// Tk font name of the lemma line: Arial 16 bold; it zooms with the cells.
+// Tk font name of the lemma line: the window's family, 16 bold; it zooms with the cells.
 inline constexpr const char* kLemmaFont = "czt_lemma_font";
 
 // The longest word looked up, in characters: longer than any Czech word or phrase,
@@ -83,7 +83,7 @@ class MainWindow {
   // when nothing is found come from the spelling dictionary in `dictionary_folder`
   // (read at the first need; none there, no words).
   MainWindow(tk::Interp& tk, reader::Site site,
-             std::filesystem::path dictionary_folder = suggest::kSystemDictionaryFolder);
+             std::filesystem::path dictionary_folder = files::dictionary_folder());
 
   // Puts `word` into the word field and looks it up, as typing it and Return do.
   void look_up(const std::string& word);

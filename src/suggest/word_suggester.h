@@ -14,12 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/companion_files.h"
 #include "suggest/dictionary.h"
 
 namespace suggest {
 
-// Where Debian's hunspell-cs puts the Czech dictionary.
-inline constexpr const char* kSystemDictionaryFolder = "/usr/share/hunspell";
 inline constexpr const char* kCzechDictionaryName = "cs_CZ";
 
 // `meant` with the lower-case form of `typed` in front when `typed` has capitals
@@ -54,7 +53,7 @@ class WordSuggester {
   // letters, and far longer for a word joined by hyphens.
   static constexpr size_t kMaxSuggestedLength = 10;
 
-  explicit WordSuggester(std::filesystem::path folder = kSystemDictionaryFolder);
+  explicit WordSuggester(std::filesystem::path folder = files::dictionary_folder());
 
   // The words meant by `typed` (UTF-8; anything, even invalid), best first, without
   // duplicates, at most kMaxWords. The whole ranking (word_suggester.cc, ranked()):

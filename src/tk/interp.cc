@@ -3,9 +3,12 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
+#include "files/companion_files.h"
 #include "text/utf8.h"
 
 namespace tk {
@@ -159,6 +162,12 @@ std::unique_ptr<Interp> Interp::create(std::string_view app_name) {
   Tcl_Interp* interp = Tcl_CreateInterp();
   // Tk names the application (and its WM_CLASS) after argv0.
   Tcl_SetVar2Ex(interp, "argv0", nullptr, Arg(app_name).obj(), TCL_GLOBAL_ONLY);
+  // A program that carries its own script library names it before Tcl looks for one.
+  if (std::optional<std::filesystem::path> library = files::tcl_library()) {
+    const std::u8string folder = library->generic_u8string();
+    const std::string_view utf8(reinterpret_cast<const char*>(folder.data()), folder.size());
+    Tcl_SetVar2Ex(interp, "tcl_library", nullptr, Arg(utf8).obj(), TCL_GLOBAL_ONLY);
+  }
   if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
     std::string why = Tcl_GetStringResult(interp);
     Tcl_DeleteInterp(interp);

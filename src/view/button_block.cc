@@ -1,5 +1,7 @@
 #include "view/button_block.h"
 
+#include "view/ui_font.h"
+
 namespace view {
 
 ButtonBlock::ButtonBlock(tk::Interp& tk, std::string frame, std::string heading, std::string command_prefix)
@@ -12,7 +14,7 @@ ButtonBlock::~ButtonBlock() {
 void ButtonBlock::show(const std::vector<Choice>& choices) {
   clear();
   tk_.call({"pack", frame_, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 6}});
-  tk_.call({"label", frame_ + ".heading", "-text", heading_, "-font", tk::Arg{"Arial", 16, "bold"}});
+  tk_.call({"label", frame_ + ".heading", "-text", heading_, "-font", tk::Arg{ui_font_family(tk_), 16, "bold"}});
   tk_.call({"pack", frame_ + ".heading", "-anchor", "w"});
   const std::string row = frame_ + ".row";
   tk_.call({"frame", row});
@@ -27,7 +29,7 @@ void ButtonBlock::show(const std::vector<Choice>& choices) {
     tk_.define(command, [action = choices[i].action](const std::vector<std::string>&) { action(); });
     commands_.push_back(command);
     std::string button = row + ".b" + std::to_string(i);
-    tk_.call({"button", button, "-text", choices[i].label, "-font", tk::Arg{"Arial", 16}, "-relief", "groove",
+    tk_.call({"button", button, "-text", choices[i].label, "-font", tk::Arg{ui_font_family(tk_), 16}, "-relief", "groove",
               "-padx", 8, "-pady", 2, "-command", command});
     std::vector<tk::Arg> pack{"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2};
     if (!previous.empty()) pack.insert(pack.end(), {"-after", previous});

@@ -1,6 +1,7 @@
 #include "view/table_grid.h"
 
 #include "text/utf8.h"
+#include "view/ui_font.h"
 
 namespace view {
 namespace {
@@ -63,7 +64,7 @@ void create_cell_font(tk::Interp& tk) {
   auto names = tk.call_list({"font", "names"});
   for (const auto& n : names)
     if (n == kCellFont) return;
-  tk.call({"font", "create", kCellFont, "-family", "Arial", "-size", 16, "-weight", "normal"});
+  tk.call({"font", "create", kCellFont, "-family", ui_font_family(tk), "-size", 16, "-weight", "normal"});
   // A text widget is made with its default font (TkFixedFont) before -font replaces
   // it, and every rendering destroys all cells before making new ones: without these
   // holds each cell would pay a fontconfig match for TkFixedFont, and each rendering

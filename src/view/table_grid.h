@@ -20,7 +20,7 @@
 
 namespace view {
 
-// Tk font name of the cells: Arial 16, regular.
+// Tk font name of the cells: the window's family (view/ui_font.h), 16, regular.
 inline constexpr const char* kCellFont = "czt_cell_font";
 inline constexpr int kStartColumnWidth = 20;
 

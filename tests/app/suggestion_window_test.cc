@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, NoWordsMeant,
 
 // A word copied from the start of a sentence: its lower-case form comes first,
 // whether or not the spelling dictionary is there.
-class CapitalisedWord : public SuggestionWindowTest, public ::testing::WithParamInterface<const char*> {};
+class CapitalisedWord : public SuggestionWindowTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(CapitalisedWord, OffersTheLowerCaseFormFirst) {
   rebuild_window(server->base_url(), 5, GetParam());
@@ -204,7 +204,7 @@ TEST_P(CapitalisedWord, OffersTheLowerCaseFormFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dictionaries, CapitalisedWord,
-                         ::testing::Values(suggest::kSystemDictionaryFolder, CZT_TEST_DATA_DIR "/empty_dictionary"),
+                         ::testing::Values(files::dictionary_folder().string(), std::string(CZT_TEST_DATA_DIR "/empty_dictionary")),
                          [](const auto& info) { return info.index == 0 ? "with_dictionary" : "without_dictionary"; });
 
 TEST_F(SuggestionWindowTest, AWordInLowerCaseGetsNoExtraWord) {

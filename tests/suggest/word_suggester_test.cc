@@ -24,7 +24,7 @@ const char* kEmptyFolder = CZT_TEST_DATA_DIR "/empty_dictionary";
 
 // One suggester for the whole suite: reading the Czech dictionary takes a while.
 WordSuggester& czech() {
-  static WordSuggester suggester(kSystemDictionaryFolder);
+  static WordSuggester suggester(files::dictionary_folder());
   return suggester;
 }
 
@@ -42,7 +42,7 @@ struct FirstWordCase {
 class CzechFirstWord : public ::testing::TestWithParam<FirstWordCase> {};
 
 TEST_P(CzechFirstWord, IsTheWordMeant) {
-  ASSERT_TRUE(std::filesystem::exists(std::string(kSystemDictionaryFolder) + "/cs_CZ.dic"))
+  ASSERT_TRUE(std::filesystem::exists(files::dictionary_folder() / "cs_CZ.dic"))
       << "the Czech dictionary is missing: scripts/install-deps.sh installs hunspell-cs";
   const auto words = czech().words_meant(GetParam().typed);
   ASSERT_FALSE(words.empty());

@@ -60,7 +60,7 @@ class WindowTest : public ::testing::Test {
   // The window built anew (the old one and its widgets gone) for the site at
   // `base_url`, with the spelling dictionary from `dictionary_folder`.
   void rebuild_window(const std::string& base_url, long data_timeout_s = 5,
-                      const std::filesystem::path& dictionary_folder = suggest::kSystemDictionaryFolder) {
+                      const std::filesystem::path& dictionary_folder = files::dictionary_folder()) {
     window.reset();
     destroy_widgets();
     window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), dictionary_folder);

@@ -1,0 +1,160 @@
+#!/bin/sh
+# Cross-builds the libraries the Windows program links (Tcl, Tk, libcurl with
+# Schannel, libxml2, hunspell, ICU) and GoogleTest from Debian's source packages,
+# with the x86_64-w64-mingw32 posix toolchain, into a cache folder named after the
+# source versions (and RECIPE, raised whenever the way they are built changes). A
+# folder that is complete is reused as it is. Prints the folder (the install
+# prefix) on its last line.
+#
+#   CZT_WIN_CACHE  where the cache lives (default ~/.cache/czech-tables-windows)
+#   CZT_JOBS       parallel jobs (default 2; the build runs under nice)
+set -eu
+HERE="$(cd "$(dirname "$0")" && pwd)"
+CACHE="${CZT_WIN_CACHE:-$HOME/.cache/czech-tables-windows}"
+JOBS="${CZT_JOBS:-2}"
+HOST=x86_64-w64-mingw32
+SOURCES="tcl8.6 tk8.6 curl libxml2 hunspell icu googletest"
+RECIPE=1
+
+# deb-src entries for the archive this machine already uses, in a file of their own.
+SRC_LIST=/etc/apt/sources.list.d/czech-tables-deb-src.sources
+if [ ! -f "$SRC_LIST" ]; then
+  for f in /etc/apt/sources.list.d/debian.sources; do
+    [ -f "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" > "$SRC_LIST"
+  done
+  if [ ! -s "$SRC_LIST" ]; then
+    grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' > "${SRC_LIST%.sources}.list"
+    rm -f "$SRC_LIST"; SRC_LIST="${SRC_LIST%.sources}.list"
+  fi
+  apt-get update -qq
+fi
+
+versions=""
+for p in $SOURCES; do
+  v="$(apt-cache showsrc "$p" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)"
+  if [ -z "$v" ]; then apt-get update -qq; v="$(apt-cache showsrc "$p" | sed -n 's/^Version: //p' | sort -V | tail -n 1)"; fi
+  [ -n "$v" ] || { echo "build-libs: no source package $p" >&2; exit 1; }
+  versions="$versions $p=$v"
+done
+key="$(echo "recipe $RECIPE:$versions" | sha256sum | cut -c1-12)"
+PREFIX="$CACHE/libs-$key"
+if [ -f "$PREFIX/.complete" ]; then
+  echo "$PREFIX"
+  exit 0
+fi
+
+rm -rf "$PREFIX" "$CACHE/work-$key"
+WORK="$CACHE/work-$key"
+mkdir -p "$PREFIX/bin" "$PREFIX/lib" "$PREFIX/include" "$WORK"
+log() { echo "build-libs: $* ($(date +%T))" >&2; }
+run() { nice -n 10 "$@"; }
+
+log "fetching sources:$versions"
+cd "$WORK"
+for pv in $versions; do
+  p="${pv%%=*}"; v="${pv#*=}"
+  apt-get source -qq "$p=$v" >/dev/null 2>"$WORK/$p.source.log" || { cat "$WORK/$p.source.log" >&2; exit 1; }
+done
+# The unpacked source of package $1 (named <package>-<upstream version>).
+srcdir() { find "$WORK" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
+TOOLCHAIN="$HERE/mingw-toolchain.cmake"
+CMAKE_CROSS="-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_PREFIX_PATH=$PREFIX"
+export CC=$HOST-gcc-posix CXX=$HOST-g++-posix AR=$HOST-ar RANLIB=$HOST-ranlib \
+  STRIP=$HOST-strip RC=$HOST-windres WINDRES=$HOST-windres
+
+# zlib: Debian's mingw build, for Tcl and libcurl.
+cp /usr/$HOST/lib/zlib1.dll "$PREFIX/bin/"
+
+log "Tcl"
+TCL_SRC="$(srcdir tcl8.6)"
+mkdir -p "$WORK/tcl" && cd "$WORK/tcl"
+run "$TCL_SRC/win/configure" --host=$HOST --enable-64bit --prefix="$PREFIX" >configure.log 2>&1
+run make -j"$JOBS" >make.log 2>&1
+run make install >install.log 2>&1
+
+log "Tk"
+TK_SRC="$(srcdir tk8.6)"
+mkdir -p "$WORK/tk" && cd "$WORK/tk"
+run "$TK_SRC/win/configure" --host=$HOST --enable-64bit --prefix="$PREFIX" --with-tcl="$WORK/tcl" >configure.log 2>&1
+run make -j"$JOBS" >make.log 2>&1
+run make install >install.log 2>&1
+cp /usr/$HOST/lib/zlib1.dll "$PREFIX/bin/"  # Tcl installs its own prebuilt copy
+# pkg-config files under Debian's names, which the program's CMake files ask for.
+mkdir -p "$PREFIX/lib/pkgconfig"
+printf 'prefix=%s\nName: tcl8.6\nDescription: Tcl\nVersion: 8.6\nLibs: -L${prefix}/lib -ltcl86\nCflags: -I${prefix}/include\n' \
+  "$PREFIX" > "$PREFIX/lib/pkgconfig/tcl8.6.pc"
+printf 'prefix=%s\nName: tk8.6\nDescription: Tk\nVersion: 8.6\nRequires: tcl8.6\nLibs: -L${prefix}/lib -ltk86\nCflags: -I${prefix}/include\n' \
+  "$PREFIX" > "$PREFIX/lib/pkgconfig/tk8.6.pc"
+
+log "libcurl (Schannel)"
+cmake -S "$(srcdir curl)" -B "$WORK/curl" $CMAKE_CROSS -DBUILD_SHARED_LIBS=ON \
+  -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none \
+  -DCURL_ZLIB=ON -DZLIB_LIBRARY=/usr/$HOST/lib/libz.dll.a -DZLIB_INCLUDE_DIR=/usr/$HOST/include \
+  -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DHTTP_ONLY=ON \
+  -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF -DUSE_NGHTTP2=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
+  -DCURL_DISABLE_LDAP=ON -DENABLE_UNIX_SOCKETS=OFF >"$WORK/curl.configure.log" 2>&1
+run cmake --build "$WORK/curl" -j "$JOBS" >"$WORK/curl.make.log" 2>&1
+cmake --install "$WORK/curl" >"$WORK/curl.install.log" 2>&1
+
+log "libxml2"
+cmake -S "$(srcdir libxml2)" -B "$WORK/libxml2" $CMAKE_CROSS -DBUILD_SHARED_LIBS=ON \
+  -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_PYTHON=OFF \
+  -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF \
+  -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF >"$WORK/libxml2.configure.log" 2>&1
+run cmake --build "$WORK/libxml2" -j "$JOBS" >"$WORK/libxml2.make.log" 2>&1
+cmake --install "$WORK/libxml2" >"$WORK/libxml2.install.log" 2>&1
+
+log "hunspell"
+HUN_SRC="$(srcdir hunspell)"
+mkdir -p "$WORK/hunspell" && cd "$WORK/hunspell"
+run "$HUN_SRC/configure" --host=$HOST --prefix="$PREFIX" --disable-nls --without-ui --without-readline \
+  --enable-shared --disable-static >configure.log 2>&1
+run make -j"$JOBS" -C src/hunspell >make.log 2>&1
+run make -C src/hunspell install >install.log 2>&1
+cp hunspell.pc "$PREFIX/lib/pkgconfig/" 2>/dev/null || true
+
+log "ICU"
+# Only the libraries are built. Their data is the source's prebuilt archive
+# (data/in/icudt72l.dat, the same little-endian format on Windows), which the
+# program loads from beside itself, so no data build and no native ICU tools are
+# needed; configure still asks for a native build root, which these lines stand in
+# for (Debian's icu-devtools, the same version, would serve any tool).
+ICU_SRC="$(srcdir icu)/source"
+mkdir -p "$WORK/icu-host/config" "$WORK/icu"
+printf 'CROSS_ICU_VERSION=%s\nTOOLEXEEXT=\nTOOLBINDIR=/usr/bin\nTOOLLIBDIR=/usr/lib\nINVOKE=\nPKGDATA_INVOKE=\n' \
+  "$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$ICU_SRC/common/unicode/uvernum.h")" \
+  > "$WORK/icu-host/config/icucross.mk"
+: > "$WORK/icu-host/config/icucross.inc"
+cd "$WORK/icu"
+run "$ICU_SRC/configure" --host=$HOST --prefix="$PREFIX" --with-cross-build="$WORK/icu-host" \
+  --disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex --disable-tools \
+  --with-data-packaging=archive >configure.log 2>&1
+mkdir -p lib bin  # made by the top-level make, which is not run
+for part in stubdata common i18n; do
+  run make -j"$JOBS" -C $part >"make-$part.log" 2>&1
+  run make -C $part install >"install-$part.log" 2>&1
+done
+run make install-pkgconfig >install-pkgconfig.log 2>&1
+mkdir -p "$PREFIX/share/icu"
+cp "$ICU_SRC"/data/in/icudt*l.dat "$PREFIX/share/icu/"
+
+log "GoogleTest"
+cmake -S "$(srcdir googletest)" -B "$WORK/googletest" $CMAKE_CROSS -DBUILD_SHARED_LIBS=OFF \
+  -Dgtest_disable_pthreads=OFF >"$WORK/googletest.configure.log" 2>&1
+run cmake --build "$WORK/googletest" -j "$JOBS" >"$WORK/googletest.make.log" 2>&1
+cmake --install "$WORK/googletest" >"$WORK/googletest.install.log" 2>&1
+
+# Licences of everything that can be shipped.
+mkdir -p "$PREFIX/licenses"
+cp "$TCL_SRC/license.terms" "$PREFIX/licenses/tcl.txt"
+cp "$TK_SRC/license.terms" "$PREFIX/licenses/tk.txt"
+cp "$(srcdir curl)/COPYING" "$PREFIX/licenses/curl.txt"
+cp "$(srcdir libxml2)/Copyright" "$PREFIX/licenses/libxml2.txt"
+cp "$HUN_SRC/COPYING.LESSER" "$PREFIX/licenses/hunspell-LGPL.txt"
+cp "$HUN_SRC/COPYING.MPL" "$PREFIX/licenses/hunspell-MPL.txt"
+cp "$ICU_SRC/../LICENSE" "$PREFIX/licenses/icu.txt"
+echo "$versions" > "$PREFIX/versions.txt"
+touch "$PREFIX/.complete"
+rm -rf "$WORK"
+log "done"
+echo "$PREFIX"

@@ -1,0 +1,14 @@
+# Cross-compiling for 64-bit Windows with Debian's MinGW-w64, posix thread model
+# (the win32 one has no std::mutex).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CZT_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${CZT_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${CZT_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${CZT_MINGW}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${CZT_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,0 +1,12 @@
+// Installed on Linux: Debian's hunspell-cs folder, the toolkit's and ICU's own data.
+#include "files/companion_files.h"
+
+namespace files {
+
+std::filesystem::path dictionary_folder() { return "/usr/share/hunspell"; }
+
+std::optional<std::filesystem::path> tcl_library() { return std::nullopt; }
+
+std::optional<std::filesystem::path> icu_data_folder() { return std::nullopt; }
+
+}  // namespace files

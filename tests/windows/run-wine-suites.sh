@@ -1,0 +1,52 @@
+#!/bin/sh
+# Builds the Windows suites (tests/windows) in the folder scripts/package-windows.sh
+# configured, and runs them under Wine on Xvfb, in a Czech UTF-8 locale made into a
+# folder of the run's own, with the loopback HTTPS site the TLS test talks to.
+#
+#   run-wine-suites.sh LIBS_PREFIX ICU_DATA_FOLDER
+set -eu
+PREFIX="$1"
+ICU_DIR="$(realpath "$2")"
+cd "$(dirname "$0")/../.."
+ROOT="$(pwd)"
+B="$ROOT/${BUILD_DIR:-build-windows}/program"
+HOST=x86_64-w64-mingw32
+
+mkdir -p "$B"
+[ -f "$B/test-certs/ca.pem" ] || sh tests/support/make-test-certs.sh "$B/test-certs" >/dev/null
+nice -n 10 cmake --build "$B" -j "${CZT_JOBS:-2}"
+
+T="$(mktemp -d /tmp/czt-wine-suites.XXXXXX)"
+PIDS=""
+cleanup() {
+  for p in $PIDS; do kill "$p" 2>/dev/null || true; done
+  WINEPREFIX="$B/wine" wineserver -k 2>/dev/null || true
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+mkdir -p "$T/locale"
+localedef -i cs_CZ -f UTF-8 "$T/locale/cs_CZ.UTF-8" 2>/dev/null || [ -d "$T/locale/cs_CZ.UTF-8" ]
+export LOCPATH="$T/locale" LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
+export WINEPREFIX="$B/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="Z:$PREFIX/bin;Z:/usr/lib/gcc/$HOST/12-posix;Z:/usr/$HOST/lib"
+export ICU_DATA="Z:$ICU_DIR"
+unset https_proxy HTTPS_PROXY all_proxy ALL_PROXY http_proxy no_proxy NO_PROXY
+
+n=110
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS="$PIDS $!"
+export DISPLAY=":$n"
+wineboot -i >/dev/null 2>&1 || true
+# A display at 150 %, as Windows' settings set it.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
+
+python3 tests/windows/loopback_site.py direct "$B/test-certs/server.pem" "$B/test-certs/server.key" \
+  tests/data "$T/port" "$T/requests.log" &
+PIDS="$PIDS $!"
+for _ in $(seq 50); do [ -s "$T/port" ] && break; sleep 0.1; done
+export CZT_TLS_TEST_PORT="$(cat "$T/port")"
+
+ctest --test-dir "$B" --output-on-failure

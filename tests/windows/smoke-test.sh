@@ -1,0 +1,109 @@
+#!/bin/sh
+# Smoke test of the Windows zip under Wine, as a user meets it: unzipped into a
+# folder whose name is not ASCII, `--version` answers, and in the window a word
+# typed through real key events (X server -> Wine, Czech UTF-8 locale) is looked up
+# at a loopback stand-in of the site, whose glossed table is then drawn (the typed
+# word's gold highlight is on screen). The site is reached through https_proxy, so
+# the program runs exactly as shipped.
+#
+#   smoke-test.sh ZIP [SCREENSHOT.png]
+set -eu
+ZIP="$(realpath "$1")"
+SHOT="${2:-}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+FIXTURES="$(cd "$HERE/../data" && pwd)"
+T="$(mktemp -d /tmp/czt-smoke.XXXXXX)"
+PIDS=""
+cleanup() {
+  for p in $PIDS; do kill "$p" 2>/dev/null || true; done
+  WINEPREFIX="$T/wine" wineserver -k 2>/dev/null || true
+  rm -rf "$T"
+}
+trap cleanup EXIT
+fail() { echo "smoke-test: FAILED: $*" >&2; exit 1; }
+step() { echo "smoke-test: $*"; }
+
+DIR="$T/Jiří チェコ語"
+mkdir -p "$DIR"
+unzip -q "$ZIP" -d "$DIR"
+APP="$(find "$DIR" -name czech-tables.exe | head -n 1)"
+[ -n "$APP" ] || fail "no czech-tables.exe in the zip"
+
+# Czech letters typed through the X server reach a Windows program whole only when
+# Wine runs in a Czech UTF-8 locale.
+mkdir -p "$T/locale"
+localedef -i cs_CZ -f UTF-8 "$T/locale/cs_CZ.UTF-8" 2>/dev/null || [ -d "$T/locale/cs_CZ.UTF-8" ] || fail "localedef"
+export LOCPATH="$T/locale" LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
+export WINEPREFIX="$T/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset https_proxy HTTPS_PROXY all_proxy ALL_PROXY http_proxy no_proxy NO_PROXY
+
+n=90
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS="$PIDS $!"
+export DISPLAY=":$n"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+# (the X server keeps its US layout; xdotool maps the Czech letters to spare keys)
+
+step "preparing Wine"
+wineboot -i >/dev/null 2>&1 || true
+
+step "--version"
+version="$(wine "$APP" --version 2>/dev/null | tr -d '\r')"
+expected="czech-tables $(sed -n 's/^project(czech_tables VERSION \([0-9.]*\).*/\1/p' "$HERE/../../CMakeLists.txt")"
+[ "$version" = "$expected" ] || fail "--version said '$version', not '$expected'"
+
+# The stand-in site: a test CA and a certificate for the site's name.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=czech-tables smoke CA" \
+  -keyout "$T/ca.key" -out "$T/ca.pem" >/dev/null 2>&1
+openssl req -newkey rsa:2048 -nodes -subj "/CN=prirucka.ujc.cas.cz" \
+  -keyout "$T/site.key" -out "$T/site.csr" >/dev/null 2>&1
+printf 'subjectAltName=DNS:prirucka.ujc.cas.cz\n' > "$T/ext.cnf"
+openssl x509 -req -in "$T/site.csr" -CA "$T/ca.pem" -CAkey "$T/ca.key" -CAcreateserial -days 2 \
+  -extfile "$T/ext.cnf" -out "$T/site.pem" >/dev/null 2>&1
+python3 "$HERE/loopback_site.py" proxy "$T/site.pem" "$T/site.key" "$FIXTURES" "$T/port" "$T/requests.log" &
+PIDS="$PIDS $!"
+for _ in $(seq 50); do [ -s "$T/port" ] && break; sleep 0.1; done
+[ -s "$T/port" ] || fail "the stand-in site did not start"
+: > "$T/requests.log"
+
+step "starting the window from $DIR"
+https_proxy="http://127.0.0.1:$(cat "$T/port")" wine "$APP" >"$T/program.log" 2>&1 &
+PIDS="$PIDS $!"
+win=""
+for _ in $(seq 120); do
+  win="$(xdotool search --name 'チェコ語変化表' 2>/dev/null | head -n 1)" && [ -n "$win" ] && break
+  sleep 0.5
+done
+[ -n "$win" ] || fail "no window"
+sleep 2
+# No window manager: focus the window and click into the word field (top left).
+xdotool windowfocus "$win" 2>/dev/null || true
+xdotool mousemove --window "$win" 200 25 click 1
+sleep 1
+
+step "typing žena"
+xdotool type --delay 150 'žena'
+xdotool key Return
+for _ in $(seq 60); do grep -q 'slovo=%C5%BEena' "$T/requests.log" && break; sleep 0.5; done
+[ -z "$SHOT" ] || import -window root "$SHOT"
+grep -q 'slovo=%C5%BEena' "$T/requests.log" || fail "žena was not looked up; requests: $(cat "$T/requests.log")"
+
+step "waiting for the table"
+drawn=""
+for _ in $(seq 40); do
+  sleep 0.5
+  import -window root "$T/shot.png"
+  # The cell holding the typed word is highlighted in gold (#ffd700).
+  if /usr/bin/convert "$T/shot.png" -fill black +opaque '#ffd700' -fill white -opaque '#ffd700' \
+       -format '%[fx:mean*w*h]' info: | awk '{ exit !($1 > 200) }'; then
+    drawn=yes
+    break
+  fi
+done
+[ -n "$drawn" ] || fail "no table with the typed word highlighted"
+if [ -n "$SHOT" ]; then
+  sleep 1
+  import -window "$win" "$SHOT"
+fi
+echo "smoke-test: 1 passed, 0 failed"
