@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "reader/background_transfer.h"
 #include "reader/socket_state.h"
@@ -218,7 +219,11 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
     // "HTTP/1.1 404 Not Found\r\n": the code follows the first space, the reason the second.
     size_t sp1 = line.find(' ');
     size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-    t->latest_status = sp1 == std::string_view::npos ? 0 : std::atol(std::string(line.substr(sp1 + 1, 3)).c_str());
+    t->latest_status = 0;  // parsed here by hand: this callback must not allocate outside its try
+    for (size_t i = sp1 == std::string_view::npos ? line.size() : sp1 + 1; i < line.size() && text::is_ascii_digit(line[i]);
+         ++i) {
+      t->latest_status = t->latest_status * 10 + (line[i] - '0');
+    }
     if (sp2 != std::string_view::npos) {
       std::string_view reason = line.substr(sp2 + 1);
       while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n')) {
@@ -343,8 +348,7 @@ struct HttpClient::Handle {
   Easy lookup;
   Easy warm;
   std::unique_ptr<BackgroundTransfer> background;
-  Clock::time_point warm_started;
-  bool warmed_once = false;
+  std::optional<Clock::time_point> warm_started;  // the latest warm-up's start
   ~Handle() {
     background.reset();  // detaches the warm-up's handle first
     if (lookup.handle) curl_easy_cleanup(lookup.handle);
@@ -459,7 +463,7 @@ HttpClient::~HttpClient() = default;
 void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
   Handle& h = *handle_;
   const Clock::time_point now = Clock::now();
-  if (h.background->running() || (h.warmed_once && now - h.warm_started < kWarmUpInterval) ||
+  if (h.background->running() || (h.warm_started && now - *h.warm_started < kWarmUpInterval) ||
       h.has_live_connection()) {
     return;
   }
@@ -470,7 +474,6 @@ void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
     return;  // a warm-up that cannot start is no loss: the lookup connects itself
   }
   h.warm_started = now;
-  h.warmed_once = true;
   // Whatever the warm-up's outcome, it is not reported: the lookup reports its own.
   h.background->start(h.warm.handle, loop, [&h](CURLcode rc) {
     if (rc == CURLE_OK) {
@@ -494,11 +497,11 @@ HttpResponse HttpClient::get(const std::string& url) {
     curl_off_t connected_us = 0;
     curl_easy_getinfo(hd.warm.handle, CURLINFO_CONNECT_TIME_T, &connected_us);
     if (connected_us > 0) {
-      hd.background->finish_by(hd.warm_started + connect_limit + std::chrono::seconds(options_.data_timeout_s));
+      hd.background->finish_by(*hd.warm_started + connect_limit + std::chrono::seconds(options_.data_timeout_s));
     } else {
       hd.background->cancel();
     }
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - hd.warm_started);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *hd.warm_started);
     connect_limit = std::max(connect_limit - spent, std::chrono::milliseconds(1));
   }
 
