@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan (or $BUILD_DIR), and runs the whole test suite under CTest, window
-# tests included (inside Xvfb when there is no display).
+# tests included, on X servers of its own (scripts/run-tests.sh).
 #
 # Any sanitizer report fails the test that caused it. Leaks are checked; the leak
 # suppressions in tests/lsan.supp name third-party libraries only.
@@ -17,9 +17,4 @@ LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppress
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-if [ -n "${DISPLAY:-}" ]; then
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
-else
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
-fi
+scripts/run-tests.sh "$BUILD_DIR"

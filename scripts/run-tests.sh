@@ -1,0 +1,45 @@
+#!/bin/sh
+# Runs the CTest suite of a build folder on X servers of its own (Xvfb):
+#
+#   run-tests.sh BUILD_DIR
+#
+# First the tests that need no focused window, two at a time. Then the window tests,
+# split over two displays: key events go to the focused application of a display,
+# so each display runs one window test at a time, but two displays run side by
+# side. Most of a window test's time is spent waiting for the toolkit's timers and
+# the loopback site, so two streams halve the wall time without crowding the CPU.
+# Fails when any test fails; CTest prints each failure's output.
+set -eu
+B="$1"
+T="$(mktemp -d /tmp/czt-tests.XXXXXX)"
+PIDS=""
+cleanup() {
+  for p in $PIDS; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$T"
+}
+trap cleanup EXIT INT TERM
+
+# Starts an X server on a free display (the server picks it: no race between
+# two servers) and prints the display's name.
+start_display() {
+  fifo="$T/display-$1"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  PIDS="$PIDS $!"
+  read -r n <"$fifo"
+  echo ":$n"
+}
+first="$(start_display a)"
+second="$(start_display b)"
+
+status=0
+DISPLAY="$first" ctest --test-dir "$B" --output-on-failure -j 2 -LE window || status=1
+# Every other test number on each display; only the window tests among them run.
+DISPLAY="$first" ctest --test-dir "$B" --output-on-failure -L window -I 1,,2 >"$T/first.log" 2>&1 &
+one=$!
+DISPLAY="$second" ctest --test-dir "$B" --output-on-failure -L window -I 2,,2 >"$T/second.log" 2>&1 &
+two=$!
+wait "$one" || status=1
+wait "$two" || status=1
+cat "$T/first.log" "$T/second.log"
+exit "$status"
