@@ -39,11 +39,16 @@ unset https_proxy HTTPS_PROXY all_proxy ALL_PROXY http_proxy no_proxy NO_PROXY
 
 n=90
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 PIDS="$PIDS $!"
 export DISPLAY=":$n"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
-# (the X server keeps its US layout; xdotool maps the Czech letters to spare keys)
+# The Czech keyboard on the X server before Wine starts: Wine reads the keymap
+# once, so a letter that xdotool puts on a spare key while typing never reaches the
+# window; on the Czech layout xdotool types ž with the key that has it. (The server
+# runs with -noreset: without it, it resets the keymap when setxkbmap, its only
+# client, leaves.)
+setxkbmap -layout cz || fail "setxkbmap"
 
 step "preparing Wine"
 wineboot -i >/dev/null 2>&1 || true
