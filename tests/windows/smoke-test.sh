@@ -52,6 +52,12 @@ setxkbmap -layout cz || fail "setxkbmap"
 
 step "preparing Wine"
 wineboot -i >/dev/null 2>&1 || true
+# Wine's own dialog font has no Japanese, so its message boxes would show squares;
+# a Windows machine has a Japanese one. The test prefix takes the host's instead.
+for font in "MS Shell Dlg" "MS Shell Dlg 2" Tahoma; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
+done
+wineserver -w
 
 step "--version"
 version="$(wine "$APP" --version 2>/dev/null | tr -d '\r')"
@@ -111,4 +117,16 @@ if [ -n "$SHOT" ]; then
   sleep 1
   import -window "$win" "$SHOT"
 fi
+
+step "an empty word: the warning box"
+xdotool key --delay 100 BackSpace BackSpace BackSpace BackSpace Return
+box=""
+for _ in $(seq 20); do
+  box="$(xdotool search --name '入力エラー' 2>/dev/null | head -n 1)" && [ -n "$box" ] && break
+  sleep 0.5
+done
+[ -n "$box" ] || fail "no warning box for the empty word"
+sleep 1
+[ -z "$SHOT" ] || import -window root "${SHOT%.png}-dialog.png"
+xdotool key Return
 echo "smoke-test: 1 passed, 0 failed"
