@@ -52,11 +52,12 @@ setxkbmap -layout cz || fail "setxkbmap"
 
 step "preparing Wine"
 wineboot -i >/dev/null 2>&1 || true
-# Wine's own dialog font has no Japanese, so its message boxes would show squares;
-# a Windows machine has a Japanese one. The test prefix takes the host's instead.
-for font in "MS Shell Dlg" "MS Shell Dlg 2" Tahoma; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
-done
+# Wine's own message box font (Tahoma) has no Japanese, so its message boxes would
+# show squares, where Windows falls back to a Japanese font. The test prefix sets
+# the host's IPA Gothic as the message font (a LOGFONTW: 9 pt, regular).
+logfont="$(python3 -c 'import struct; print((struct.pack("<5l8B", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0)
+  + "IPAGothic".encode("utf-16-le").ljust(64, b"\0")).hex())')"
+wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v MessageFont /t REG_BINARY /d "$logfont" /f >/dev/null 2>&1
 wineserver -w
 
 step "--version"
