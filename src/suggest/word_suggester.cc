@@ -6,11 +6,12 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <exception>
 #include <functional>
 
 #include "suggest/czech_marks.h"
+#include "suggest/processor_time.h"
 #include "text/utf8.h"
 
 namespace suggest {
@@ -133,8 +134,10 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
   if (word.size() > kMaxTypedLength || !could_be_word(word)) return {};
   Dictionary* dict = dictionary();
   if (!dict || word.size() > dict->longest_word()) return {};
-  const std::clock_t start = std::clock();
-  auto used_ms = [start] { return (std::clock() - start) * 1000 / CLOCKS_PER_SEC; };
+  const auto start = processor_time();
+  auto used_ms = [start] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(processor_time() - start).count();
+  };
   const std::function<bool()> time_is_up = [&] { return used_ms() >= kSearchTime.count(); };
 
   auto is_word = [dict](const std::u32string& w) { return dict->is_word(text::to_utf8(w)); };

@@ -1,4 +1,4 @@
-// Small helpers shared by the tests: the fixture pages, repeated text, code point
+// Small helpers shared by the tests: the test CA, the fixture pages, repeated text, code point
 // counts and readable names for the cases of a parameterised test.
 #pragma once
 
@@ -20,6 +20,10 @@ inline constexpr int kSanitizerSlowdown = 4;
 #else
 inline constexpr int kSanitizerSlowdown = 1;
 #endif
+
+// The test CA that signs the "good" server certificate: give it to the client as its
+// only trusted authority.
+inline std::string test_ca_file() { return CZT_CERT_DIR "/ca.pem"; }
 
 // The bytes of tests/data/<name>; "" when the file cannot be read.
 inline std::string read_file(const std::string& path) {

@@ -38,11 +38,9 @@
 #include <utility>
 #include <vector>
 
-namespace czt_test {
+#include "test_helpers.h"
 
-// The test CA that signs the "good" server certificate: give it to the client as its
-// only trusted authority.
-inline std::string test_ca_file() { return CZT_CERT_DIR "/ca.pem"; }
+namespace czt_test {
 
 // The system's CA bundle followed by the test CA: what the benchmarks trust, so that
 // loading the trust store costs what it costs the program.

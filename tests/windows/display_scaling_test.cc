@@ -34,7 +34,9 @@ TEST_P(WindowsScaling, FollowsTheSystemDpiUnlessOverridden) {
   _putenv_s("CZECH_TABLES_SCALE", GetParam().variable ? GetParam().variable : "");
   tk->call({"tk", "scaling", 1.111});
   apply_display_scaling(*tk);
-  EXPECT_NEAR(std::stod(tk->call({"tk", "scaling"})), GetParam().scaling, 1e-6);
+  // Tk on Windows keeps the scaling as the screen's width in whole millimetres, so
+  // it reads back within a few thousandths of what was set.
+  EXPECT_NEAR(std::stod(tk->call({"tk", "scaling"})), GetParam().scaling, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowsScaling,

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A loopback stand-in of the reference site for the Windows program under Wine,
 which cannot use the C++ test server (OpenSSL and POSIX sockets). It serves the
-fixture pages (žena's table; anything else: a page without one) over TLS with the
-certificate given.
+fixture pages (žena's table; jet's homonyms and the first one's entry; anything
+else: a page without a table) over TLS with the certificate given.
 
   proxy:  an HTTP proxy that answers CONNECT for any host itself, so the zip's
           program reaches it through https_proxy, as a user behind a proxy would,
@@ -19,7 +19,11 @@ import ssl
 import sys
 import threading
 
-PAGES = {"slovo=%C5%BEena": "noun_zena.html"}
+PAGES = {
+    "slovo=%C5%BEena": "noun_zena.html",
+    "slovo=jet": "homonyms_jet.html",
+    "id=101&dotaz=jet&ascii=0": "entry_jet_ride.html",
+}
 
 
 def read_head(stream):

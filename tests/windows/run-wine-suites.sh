@@ -3,10 +3,11 @@
 # configured, and runs them under Wine on Xvfb, in a Czech UTF-8 locale made into a
 # folder of the run's own, with the loopback HTTPS site the TLS test talks to.
 #
-#   run-wine-suites.sh LIBS_PREFIX ICU_DATA_FOLDER
+#   run-wine-suites.sh LIBS_PREFIX ICU_DATA_FOLDER [CTEST_ARGUMENTS...]
 set -eu
 PREFIX="$1"
 ICU_DIR="$(realpath "$2")"
+shift 2
 cd "$(dirname "$0")/../.."
 ROOT="$(pwd)"
 B="$ROOT/${BUILD_DIR:-build-windows}/program"
@@ -49,4 +50,4 @@ PIDS="$PIDS $!"
 for _ in $(seq 50); do [ -s "$T/port" ] && break; sleep 0.1; done
 export CZT_TLS_TEST_PORT="$(cat "$T/port")"
 
-ctest --test-dir "$B" --output-on-failure
+ctest --test-dir "$B" --output-on-failure "$@"

@@ -39,14 +39,26 @@ unset https_proxy HTTPS_PROXY all_proxy ALL_PROXY http_proxy no_proxy NO_PROXY
 
 n=90
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 PIDS="$PIDS $!"
 export DISPLAY=":$n"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
-# (the X server keeps its US layout; xdotool maps the Czech letters to spare keys)
+# The Czech keyboard on the X server before Wine starts: Wine reads the keymap
+# once, so a letter that xdotool puts on a spare key while typing never reaches the
+# window; on the Czech layout xdotool types ž with the key that has it. (The server
+# runs with -noreset: without it, it resets the keymap when setxkbmap, its only
+# client, leaves.)
+setxkbmap -layout cz || fail "setxkbmap"
 
 step "preparing Wine"
 wineboot -i >/dev/null 2>&1 || true
+# Wine's own message box font (Tahoma) has no Japanese, so its message boxes would
+# show squares, where Windows falls back to a Japanese font. The test prefix sets
+# the host's IPA Gothic as the message font (a LOGFONTW: 9 pt, regular).
+logfont="$(python3 -c 'import struct; print((struct.pack("<5l8B", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0)
+  + "IPAGothic".encode("utf-16-le").ljust(64, b"\0")).hex())')"
+wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v MessageFont /t REG_BINARY /d "$logfont" /f >/dev/null 2>&1
+wineserver -w
 
 step "--version"
 version="$(wine "$APP" --version 2>/dev/null | tr -d '\r')"
@@ -106,4 +118,16 @@ if [ -n "$SHOT" ]; then
   sleep 1
   import -window "$win" "$SHOT"
 fi
+
+step "an empty word: the warning box"
+xdotool key --delay 100 BackSpace BackSpace BackSpace BackSpace Return
+box=""
+for _ in $(seq 20); do
+  box="$(xdotool search --name '入力エラー' 2>/dev/null | head -n 1)" && [ -n "$box" ] && break
+  sleep 0.5
+done
+[ -n "$box" ] || fail "no warning box for the empty word"
+sleep 1
+[ -z "$SHOT" ] || import -window root "${SHOT%.png}-dialog.png"
+xdotool key Return
 echo "smoke-test: 1 passed, 0 failed"
