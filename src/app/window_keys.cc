@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/clipboard_text.h"
+
 namespace app {
 
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom) {
@@ -37,15 +39,7 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   // On X11 the entry's class pastes beside a selection; as in every desktop text
   // field, the pasted text replaces it here. A clipboard without text changes nothing.
   tk.define("::czt::paste_word", [&tk, entry](const std::vector<std::string>&) {
-    std::optional<std::string> pasted;
-    for (const char* type : {"UTF8_STRING", "STRING"}) {
-      try {
-        pasted = tk.call({"clipboard", "get", "-displayof", entry, "-type", type});
-        break;
-      } catch (const tk::Error&) {
-        // Not offered in this form: the next one is tried.
-      }
-    }
+    const std::optional<std::string> pasted = clipboard::clipboard_text(tk, entry);
     if (!pasted) return;
     if (tk.call({entry, "selection", "present"}) == "1") {
       tk.call({entry, "icursor", "sel.first"});
