@@ -88,7 +88,11 @@ TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
   const PageDocument mixed = PageDocument::parse("<p id=t TITLE=first Title=second title=third>x</p>");
   ASSERT_TRUE(mixed.root().find_by_id("t").has_value());
   EXPECT_EQ(mixed.root().find_by_id("t")->attr("title"), "first");
-  EXPECT_EQ(mixed.nodes()[mixed.root().find_by_id("t")->index()].attribute_count, 2u);
+  const std::vector<Element::Attribute> attributes = mixed.root().find_by_id("t")->attributes();
+  ASSERT_EQ(attributes.size(), 2u);
+  EXPECT_EQ(attributes[0].name, "id");
+  EXPECT_EQ(attributes[1].name, "title");
+  EXPECT_EQ(attributes[1].value, "first");
 }
 
 TEST(PageDocumentParse, MalformedMarkupStillGivesATree) {
@@ -158,7 +162,7 @@ TEST(PageDocumentLimits, NestingUpToTheBoundIsRead) {
   ASSERT_TRUE(bottom.has_value());
   EXPECT_EQ(bottom->text(" "), "deep");
   size_t depth = 0;
-  for (uint32_t i = bottom->index(); i != 0; i = page.nodes()[i].parent) ++depth;
+  for (std::optional<Element> e = bottom; e->parent(); e = e->parent()) ++depth;
   EXPECT_EQ(depth, kMaxOpenElements);
   EXPECT_FALSE(bottom->ancestor_with_id("nowhere").has_value());
 
