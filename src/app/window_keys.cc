@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clipboard/clipboard_text.h"
+#include "view/word_selection.h"
 
 namespace app {
 
@@ -27,6 +28,8 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   tk.define("::czt::zoom_reset", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kReset); });
 
   // On the main window, each key press reaches its handler once, wherever the focus is.
+  tk.call({"bind", root, "<Return>", kLookUpCommand});
+  tk.call({"bind", root, "<Control-c>", view::kCopyWordCommand});
   tk.call({"bind", root, "<Escape>", "::czt::clear_word_field"});
   tk.call({"bind", root, "<Control-l>", "::czt::focus_word_field"});
   for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
