@@ -128,8 +128,7 @@ class PageBuilder {
   void start_element(const xmlChar* name, const xmlChar** atts) {
     // The root is open_[0]; the elements of the page follow it.
     if (open_.size() > kMaxOpenElements) {
-      return stop(PageLimit::kTooDeep,
-                  "more than " + std::to_string(kMaxOpenElements) + " elements nested in one another");
+      return stop(PageLimit::kTooDeep, {DetailCode::kNestedDeeperThan, static_cast<long>(kMaxOpenElements)});
     }
     const std::string_view element_name = as_view(name);
     size_t count = 0;
@@ -220,18 +219,17 @@ class PageBuilder {
     items_ += items;
     text_bytes_ += bytes;
     if (items_ > kMaxDocumentItems) {
-      stop(PageLimit::kTooLarge, "more than " + std::to_string(kMaxDocumentItems) + " nodes and attributes");
+      stop(PageLimit::kTooLarge, {DetailCode::kMoreItemsThan, static_cast<long>(kMaxDocumentItems)});
       return false;
     }
     if (text_bytes_ > kMaxDocumentTextBytes) {
-      stop(PageLimit::kTooLarge,
-           "more than " + std::to_string(kMaxDocumentTextBytes >> 20) + " MB of text and attributes");
+      stop(PageLimit::kTooLarge, {DetailCode::kMoreTextThan, static_cast<long>(kMaxDocumentTextBytes >> 20)});
       return false;
     }
     return true;
   }
 
-  void stop(PageLimit which, const std::string& detail) {
+  void stop(PageLimit which, OwnDetail detail) {
     if (!limit) limit.emplace(which, detail);
     if (parser != nullptr) xmlStopParser(parser);
   }
@@ -306,8 +304,7 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
   // A byte-order mark is not content.
   if (utf8_html.substr(0, 3) == "\xEF\xBB\xBF") utf8_html.remove_prefix(3);
   if (has_crowded_start_tag(utf8_html, kMaxTagAttributes)) {
-    throw PageLimitError(PageLimit::kTooLarge,
-                         "a tag with more than " + std::to_string(kMaxTagAttributes) + " attributes");
+    throw PageLimitError(PageLimit::kTooLarge, {DetailCode::kCrowdedTag, static_cast<long>(kMaxTagAttributes)});
   }
 
   htmlSAXHandler sax;

@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/fetch_error.h"
+
 namespace reader {
 
 inline constexpr size_t kMaxOpenElements = 1000;
@@ -45,14 +47,18 @@ enum class PageLimit {
   kTooDeep,   // elements nested past kMaxOpenElements
 };
 
-// A page the reader will not read. what() is an English detail naming the bound.
+// A page the reader will not read: the bound it passed, named by detail(); what()
+// is the detail's English text.
 class PageLimitError : public std::runtime_error {
  public:
-  PageLimitError(PageLimit limit, const std::string& detail) : std::runtime_error(detail), limit_(limit) {}
+  PageLimitError(PageLimit limit, OwnDetail detail)
+      : std::runtime_error(detail_text(detail)), limit_(limit), detail_(detail) {}
   PageLimit limit() const { return limit_; }
+  const OwnDetail& detail() const { return detail_; }
 
  private:
   PageLimit limit_;
+  OwnDetail detail_;
 };
 
 class PageDocument;

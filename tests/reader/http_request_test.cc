@@ -231,7 +231,7 @@ TEST_P(ClosedBodyTest, IsWholeOnlyAfterCloseNotify) {
   } else {
     FetchError e = failure_of("");
     EXPECT_EQ(e.kind(), FetchFailure::kBrokenConnection);
-    EXPECT_THAT(e.detail(), Not(""));
+    EXPECT_EQ(e.own_detail().code, reader::DetailCode::kNoCloseNotify);
   }
 }
 
@@ -430,6 +430,8 @@ TEST_P(StallTest, FailsAfterDataLimit) {
   FetchError e = failure_of("");
   EXPECT_EQ(e.kind(), FetchFailure::kTimeLimit);
   EXPECT_EQ(e.detail(), "no data from the server for 1 s");
+  EXPECT_EQ(e.own_detail().code, reader::DetailCode::kNoDataFor);
+  EXPECT_EQ(e.own_detail().number, 1);
   double took = seconds_since(start);
   EXPECT_GT(took, 0.9);
   EXPECT_LT(took, 4.0);
@@ -605,6 +607,7 @@ TEST_P(BodyCapTest, CapAppliesToDecodedBytes) {
     FetchError e = failure_of("");
     EXPECT_EQ(e.kind(), FetchFailure::kTooLarge);
     EXPECT_EQ(e.detail(), "response body larger than 8 MB");
+    EXPECT_EQ(e.own_detail().code, reader::DetailCode::kBodyLargerThan);
   }
 }
 

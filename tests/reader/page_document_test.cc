@@ -179,6 +179,7 @@ struct LimitCase {
   const char* name;
   std::string (*html)();
   PageLimit limit;
+  DetailCode detail;  // which bound the detail names
 };
 
 class PageLimitTest : public ::testing::TestWithParam<LimitCase> {};
@@ -193,6 +194,7 @@ TEST_P(PageLimitTest, ParseStopsPromptly) {
     ADD_FAILURE() << "the page was read";
   } catch (const PageLimitError& e) {
     EXPECT_EQ(e.limit(), GetParam().limit) << e.what();
+    EXPECT_EQ(e.detail().code, GetParam().detail) << e.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5 * czt_test::kSanitizerSlowdown));
 }
@@ -201,32 +203,32 @@ INSTANTIATE_TEST_SUITE_P(
     Each, PageLimitTest,
     ::testing::Values(
         LimitCase{"one_past_the_depth", [] { return repeat("<div>", kMaxOpenElements - 1) + "<span>x</span>"; },
-                  PageLimit::kTooDeep},
+                  PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
         LimitCase{"divs_around_a_table_100000_deep",
                   [] {
                     return repeat("<div>", 100000) + "<table><tr><td>1. pád</td></tr></table>" +
                            repeat("</div>", 100000);
                   },
-                  PageLimit::kTooDeep},
-        LimitCase{"unclosed_divs_100000_deep", [] { return repeat("<div>", 100000) + "end"; }, PageLimit::kTooDeep},
+                  PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
+        LimitCase{"unclosed_divs_100000_deep", [] { return repeat("<div>", 100000) + "end"; }, PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
         LimitCase{"bold_then_stray_end_tags", [] { return repeat("<b>", 80000) + repeat("</i>", 80000); },
-                  PageLimit::kTooDeep},
+                  PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
         LimitCase{"tiny_elements_past_the_item_bound", [] { return repeat("<p>x", kMaxDocumentItems / 2 + 1); },
-                  PageLimit::kTooLarge},
+                  PageLimit::kTooLarge, DetailCode::kMoreItemsThan},
         LimitCase{"attributes_past_the_item_bound",
-                  [] { return repeat("<i a b c d e f g h i></i>", kMaxDocumentItems / 10 + 1); }, PageLimit::kTooLarge},
+                  [] { return repeat("<i a b c d e f g h i></i>", kMaxDocumentItems / 10 + 1); }, PageLimit::kTooLarge, DetailCode::kMoreItemsThan},
         LimitCase{"text_past_the_byte_bound",
-                  [] { return "<p>" + std::string(kMaxDocumentTextBytes + 1, 'x') + "</p>"; }, PageLimit::kTooLarge},
+                  [] { return "<p>" + std::string(kMaxDocumentTextBytes + 1, 'x') + "</p>"; }, PageLimit::kTooLarge, DetailCode::kMoreTextThan},
         LimitCase{"attribute_values_past_the_byte_bound",
                   [] { return "<p a=\"" + std::string(kMaxDocumentTextBytes + 1, 'x') + "\">x</p>"; },
-                  PageLimit::kTooLarge},
+                  PageLimit::kTooLarge, DetailCode::kMoreTextThan},
         LimitCase{"one_tag_with_80000_attributes",
                   [] {
                     std::string tag = "<p";
                     for (int i = 0; i < 80000; ++i) tag += " a" + std::to_string(i);
                     return tag + ">x</p>";
                   },
-                  PageLimit::kTooLarge}),
+                  PageLimit::kTooLarge, DetailCode::kCrowdedTag}),
     czt_test::CaseName());
 
 struct CrowdedCase {
