@@ -35,17 +35,27 @@ std::vector<reader::Element> cells_of(const reader::Element& tr) {
 }
 
 void check_tree(const reader::PageDocument& page) {
-  const auto& nodes = page.nodes();
-  require(!nodes.empty() && nodes[0].kind == reader::PageDocument::Node::kRoot, "root first");
-  require(nodes[0].end == nodes.size(), "root spans the document");
-  for (uint32_t i = 1; i < nodes.size(); ++i) {
-    const auto& node = nodes[i];
-    require(node.parent < i, "parent before child");
-    require(node.end > i && node.end <= nodes[node.parent].end, "descendant range inside the parent's");
-    require(valid_utf8(page.name(node)) && valid_utf8(page.text(node)), "names and texts are UTF-8");
-    for (const auto& attribute : page.attributes(node))
-      require(valid_utf8(page.view(attribute.name)) && valid_utf8(page.view(attribute.value)), "attributes are UTF-8");
-  }
+  const reader::Element root = page.root();
+  require(!root.parent(), "the root stands in nothing");
+  // Where the nodes inside an element end, as a place in document order.
+  auto end_of = [](const reader::Element& e) { return e.index() + e.node_count(); };
+  size_t nodes = 1;
+  root.for_each_inside(
+      [&](const reader::Element& element) {
+        ++nodes;
+        const std::optional<reader::Element> parent = element.parent();
+        require(parent && parent->contains(element), "inside its parent");
+        require(element.node_count() >= 1 && end_of(element) <= end_of(*parent), "descendants inside the parent's");
+        require(valid_utf8(element.name()), "names are UTF-8");
+        for (const auto& attribute : element.attributes())
+          require(valid_utf8(attribute.name) && valid_utf8(attribute.value), "attributes are UTF-8");
+      },
+      [&](uint32_t place, std::string_view text) {
+        ++nodes;
+        require(root.contains(place), "inside the root");
+        require(valid_utf8(text), "texts are UTF-8");
+      });
+  require(nodes == root.node_count(), "the root spans the document");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "app/failure_text.h"
 
-#include <algorithm>
 #include <new>
 
 #include "text/utf8.h"
@@ -58,41 +57,32 @@ std::string on_one_line(std::string text) {
   return text;
 }
 
-// Details that the reader writes itself, with the Japanese sentence each becomes;
-// "%d" stands for the number in both. Details from the HTTP client or the server
-// match none and are shown as they are.
-struct OwnDetail {
-  std::string_view english;
-  std::string_view japanese;
-};
-constexpr OwnDetail kOwnDetails[] = {
-    {"no data from the server for %d s", "サーバーから %d 秒間データが届きませんでした。"},
-    {"the connection closed before any answer", "応答が届く前に接続が切れました。"},
-    {"connection closed inside the response headers", "応答のヘッダーの途中で接続が切れました。"},
-    {"the connection closed without TLS close_notify inside the body",
-     "ページの途中で接続が切れました（サーバーの終了通知がありません）。"},
-    {"response body larger than %d MB", "応答が %d MB を超えました。"},
-    {"more than %d elements nested in one another", "ページの要素が %d 段を超えて入れ子になっています。"},
-    {"more than %d nodes and attributes", "ページの要素と属性が %d 個を超えています。"},
-    {"more than %d MB of text and attributes", "ページの文字と属性が %d MB を超えています。"},
-    {"a tag with more than %d attributes", "ページに属性が %d 個を超えるタグがあります。"},
-};
-
-// The Japanese sentence for a detail the reader wrote itself; "" for any other.
-std::string own_detail_in_japanese(std::string_view detail) {
-  for (const OwnDetail& own : kOwnDetails) {
-    const size_t hole = own.english.find("%d");
-    if (hole == std::string_view::npos) {
-      if (detail == own.english) return std::string(own.japanese);
-      continue;
-    }
-    const std::string_view before = own.english.substr(0, hole), after = own.english.substr(hole + 2);
-    if (detail.size() <= before.size() + after.size() || !detail.starts_with(before) || !detail.ends_with(after))
-      continue;
-    const std::string_view number = detail.substr(before.size(), detail.size() - before.size() - after.size());
-    if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    std::string japanese(own.japanese);
-    return japanese.replace(japanese.find("%d"), 2, number);
+// The Japanese sentence for a detail the reader wrote itself; "" for the client's
+// or the server's own text, which is shown as written.
+std::string own_detail_in_japanese(reader::OwnDetail own) {
+  using reader::DetailCode;
+  const std::string n = std::to_string(own.number);
+  switch (own.code) {
+    case DetailCode::kNone:
+      break;
+    case DetailCode::kNoDataFor:
+      return "サーバーから " + n + " 秒間データが届きませんでした。";
+    case DetailCode::kClosedBeforeAnswer:
+      return "応答が届く前に接続が切れました。";
+    case DetailCode::kClosedInHeaders:
+      return "応答のヘッダーの途中で接続が切れました。";
+    case DetailCode::kNoCloseNotify:
+      return "ページの途中で接続が切れました（サーバーの終了通知がありません）。";
+    case DetailCode::kBodyLargerThan:
+      return "応答が " + n + " MB を超えました。";
+    case DetailCode::kNestedDeeperThan:
+      return "ページの要素が " + n + " 段を超えて入れ子になっています。";
+    case DetailCode::kMoreItemsThan:
+      return "ページの要素と属性が " + n + " 個を超えています。";
+    case DetailCode::kMoreTextThan:
+      return "ページの文字と属性が " + n + " MB を超えています。";
+    case DetailCode::kCrowdedTag:
+      return "ページに属性が " + n + " 個を超えるタグがあります。";
   }
   return {};
 }
@@ -100,7 +90,7 @@ std::string own_detail_in_japanese(std::string_view detail) {
 // Each sentence on a line of its own, then the detail on its own line: a long URL
 // in one run with the sentences would be wrapped anywhere, a line even starting
 // with "。".
-std::string with_detail(std::string_view sentences, const std::string& detail) {
+std::string with_detail(std::string_view sentences, const std::string& detail, reader::OwnDetail own = {}) {
   std::string out;
   for (size_t start = 0; start < sentences.size();) {
     size_t end = sentences.find("。", start);
@@ -110,7 +100,7 @@ std::string with_detail(std::string_view sentences, const std::string& detail) {
     start = end;
   }
   if (detail.empty()) return out;
-  const std::string japanese = own_detail_in_japanese(detail);
+  const std::string japanese = own_detail_in_japanese(own);
   std::string line = japanese.empty() ? on_one_line(detail) : japanese;
   if (text::char_count(line) > kMaxDetailChars)
     line = std::string(text::first_chars(line, kMaxDetailChars)) + "…";
@@ -121,7 +111,7 @@ std::string with_detail(std::string_view sentences, const std::string& detail) {
 
 std::string failure_text(const std::exception& failure) {
   if (const auto* fetch = dynamic_cast<const reader::FetchError*>(&failure))
-    return with_detail(failure_sentence(fetch->kind()), fetch->detail());
+    return with_detail(failure_sentence(fetch->kind()), fetch->detail(), fetch->own_detail());
   if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
     return with_detail("メモリが足りません。ほかのプログラムを閉じてからもう一度お試しください。", failure.what());
   return with_detail("予期しないエラーが起きました。もう一度お試しください。", failure.what());
@@ -129,7 +119,7 @@ std::string failure_text(const std::exception& failure) {
 
 std::string startup_failure_text(const std::exception& failure) {
   if (const auto* fetch = dynamic_cast<const reader::FetchError*>(&failure))
-    return with_detail("HTTPクライアントを使えません。", fetch->detail());
+    return with_detail("HTTPクライアントを使えません。", fetch->detail(), fetch->own_detail());
   return with_detail("HTMLパーサーを使えません。", failure.what());
 }
 

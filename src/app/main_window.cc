@@ -56,7 +56,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
     table_menu_.attach(cell);
   });
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
-  tk_.define("::czt::get_declension", [this](const std::vector<std::string>&) { get_declension(); });
+  tk_.define(kLookUpCommand, [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
   set_window_icon(tk_);
   build_widgets();
@@ -86,7 +86,7 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kWordLabel, "-side", "left"});
   tk_.call({"entry", W::kEntry, "-width", 20, "-font", kFont});
   tk_.call({"pack", W::kEntry, "-side", "left", "-padx", 5});
-  tk_.call({"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", "::czt::get_declension"});
+  tk_.call({"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", kLookUpCommand});
   tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
   tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{view::ui_font_family(tk_), 14},
             "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
@@ -107,9 +107,6 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
   tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
-  // Bound on the main window only: each key press reaches it once, wherever the focus is.
-  tk_.call({"bind", W::kRoot, "<Return>", "::czt::get_declension"});
-  selection_.bind_copy_key();
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
   CopyAndHistoryActions actions;

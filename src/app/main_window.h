@@ -1,7 +1,7 @@
 // The main window and the lookup action.
 //
-// Builds the fixed widget tree once, binds Return (one lookup per key press,
-// wherever the focus is) and runs lookups: the word page is fetched, its best
+// Builds the fixed widget tree once, has the window's keys bound (window_keys.h;
+// Return looks the word up once per key press, wherever the focus is) and runs lookups: the word page is fetched, its best
 // declension table drawn with the typed word highlighted and the base form put in
 // the lemma line, and under it where the typed word stands and the noun's gender; a
 // page without a table offers its homonym candidates, else the user is told nothing

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/clipboard_text.h"
+#include "view/word_selection.h"
+
 namespace app {
 
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom) {
@@ -25,6 +28,8 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   tk.define("::czt::zoom_reset", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kReset); });
 
   // On the main window, each key press reaches its handler once, wherever the focus is.
+  tk.call({"bind", root, "<Return>", kLookUpCommand});
+  tk.call({"bind", root, "<Control-c>", view::kCopyWordCommand});
   tk.call({"bind", root, "<Escape>", "::czt::clear_word_field"});
   tk.call({"bind", root, "<Control-l>", "::czt::focus_word_field"});
   for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
@@ -37,15 +42,7 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   // On X11 the entry's class pastes beside a selection; as in every desktop text
   // field, the pasted text replaces it here. A clipboard without text changes nothing.
   tk.define("::czt::paste_word", [&tk, entry](const std::vector<std::string>&) {
-    std::optional<std::string> pasted;
-    for (const char* type : {"UTF8_STRING", "STRING"}) {
-      try {
-        pasted = tk.call({"clipboard", "get", "-displayof", entry, "-type", type});
-        break;
-      } catch (const tk::Error&) {
-        // Not offered in this form: the next one is tried.
-      }
-    }
+    const std::optional<std::string> pasted = clipboard::clipboard_text(tk, entry);
     if (!pasted) return;
     if (tk.call({entry, "selection", "present"}) == "1") {
       tk.call({entry, "icursor", "sel.first"});

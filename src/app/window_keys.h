@@ -1,6 +1,12 @@
-// Keys that help around the word field and the table's size. None of them starts
-// a lookup; Return and Ctrl+C keep their own bindings.
+// Every key of the main window is bound here; the modules whose work a key starts
+// only register the command it calls.
 //
+//   Return                    looks the word in the word field up (kLookUpCommand)
+//   Ctrl+C                    copies the word marked in the table
+//                             (view::kCopyWordCommand, view/word_selection.h)
+//
+// Keys that help around the word field and the table's size; none of them starts
+// a lookup:
 //   Escape                    empties the word field and gives it the focus
 //   Ctrl+L                    gives the word field the focus, its text selected
 //   Ctrl+A (in the word field) selects the whole text (not the line start)
@@ -25,8 +31,12 @@
 
 namespace app {
 
-// Binds the keys on the main window `root`; `entry` is the word field. `zoom`
-// outlives the window.
+// The lookup of the word field's word, registered by the main window (the fetch
+// button runs it too).
+inline constexpr const char* kLookUpCommand = "::czt::get_declension";
+
+// Binds Return, Ctrl+C and the keys around the word field and the table's size on
+// the main window `root`; `entry` is the word field. `zoom` outlives the window.
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom);
 
 // What the copy and history keys run.

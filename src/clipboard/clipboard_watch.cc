@@ -1,5 +1,8 @@
 #include "clipboard/clipboard_watch.h"
 
+#include <optional>
+
+#include "clipboard/clipboard_text.h"
 #include "text/white_space.h"
 
 namespace clipboard {
@@ -23,16 +26,15 @@ void ClipboardWatch::toggle_clipboard() {
 void ClipboardWatch::check_clipboard() {
   const unsigned long generation = ++generation_;
   if (!on_) return;
-  try {
-    const std::string copied(text::trim_white_space(tk_.call({"clipboard", "get", "-displayof", "."})));
+  // An empty clipboard or one without text: nothing to take over this time.
+  if (const std::optional<std::string> text = clipboard_text(tk_, entry_)) {
+    const std::string copied(text::trim_white_space(*text));
     if (!copied.empty() && copied != last_clipboard_) {
       last_clipboard_ = copied;
       tk_.call({entry_, "delete", 0, "end"});
       tk_.call({entry_, "insert", 0, copied});
       if (take_hook_) take_hook_();
     }
-  } catch (const tk::Error&) {
-    // An empty clipboard or one without text: nothing to take over this time.
   }
   tk_.after(kCheckPeriodMs, [this, generation] {
     if (generation == generation_) check_clipboard();

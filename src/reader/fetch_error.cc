@@ -11,6 +11,28 @@ FetchError::FetchError(FetchFailure kind, std::string detail, long status, std::
       reason_(std::move(reason)),
       url_(std::move(url)) {}
 
+FetchError::FetchError(FetchFailure kind, OwnDetail own, std::string url)
+    : FetchError(kind, detail_text(own), 0, {}, std::move(url)) {
+  own_ = own;
+}
+
+std::string detail_text(OwnDetail own) {
+  const std::string n = std::to_string(own.number);
+  switch (own.code) {
+    case DetailCode::kNone: return {};
+    case DetailCode::kNoDataFor: return "no data from the server for " + n + " s";
+    case DetailCode::kClosedBeforeAnswer: return "the connection closed before any answer";
+    case DetailCode::kClosedInHeaders: return "connection closed inside the response headers";
+    case DetailCode::kNoCloseNotify: return "the connection closed without TLS close_notify inside the body";
+    case DetailCode::kBodyLargerThan: return "response body larger than " + n + " MB";
+    case DetailCode::kNestedDeeperThan: return "more than " + n + " elements nested in one another";
+    case DetailCode::kMoreItemsThan: return "more than " + n + " nodes and attributes";
+    case DetailCode::kMoreTextThan: return "more than " + n + " MB of text and attributes";
+    case DetailCode::kCrowdedTag: return "a tag with more than " + n + " attributes";
+  }
+  return {};
+}
+
 std::string_view failure_name(FetchFailure kind) {
   switch (kind) {
     case FetchFailure::kClientSetup: return "client setup";

@@ -1,5 +1,5 @@
-// How a request fails: a kind that the app turns into its own words, and the
-// client's one-line detail.
+// How a request fails: a kind that the app turns into its own words, and a one-line
+// detail, with a code when the reader wrote the detail itself.
 #pragma once
 
 #include <stdexcept>
@@ -30,6 +30,31 @@ enum class FetchFailure {
   kOther,
 };
 
+// The details the reader writes itself, each naming at most one number; the app
+// says them in its own words by the code, never by reading the English text.
+enum class DetailCode {
+  kNone,                // the detail is the client's or the server's own text
+  kNoDataFor,           // no data from the server for `number` s
+  kClosedBeforeAnswer,  // the connection closed before any answer
+  kClosedInHeaders,     // the connection closed inside the response headers
+  kNoCloseNotify,       // the connection closed without TLS close_notify inside the body
+  kBodyLargerThan,      // the response body passed `number` MB
+  kNestedDeeperThan,    // more than `number` elements nested in one another
+  kMoreItemsThan,       // more than `number` nodes and attributes in the page
+  kMoreTextThan,        // more than `number` MB of text and attributes in the page
+  kCrowdedTag,          // a tag with more than `number` attributes
+};
+
+// A detail the reader writes itself: its code and the number it names (0 for none).
+struct OwnDetail {
+  DetailCode code = DetailCode::kNone;
+  long number = 0;
+};
+
+// The English text of an own detail ("no data from the server for 20 s"), for
+// detail() and logs.
+std::string detail_text(OwnDetail own);
+
 // A failed request: its kind, and the client's own one-line detail (ASCII, may
 // quote server text with control characters and non-ASCII bytes replaced). A status
 // failure also carries the status code, the reason phrase and the URL; its detail
@@ -38,16 +63,21 @@ class FetchError : public std::runtime_error {
  public:
   FetchError(FetchFailure kind, std::string detail, long status = 0, std::string reason = {},
              std::string url = {});
+  // A failure the reader names itself; detail() is detail_text(own).
+  FetchError(FetchFailure kind, OwnDetail own, std::string url = {});
 
   FetchFailure kind() const { return kind_; }
   const std::string& detail() const { return detail_; }
   long status() const { return status_; }
   const std::string& reason() const { return reason_; }
   const std::string& url() const { return url_; }
+  // The detail's code when the reader wrote it; DetailCode::kNone otherwise.
+  const OwnDetail& own_detail() const { return own_; }
 
  private:
   FetchFailure kind_;
   std::string detail_;
+  OwnDetail own_;
   long status_;
   std::string reason_;
   std::string url_;

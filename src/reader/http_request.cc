@@ -303,16 +303,16 @@ FetchFailure kind_of(CURLcode rc, long os_errno, const Transfer& t) {
 // the transfer or that writing failed.
 FetchError transfer_failure(CURLcode rc, long os_errno, const Transfer& t, const char* errbuf,
                             const RequestOptions& options, std::string url) {
-  std::string detail;
+  std::optional<OwnDetail> own;
   if (t.idle_timeout) {
-    detail = "no data from the server for " + std::to_string(options.data_timeout_s) + " s";
+    own = OwnDetail{DetailCode::kNoDataFor, options.data_timeout_s};
   } else if (t.resend_refused) {
-    detail = "the connection closed before any answer";
+    own = OwnDetail{DetailCode::kClosedBeforeAnswer};
   } else if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
-    detail = "response body larger than " + std::to_string(kMaxBodyBytes / (1024 * 1024)) + " MB";
-  } else {
-    detail = one_line(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
+    own = OwnDetail{DetailCode::kBodyLargerThan, static_cast<long>(kMaxBodyBytes / (1024 * 1024))};
   }
+  if (own) return FetchError(kind_of(rc, os_errno, t), *own, std::move(url));
+  std::string detail = one_line(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
   return FetchError(kind_of(rc, os_errno, t), cut(std::move(detail), kMaxDetailChars), 0, {}, std::move(url));
 }
 
@@ -534,7 +534,7 @@ HttpResponse HttpClient::get(const std::string& url) {
   }
   // libcurl accepts a connection that closes inside the header block.
   if (!t.headers_complete) {
-    throw FetchError(FetchFailure::kBrokenConnection, "connection closed inside the response headers", 0, {},
+    throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kClosedInHeaders},
                      std::move(effective_url));
   }
   HttpResponse response;
@@ -546,8 +546,8 @@ HttpResponse HttpClient::get(const std::string& url) {
   const bool has_body = response.status >= 200 && response.status != 204 && response.status != 304;
   if (has_body && announced < 0 && !t.chunked && hd.kept.tls.counting &&
       hd.kept.tls.close_notifies == close_notifies_before) {
-    throw FetchError(FetchFailure::kBrokenConnection, "the connection closed without TLS close_notify inside the body",
-                     0, {}, std::move(effective_url));
+    throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kNoCloseNotify},
+                     std::move(effective_url));
   }
   if (response.status >= 400 && response.status <= 599) {
     throw status_failure(response.status, std::move(t.reason), std::move(effective_url));

@@ -24,8 +24,6 @@ namespace reader {
 
 namespace {
 
-using Node = PageDocument::Node;
-using Span = PageDocument::Span;
 using text::ascii_lower;
 using text::ascii_lowered;
 using text::equals_ascii_ci;
@@ -104,6 +102,9 @@ bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
 
 // Receives libxml2's SAX events and appends nodes in document order.
 class PageBuilder {
+  using Node = PageDocument::Node;
+  using Span = PageDocument::Span;
+
  public:
   explicit PageBuilder(size_t input_size) {
     // Typical pages hold one node per 20 to 30 bytes of markup; reserving up
@@ -127,8 +128,7 @@ class PageBuilder {
   void start_element(const xmlChar* name, const xmlChar** atts) {
     // The root is open_[0]; the elements of the page follow it.
     if (open_.size() > kMaxOpenElements) {
-      return stop(PageLimit::kTooDeep,
-                  "more than " + std::to_string(kMaxOpenElements) + " elements nested in one another");
+      return stop(PageLimit::kTooDeep, {DetailCode::kNestedDeeperThan, static_cast<long>(kMaxOpenElements)});
     }
     const std::string_view element_name = as_view(name);
     size_t count = 0;
@@ -219,18 +219,17 @@ class PageBuilder {
     items_ += items;
     text_bytes_ += bytes;
     if (items_ > kMaxDocumentItems) {
-      stop(PageLimit::kTooLarge, "more than " + std::to_string(kMaxDocumentItems) + " nodes and attributes");
+      stop(PageLimit::kTooLarge, {DetailCode::kMoreItemsThan, static_cast<long>(kMaxDocumentItems)});
       return false;
     }
     if (text_bytes_ > kMaxDocumentTextBytes) {
-      stop(PageLimit::kTooLarge,
-           "more than " + std::to_string(kMaxDocumentTextBytes >> 20) + " MB of text and attributes");
+      stop(PageLimit::kTooLarge, {DetailCode::kMoreTextThan, static_cast<long>(kMaxDocumentTextBytes >> 20)});
       return false;
     }
     return true;
   }
 
-  void stop(PageLimit which, const std::string& detail) {
+  void stop(PageLimit which, OwnDetail detail) {
     if (!limit) limit.emplace(which, detail);
     if (parser != nullptr) xmlStopParser(parser);
   }
@@ -305,8 +304,7 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
   // A byte-order mark is not content.
   if (utf8_html.substr(0, 3) == "\xEF\xBB\xBF") utf8_html.remove_prefix(3);
   if (has_crowded_start_tag(utf8_html, kMaxTagAttributes)) {
-    throw PageLimitError(PageLimit::kTooLarge,
-                         "a tag with more than " + std::to_string(kMaxTagAttributes) + " attributes");
+    throw PageLimitError(PageLimit::kTooLarge, {DetailCode::kCrowdedTag, static_cast<long>(kMaxTagAttributes)});
   }
 
   htmlSAXHandler sax;
@@ -368,19 +366,6 @@ void for_each_space_separated(std::string_view s, F&& f) {
   if (whole && word_start != std::string_view::npos) f(s.substr(word_start));
 }
 
-const Node& node_at(const PageDocument* doc, uint32_t index) { return doc->nodes()[index]; }
-
-// Calls f(index) for every element in the descendant range of `index`, in order,
-// until f returns false.
-template <typename F>
-void for_each_descendant_element(const PageDocument* doc, uint32_t index, F&& f) {
-  const auto& nodes = doc->nodes();
-  const uint32_t end = nodes[index].end;
-  for (uint32_t i = index + 1; i < end; ++i) {
-    if (nodes[i].kind == Node::kElement && !f(i)) return;
-  }
-}
-
 bool class_list_contains(std::string_view class_attr, std::string_view cls) {
   if (cls.empty()) return false;
   bool found = false;
@@ -391,34 +376,12 @@ bool class_list_contains(std::string_view class_attr, std::string_view cls) {
   return found;
 }
 
-std::optional<std::string_view> find_attr(const PageDocument& doc, const Node& node, std::string_view name) {
-  for (const PageDocument::Attribute& attribute : doc.attributes(node)) {
-    if (doc.view(attribute.name) == name) return doc.view(attribute.value);
-  }
-  return std::nullopt;
-}
-
 // A parsed compound selector: an optional type name, then classes and
 // required attributes.
 struct CompoundSelector {
   std::string name;  // lower case; empty or "*" for any element
   std::vector<std::string> classes;
   std::vector<std::string> attrs;  // lower case
-
-  bool matches(const PageDocument& doc, const Node& node) const {
-    if (!name.empty() && name != "*" && doc.name(node) != name) return false;
-    for (const auto& attr : attrs) {
-      if (!find_attr(doc, node, attr)) return false;
-    }
-    if (!classes.empty()) {
-      const std::optional<std::string_view> class_attr = find_attr(doc, node, "class");
-      if (!class_attr) return false;
-      for (const auto& cls : classes) {
-        if (!class_list_contains(*class_attr, cls)) return false;
-      }
-    }
-    return true;
-  }
 };
 
 bool is_ident_char(char c) {
@@ -466,33 +429,71 @@ CompoundSelector parse_selector(std::string_view selector) {
 
 }  // namespace
 
-std::string_view Element::name() const { return doc_->name(node_at(doc_, index_)); }
+// The searches over the nodes, for the Element handle.
+struct PageDocument::Walk {
+  static const Node& node_at(const PageDocument* doc, uint32_t index) { return doc->nodes_[index]; }
+
+  // Calls f(index) for every element in the descendant range of `index`, in order,
+  // until f returns false.
+  template <typename F>
+  static void for_each_descendant_element(const PageDocument* doc, uint32_t index, F&& f) {
+    const auto& nodes = doc->nodes_;
+    const uint32_t end = nodes[index].end;
+    for (uint32_t i = index + 1; i < end; ++i) {
+      if (nodes[i].kind == Node::kElement && !f(i)) return;
+    }
+  }
+
+  static std::optional<std::string_view> find_attr(const PageDocument& doc, const Node& node, std::string_view name) {
+    for (const Attribute& attribute : doc.attributes(node)) {
+      if (doc.view(attribute.name) == name) return doc.view(attribute.value);
+    }
+    return std::nullopt;
+  }
+
+  static bool has_class(const PageDocument& doc, const Node& node, std::string_view cls) {
+    const std::optional<std::string_view> class_attr = find_attr(doc, node, "class");
+    return class_attr && class_list_contains(*class_attr, cls);
+  }
+
+  static bool matches(const CompoundSelector& selector, const PageDocument& doc, const Node& node) {
+    if (!selector.name.empty() && selector.name != "*" && doc.name(node) != selector.name) return false;
+    for (const auto& attr : selector.attrs) {
+      if (!find_attr(doc, node, attr)) return false;
+    }
+    for (const auto& cls : selector.classes) {
+      if (!has_class(doc, node, cls)) return false;
+    }
+    return true;
+  }
+};
+
+
+std::string_view Element::name() const { return doc_->name(PageDocument::Walk::node_at(doc_, index_)); }
 
 std::string_view Element::attr(std::string_view name) const {
-  return find_attr(*doc_, node_at(doc_, index_), name).value_or(std::string_view());
+  return PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, index_), name).value_or(std::string_view());
 }
 
 std::string Element::text(std::string_view separator) const {
-  const auto& nodes = doc_->nodes();
-  const uint32_t end = nodes[index_].end;
   std::string out;
   bool first = true;
-  for (uint32_t i = index_ + 1; i < end; ++i) {
-    if (nodes[i].kind != Node::kText) continue;
-    const std::string_view piece = text::trim_white_space(doc_->text(nodes[i]));
-    if (piece.empty()) continue;
-    if (!first) out.append(separator);
-    out.append(piece);
-    first = false;
-  }
+  for_each_inside([](const Element&) {},
+                  [&](uint32_t, std::string_view text) {
+                    const std::string_view piece = text::trim_white_space(text);
+                    if (piece.empty()) return;
+                    if (!first) out.append(separator);
+                    out.append(piece);
+                    first = false;
+                  });
   return out;
 }
 
 std::vector<Element> Element::find_all(std::string_view name) const {
   const std::string wanted = ascii_lowered(name);
   std::vector<Element> out;
-  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    if (doc_->name(node_at(doc_, i)) == wanted) out.emplace_back(doc_, i);
+  PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    if (doc_->name(PageDocument::Walk::node_at(doc_, i)) == wanted) out.emplace_back(doc_, i);
     return true;
   });
   return out;
@@ -502,11 +503,9 @@ std::optional<Element> Element::find_first_with_class(std::string_view name,
                                                       std::string_view cls) const {
   const std::string wanted = ascii_lowered(name);
   std::optional<Element> found;
-  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    const Node& node = node_at(doc_, i);
-    if (doc_->name(node) != wanted) return true;
-    const std::optional<std::string_view> class_attr = find_attr(*doc_, node, "class");
-    if (class_attr && class_list_contains(*class_attr, cls)) found.emplace(doc_, i);
+  PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    const PageDocument::Node& node = PageDocument::Walk::node_at(doc_, i);
+    if (doc_->name(node) == wanted && PageDocument::Walk::has_class(*doc_, node, cls)) found.emplace(doc_, i);
     return !found;
   });
   return found;
@@ -515,26 +514,24 @@ std::optional<Element> Element::find_first_with_class(std::string_view name,
 std::vector<Element> Element::find_all_with_class(std::string_view name, std::string_view cls) const {
   const std::string wanted = ascii_lowered(name);
   std::vector<Element> out;
-  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    const Node& node = node_at(doc_, i);
-    if (doc_->name(node) != wanted) return true;
-    const std::optional<std::string_view> class_attr = find_attr(*doc_, node, "class");
-    if (class_attr && class_list_contains(*class_attr, cls)) out.emplace_back(doc_, i);
+  PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    const PageDocument::Node& node = PageDocument::Walk::node_at(doc_, i);
+    if (doc_->name(node) == wanted && PageDocument::Walk::has_class(*doc_, node, cls)) out.emplace_back(doc_, i);
     return true;
   });
   return out;
 }
 
-bool Element::contains(const Element& other) const {
-  return doc_ == other.doc_ && index_ < other.index_ && other.index_ < node_at(doc_, index_).end;
-}
+bool Element::contains(const Element& other) const { return doc_ == other.doc_ && contains(other.index_); }
 
-size_t Element::node_count() const { return node_at(doc_, index_).end - index_; }
+bool Element::contains(uint32_t place) const { return index_ < place && place < PageDocument::Walk::node_at(doc_, index_).end; }
+
+size_t Element::node_count() const { return PageDocument::Walk::node_at(doc_, index_).end - index_; }
 
 std::optional<Element> Element::find_by_id(std::string_view id) const {
   std::optional<Element> found;
-  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    if (find_attr(*doc_, node_at(doc_, i), "id") == id) found.emplace(doc_, i);
+  PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    if (PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, i), "id") == id) found.emplace(doc_, i);
     return !found;
   });
   return found;
@@ -543,18 +540,30 @@ std::optional<Element> Element::find_by_id(std::string_view id) const {
 std::vector<Element> Element::select(std::string_view selector) const {
   const CompoundSelector compound = parse_selector(selector);
   std::vector<Element> out;
-  for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    if (compound.matches(*doc_, node_at(doc_, i))) out.emplace_back(doc_, i);
+  PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
+    if (PageDocument::Walk::matches(compound, *doc_, PageDocument::Walk::node_at(doc_, i))) out.emplace_back(doc_, i);
     return true;
   });
+  return out;
+}
+
+std::optional<Element> Element::parent() const {
+  if (index_ == kRootIndex) return std::nullopt;
+  return Element(doc_, PageDocument::Walk::node_at(doc_, index_).parent);
+}
+
+std::vector<Element::Attribute> Element::attributes() const {
+  std::vector<Attribute> out;
+  for (const PageDocument::Attribute& attribute : doc_->attributes(PageDocument::Walk::node_at(doc_, index_)))
+    out.push_back({doc_->view(attribute.name), doc_->view(attribute.value)});
   return out;
 }
 
 std::optional<Element> Element::ancestor_with_id(std::string_view id) const {
   uint32_t i = index_;
   while (i != kRootIndex) {
-    i = node_at(doc_, i).parent;
-    if (find_attr(*doc_, node_at(doc_, i), "id") == id) return Element(doc_, i);
+    i = PageDocument::Walk::node_at(doc_, i).parent;
+    if (PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, i), "id") == id) return Element(doc_, i);
   }
   return std::nullopt;
 }

@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/fetch_error.h"
+
 namespace reader {
 
 inline constexpr size_t kMaxOpenElements = 1000;
@@ -45,14 +47,18 @@ enum class PageLimit {
   kTooDeep,   // elements nested past kMaxOpenElements
 };
 
-// A page the reader will not read. what() is an English detail naming the bound.
+// A page the reader will not read: the bound it passed, named by detail(); what()
+// is the detail's English text.
 class PageLimitError : public std::runtime_error {
  public:
-  PageLimitError(PageLimit limit, const std::string& detail) : std::runtime_error(detail), limit_(limit) {}
+  PageLimitError(PageLimit limit, OwnDetail detail)
+      : std::runtime_error(detail_text(detail)), limit_(limit), detail_(detail) {}
   PageLimit limit() const { return limit_; }
+  const OwnDetail& detail() const { return detail_; }
 
  private:
   PageLimit limit_;
+  OwnDetail detail_;
 };
 
 class PageDocument;
@@ -86,9 +92,28 @@ class Element {
 
   // Nearest ancestor (parent upwards; the element itself excluded) with this id.
   std::optional<Element> ancestor_with_id(std::string_view id) const;
+  // The element this one stands in (the root for the page's outermost elements);
+  // nothing for the root.
+  std::optional<Element> parent() const;
 
-  // Whether `other` lies inside this element, at any depth (never the element itself).
+  // The attributes in the order written, each name once (the first wins).
+  struct Attribute {
+    std::string_view name;  // lower case
+    std::string_view value;
+  };
+  std::vector<Attribute> attributes() const;
+
+  // One pass over everything inside the element (never the element itself), in
+  // document order: on_element(Element) for each element, on_text(place, text) for
+  // each text node, with its text as written and its place in document order (as
+  // index() gives an element's; contains() takes it).
+  template <typename OnElement, typename OnText>
+  void for_each_inside(OnElement&& on_element, OnText&& on_text) const;
+
+  // Whether `other`, or the node at document place `place`, lies inside this element,
+  // at any depth (never the element itself).
   bool contains(const Element& other) const;
+  bool contains(uint32_t place) const;
   // The nodes of the element, itself and everything inside it: the work of reading it.
   size_t node_count() const;
 
@@ -115,10 +140,14 @@ class PageDocument {
   // The document root: an element-like node with an empty name that holds everything.
   Element root() const { return Element(this, 0); }
 
-  // Implementation detail, public for the Element handle and the page rules that
-  // walk the tree in one pass. The strings of all nodes (names, texts, attribute
-  // names and values) stand in one buffer, so a node is a small record that points
-  // into it: a page costs few allocations, and its tree stays compact.
+ private:
+  friend class Element;
+  friend class PageBuilder;
+  struct Walk;  // the searches over the nodes, in page_document.cc
+
+  // The strings of all nodes (names, texts, attribute names and values) stand in one
+  // buffer, so a node is a small record that points into it: a page costs few
+  // allocations, and its tree stays compact.
   struct Span {
     uint32_t offset = 0;
     uint32_t length = 0;
@@ -136,7 +165,8 @@ class PageDocument {
     Span name;  // lower case
     Span value;
   };
-  const std::vector<Node>& nodes() const { return nodes_; }
+
+  PageDocument() = default;
   std::string_view name(const Node& node) const { return view(node.name); }
   std::string_view text(const Node& node) const { return view(node.text); }
   // The node's attributes in the order written, each name once (the first wins).
@@ -145,12 +175,19 @@ class PageDocument {
   }
   std::string_view view(Span span) const { return std::string_view(strings_).substr(span.offset, span.length); }
 
- private:
-  PageDocument() = default;
   std::vector<Node> nodes_;
   std::vector<Attribute> attributes_;
   std::string strings_;
-  friend class PageBuilder;
 };
+
+template <typename OnElement, typename OnText>
+void Element::for_each_inside(OnElement&& on_element, OnText&& on_text) const {
+  const std::vector<PageDocument::Node>& nodes = doc_->nodes_;
+  const uint32_t end = nodes[index_].end;
+  for (uint32_t i = index_ + 1; i < end; ++i) {
+    if (nodes[i].kind == PageDocument::Node::kElement) on_element(Element(doc_, i));
+    else if (nodes[i].kind == PageDocument::Node::kText) on_text(i, doc_->text(nodes[i]));
+  }
+}
 
 }  // namespace reader

@@ -192,49 +192,54 @@ std::string extract_gender(const PageDocument& page) {
   }
 }
 
-TableRows table_to_rows(const Element& table) {
-  const PageDocument* doc = table.document();
-  const auto& nodes = doc->nodes();
-  const uint32_t table_end = nodes[table.index()].end;
+namespace {
 
+// Where an element, or a text node given by its place, stands in document order.
+uint32_t place_of(const Element& element) { return element.index(); }
+uint32_t place_of(uint32_t place) { return place; }
+
+}  // namespace
+
+TableRows table_to_rows(const Element& table) {
   // One pass gathers the rows, the cells and the non-empty trimmed text pieces in
   // document order. The cells of a row and the pieces of a cell are then contiguous
   // runs of these lists, found by binary search: no node is walked again for every
   // row or cell that encloses it, which cells nested in cells would otherwise cost.
-  std::vector<uint32_t> trs;
-  std::vector<uint32_t> cells;
-  std::vector<uint32_t> piece_nodes;
+  std::vector<Element> trs;
+  std::vector<Element> cells;
+  std::vector<uint32_t> piece_places;
   std::vector<std::string_view> pieces;
   std::vector<size_t> piece_offset{0};  // bytes of the pieces before each piece
-  for (uint32_t i = table.index() + 1; i < table_end; ++i) {
-    const auto& node = nodes[i];
-    if (node.kind == PageDocument::Node::kText) {
-      const std::string_view piece = text::trim_white_space(doc->text(node));
-      if (piece.empty()) continue;
-      piece_nodes.push_back(i);
-      pieces.push_back(piece);
-      piece_offset.push_back(piece_offset.back() + piece.size());
-    } else if (node.kind == PageDocument::Node::kElement) {
-      const std::string_view name = doc->name(node);
-      if (name == "tr") trs.push_back(i);
-      else if (name == "td" || name == "th") cells.push_back(i);
-    }
-  }
-  // [first, last) of the sorted `list` inside the element at `index`.
-  auto inside = [&](const std::vector<uint32_t>& list, uint32_t index) {
-    auto first = std::upper_bound(list.begin(), list.end(), index);
-    auto last = std::lower_bound(first, list.end(), nodes[index].end);
+  table.for_each_inside(
+      [&](const Element& element) {
+        const std::string_view name = element.name();
+        if (name == "tr") trs.push_back(element);
+        else if (name == "td" || name == "th") cells.push_back(element);
+      },
+      [&](uint32_t place, std::string_view text) {
+        const std::string_view piece = text::trim_white_space(text);
+        if (piece.empty()) return;
+        piece_places.push_back(place);
+        pieces.push_back(piece);
+        piece_offset.push_back(piece_offset.back() + piece.size());
+      });
+  // [first, last) of `list` (in document order) inside `outer`.
+  auto inside = [](const auto& list, const Element& outer) {
+    const auto first = std::partition_point(list.begin(), list.end(),
+                                            [&](const auto& item) { return place_of(item) <= outer.index(); });
+    const auto last =
+        std::partition_point(first, list.end(), [&](const auto& item) { return outer.contains(place_of(item)); });
     return std::make_pair(first - list.begin(), last - list.begin());
   };
 
   TableRows rows;
   size_t budget = kMaxRowsBytes;
-  for (const uint32_t tr : trs) {
+  for (const Element& tr : trs) {
     const auto [c_first, c_last] = inside(cells, tr);
     if (c_first == c_last) continue;
     std::vector<std::string> row;
     for (auto c = c_first; c < c_last; ++c) {
-      const auto [p_first, p_last] = inside(piece_nodes, cells[c]);
+      const auto [p_first, p_last] = inside(piece_places, cells[c]);
       const size_t count = static_cast<size_t>(p_last - p_first);
       const size_t bytes = piece_offset[p_last] - piece_offset[p_first] + (count > 0 ? count - 1 : 0);
       if (bytes + kCellOverheadBytes > budget) {

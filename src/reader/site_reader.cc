@@ -32,7 +32,7 @@ PageResult request_page(HttpClient& client, const std::string& url,
     return read(response.body, response.content_type);
   } catch (const PageLimitError& e) {
     throw FetchError(e.limit() == PageLimit::kTooDeep ? FetchFailure::kTooDeep : FetchFailure::kTooLarge,
-                     e.what());
+                     e.detail());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -35,6 +37,43 @@ std::string convert(std::string_view text, DStringConversion conversion) {
   std::string out(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
   Tcl_DStringFree(&ds);
   return out;
+}
+
+// Tcl's internal form is UTF-8 but for NUL, written C0 80, and a character outside
+// the BMP, written as its two surrogates of three bytes each. Any other byte that is
+// no UTF-8 came in unconverted (Tk hands an UTF8_STRING selection over as the other
+// program sent it), and Tcl's encoder would read it as a Latin-1 letter ("\xFF" as
+// "ÿ"). When `tcl` holds such bytes, writes it to `out` with each ill-formed subpart
+// as one U+FFFD and returns true; otherwise returns false.
+bool repair_tcl_form(std::string_view tcl, std::string& out) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(tcl.data());
+  const size_t n = tcl.size();
+  auto follows = [&](size_t at, uint8_t mask, uint8_t value) { return at < n && (bytes[at] & mask) == value; };
+  bool repaired = false;
+  size_t done = 0;
+  for (size_t i = 0; i < n;) {
+    if (bytes[i] < 0x80) {
+      ++i;
+    } else if (bytes[i] == 0xC0 && follows(i + 1, 0xFF, 0x80)) {
+      i += 2;
+    } else if (bytes[i] == 0xED && follows(i + 1, 0xE0, 0xA0) && follows(i + 2, 0xC0, 0x80)) {
+      i += 3;
+    } else {
+      const auto window = static_cast<int32_t>(std::min<size_t>(n - i, 4));
+      int32_t length = 0;
+      UChar32 c;
+      U8_NEXT(bytes + i, length, window, c);
+      if (c < 0) {
+        if (!repaired) out.clear();
+        repaired = true;
+        out.append(tcl.substr(done, i - done)).append(text::kReplacementCharacter);
+        done = i + static_cast<size_t>(length);
+      }
+      i += static_cast<size_t>(length);
+    }
+  }
+  if (repaired) out.append(tcl.substr(done));
+  return repaired;
 }
 
 struct TimerRecord {
@@ -115,7 +154,11 @@ std::string to_tcl_utf(std::string_view utf8) {
   if (text::repair_utf8(utf8, repaired)) return convert(repaired, Tcl_ExternalToUtfDString);
   return convert(utf8, Tcl_ExternalToUtfDString);
 }
-std::string from_tcl_utf(std::string_view tcl) { return convert(tcl, Tcl_UtfToExternalDString); }
+std::string from_tcl_utf(std::string_view tcl) {
+  std::string repaired;
+  if (repair_tcl_form(tcl, repaired)) return convert(repaired, Tcl_UtfToExternalDString);
+  return convert(tcl, Tcl_UtfToExternalDString);
+}
 
 Arg::Arg(std::string_view text) {
   std::string t = to_tcl_utf(text);

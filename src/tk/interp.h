@@ -8,7 +8,8 @@
 //
 // Text crosses the bridge as UTF-8 and is converted to and from Tcl's internal
 // form, so U+0000 and characters outside the BMP survive; each ill-formed sequence
-// arrives as one U+FFFD.
+// arrives as one U+FFFD, either way (a Tcl string may hold bytes that Tk took
+// from another program unconverted, such as a pasted UTF8_STRING).
 #pragma once
 
 #include <functional>

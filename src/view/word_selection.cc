@@ -9,7 +9,7 @@ WordSelection::WordSelection(tk::Interp& tk, TableGrid& grid, std::string status
   tk_.define("::czt::double_click", [this](const std::vector<std::string>& a) {
     if (a.size() == 3) on_double_click(std::stoi(a[1]), std::stoi(a[2]), a[0]);
   });
-  tk_.define("::czt::ctrl_c", [this](const std::vector<std::string>&) { on_ctrl_c(); });
+  tk_.define(kCopyWordCommand, [this](const std::vector<std::string>&) { on_ctrl_c(); });
 }
 
 void WordSelection::setup_cell(const std::string& cell) {
@@ -17,8 +17,6 @@ void WordSelection::setup_cell(const std::string& cell) {
   // The cell's own path (made by the grid, never from data) is bound in.
   tk_.call({"bind", cell, "<Double-Button-1>", "::czt::double_click " + cell + " %x %y"});
 }
-
-void WordSelection::bind_copy_key() { tk_.call({"bind", ".", "<Control-c>", "::czt::ctrl_c"}); }
 
 void WordSelection::on_double_click(int x, int y, const std::string& widget) {
   tk_.call({widget, "configure", "-state", "normal"});

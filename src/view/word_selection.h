@@ -3,9 +3,9 @@
 // A double-click in a cell marks the word under the pointer (Tk's wordstart and
 // wordend) with the tag selecthl, the only mark in the table, and remembers it,
 // trimmed, as the current selection; Tk's own text bindings still run afterwards.
-// Ctrl+C anywhere in the window copies the current selection to the system clipboard
-// and confirms it in the status line for 1200 ms; a later copy's confirmation gets
-// its own 1200 ms.
+// The command kCopyWordCommand (Ctrl+C anywhere in the window, app/window_keys.h)
+// copies the current selection to the system clipboard and confirms it in the status
+// line for 1200 ms; a later copy's confirmation gets its own 1200 ms.
 #pragma once
 
 #include <string>
@@ -19,6 +19,9 @@ namespace view {
 inline constexpr int kStatusClearMs = 1200;
 inline constexpr size_t kStatusPreviewChars = 30;
 
+// The command that copies the current selection (on_ctrl_c).
+inline constexpr const char* kCopyWordCommand = "::czt::copy_word";
+
 class WordSelection {
  public:
   // `status_var` names the status line's text variable.
@@ -26,9 +29,6 @@ class WordSelection {
 
   // Per-cell set-up, run by the grid after queryhl: selecthl and the double-click.
   void setup_cell(const std::string& cell);
-  // Binds <Control-c> on the main window.
-  void bind_copy_key();
-
   void on_double_click(int x, int y, const std::string& widget);
   void on_ctrl_c();
   void copy_to_clipboard(std::string_view text);

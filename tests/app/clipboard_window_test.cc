@@ -173,6 +173,38 @@ TEST_F(ClipboardWindowTest, EmptyClipboardChangesNothingAndChecksGoOn) {
   EXPECT_TRUE(field_becomes("druhý", milliseconds(1500)));
 }
 
+// Another program's text with bytes that are not UTF-8 reaches the site with each
+// ill-formed sequence as U+FFFD, by either way into the word field; Tk's own reading
+// would make "\xFF" the letter "ÿ", sent as %C3%BF.
+enum class Way { kPasteKey, kWatch };
+
+struct IllFormedCase {
+  const char* name;
+  Way way;
+};
+
+class IllFormedClipboardTest : public ClipboardWindowTest, public ::testing::WithParamInterface<IllFormedCase> {};
+
+TEST_P(IllFormedClipboardTest, ReachesTheSiteAsReplacementCharacters) {
+  serve(read_fixture("no_table.html"));
+  foreign.offer("ze\xFFna\xC5");
+  type_word("");
+  if (GetParam().way == Way::kPasteKey) {
+    press_with(app::Widgets::kEntry, "Control", "v");
+  } else {
+    toggle();
+  }
+  EXPECT_EQ(field(), "ze\uFFFDna\uFFFD");
+  press_key(app::Widgets::kEntry, "Return");
+  ASSERT_EQ(server->request_count(), 1u);
+  EXPECT_EQ(server->request_targets()[0], "/?slovo=ze%EF%BF%BDna%EF%BF%BD");
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, IllFormedClipboardTest,
+                         ::testing::Values(IllFormedCase{"paste_key", Way::kPasteKey},
+                                           IllFormedCase{"clipboard_watch", Way::kWatch}),
+                         czt_test::CaseName());
+
 TEST_F(ClipboardWindowTest, WordCopiedFromTheGridLandsInTheFieldWithoutALookup) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");

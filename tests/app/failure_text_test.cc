@@ -17,6 +17,7 @@ namespace app {
 namespace {
 
 using reader::FetchError;
+using reader::DetailCode;
 using reader::FetchFailure;
 using ::testing::EndsWith;
 
@@ -97,11 +98,13 @@ TEST(FailureText, StatusFailureNamesCodeReasonAndUrl) {
                              "詳細：HTTP 503 Service Unavailable, URL: " + url);
 }
 
-// What the reader found itself is told in Japanese; whatever else the client or the
-// server said stays as it is, on one line and cut short.
+// What the reader found itself is told in Japanese, by its code; whatever else the
+// client or the server said stays as it is (even when it reads like one of ours), on
+// one line and cut short.
 struct DetailCase {
   const char* name;
   FetchFailure kind;
+  reader::OwnDetail own;  // DetailCode::kNone: the client's or server's `detail`
   std::string detail;
   std::string shown;  // the detail line
 };
@@ -110,33 +113,40 @@ class DetailLineTest : public ::testing::TestWithParam<DetailCase> {};
 
 TEST_P(DetailLineTest, EndsTheTextOnALineOfItsOwn) {
   const DetailCase& c = GetParam();
-  EXPECT_EQ(lines(failure_text(FetchError(c.kind, c.detail))).back(), c.shown);
+  const FetchError e = c.own.code == DetailCode::kNone ? FetchError(c.kind, c.detail) : FetchError(c.kind, c.own);
+  EXPECT_EQ(lines(failure_text(e)).back(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Each, DetailLineTest,
     ::testing::Values(
-        DetailCase{"silent_server", FetchFailure::kTimeLimit, "no data from the server for 20 s",
+        DetailCase{"silent_server", FetchFailure::kTimeLimit, {DetailCode::kNoDataFor, 20}, "",
                    "詳細：サーバーから 20 秒間データが届きませんでした。"},
-        DetailCase{"connect_time_limit", FetchFailure::kTimeLimit, "Connection timed out after 20001 milliseconds",
+        DetailCase{"connect_time_limit", FetchFailure::kTimeLimit, {},
+                   "Connection timed out after 20001 milliseconds",
                    "詳細：Connection timed out after 20001 milliseconds"},
-        DetailCase{"closed_before_answer", FetchFailure::kBrokenConnection, "the connection closed before any answer",
+        DetailCase{"closed_before_answer", FetchFailure::kBrokenConnection, {DetailCode::kClosedBeforeAnswer}, "",
                    "詳細：応答が届く前に接続が切れました。"},
-        DetailCase{"closed_in_headers", FetchFailure::kBrokenConnection,
-                   "connection closed inside the response headers", "詳細：応答のヘッダーの途中で接続が切れました。"},
-        DetailCase{"body_cap", FetchFailure::kTooLarge, "response body larger than 8 MB", "詳細：応答が 8 MB を超えました。"},
-        DetailCase{"nesting", FetchFailure::kTooDeep, "more than 1000 elements nested in one another",
+        DetailCase{"closed_in_headers", FetchFailure::kBrokenConnection, {DetailCode::kClosedInHeaders}, "",
+                   "詳細：応答のヘッダーの途中で接続が切れました。"},
+        DetailCase{"no_close_notify", FetchFailure::kBrokenConnection, {DetailCode::kNoCloseNotify}, "",
+                   "詳細：ページの途中で接続が切れました（サーバーの終了通知がありません）。"},
+        DetailCase{"body_cap", FetchFailure::kTooLarge, {DetailCode::kBodyLargerThan, 8}, "",
+                   "詳細：応答が 8 MB を超えました。"},
+        DetailCase{"nesting", FetchFailure::kTooDeep, {DetailCode::kNestedDeeperThan, 1000}, "",
                    "詳細：ページの要素が 1000 段を超えて入れ子になっています。"},
-        DetailCase{"nodes", FetchFailure::kTooLarge, "more than 4000000 nodes and attributes",
+        DetailCase{"nodes", FetchFailure::kTooLarge, {DetailCode::kMoreItemsThan, 4000000}, "",
                    "詳細：ページの要素と属性が 4000000 個を超えています。"},
-        DetailCase{"page_text", FetchFailure::kTooLarge, "more than 64 MB of text and attributes",
+        DetailCase{"page_text", FetchFailure::kTooLarge, {DetailCode::kMoreTextThan, 64}, "",
                    "詳細：ページの文字と属性が 64 MB を超えています。"},
-        DetailCase{"crowded_tag", FetchFailure::kTooLarge, "a tag with more than 1000 attributes",
+        DetailCase{"crowded_tag", FetchFailure::kTooLarge, {DetailCode::kCrowdedTag, 1000}, "",
                    "詳細：ページに属性が 1000 個を超えるタグがあります。"},
-        DetailCase{"not_a_number", FetchFailure::kTimeLimit, "no data from the server for many s",
+        DetailCase{"server_text_that_reads_like_ours", FetchFailure::kTimeLimit, {},
+                   "no data from the server for 20 s", "詳細：no data from the server for 20 s"},
+        DetailCase{"not_a_number", FetchFailure::kTimeLimit, {}, "no data from the server for many s",
                    "詳細：no data from the server for many s"},
-        DetailCase{"line_breaks", FetchFailure::kOther, "first\nsecond", "詳細：first second"},
-        DetailCase{"long_url", FetchFailure::kHttpClientError,
+        DetailCase{"line_breaks", FetchFailure::kOther, {}, "first\nsecond", "詳細：first second"},
+        DetailCase{"long_url", FetchFailure::kHttpClientError, {},
                    "HTTP 414 URI Too Long, URL: https://example.test/?slovo=" + std::string(46000, 'a'),
                    "詳細：HTTP 414 URI Too Long, URL: https://example.test/?slovo=" + std::string(300 - 56, 'a') + "…"}),
     czt_test::CaseName());

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,7 +115,6 @@ struct DroppedConnectionCase {
   const char* name;
   Reply first_reply;  // the first answer, after which the server ends the connection
 };
-void PrintTo(const DroppedConnectionCase& c, std::ostream* os) { *os << c.name; }
 
 class DroppedConnectionTest : public HttpRequestTest,
                               public ::testing::WithParamInterface<DroppedConnectionCase> {};
@@ -151,7 +149,6 @@ struct UnansweredCase {
   bool succeeds;
   size_t requests, connections;
 };
-void PrintTo(const UnansweredCase& c, std::ostream* os) { *os << c.name; }
 
 class UnansweredTest : public HttpRequestTest, public ::testing::WithParamInterface<UnansweredCase> {};
 
@@ -187,7 +184,6 @@ struct LeftoverCase {
   const char* name;
   Reply first_reply;
 };
-void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
 
 class LeftoverBytesTest : public HttpRequestTest, public ::testing::WithParamInterface<LeftoverCase> {};
 
@@ -225,7 +221,6 @@ struct ClosedBodyCase {
   Reply reply;
   bool whole;
 };
-void PrintTo(const ClosedBodyCase& c, std::ostream* os) { *os << c.name; }
 
 class ClosedBodyTest : public HttpRequestTest, public ::testing::WithParamInterface<ClosedBodyCase> {};
 
@@ -236,7 +231,7 @@ TEST_P(ClosedBodyTest, IsWholeOnlyAfterCloseNotify) {
   } else {
     FetchError e = failure_of("");
     EXPECT_EQ(e.kind(), FetchFailure::kBrokenConnection);
-    EXPECT_THAT(e.detail(), Not(""));
+    EXPECT_EQ(e.own_detail().code, reader::DetailCode::kNoCloseNotify);
   }
 }
 
@@ -325,11 +320,11 @@ TEST_F(HttpRequestTest, FailedTransferLeavesTheClientUsable) {
 
 // Which final statuses fail: exactly 400 to 599, as client or server errors.
 struct StatusCase {
+  const char* name;
   int status;
   const char* reason;
   std::optional<FetchFailure> failure;
 };
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << "Status" << c.status; }
 
 class StatusTest : public HttpRequestTest, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -354,14 +349,15 @@ TEST_P(StatusTest, FailsExactlyFor400To599NamingCodeReasonAndUrl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, StatusTest,
-    ::testing::Values(StatusCase{200, "OK", std::nullopt}, StatusCase{203, "Non-Authoritative", std::nullopt},
-                      StatusCase{399, "Odd", std::nullopt},
-                      StatusCase{400, "Bad Request", FetchFailure::kHttpClientError},
-                      StatusCase{404, "Not Found", FetchFailure::kHttpClientError},
-                      StatusCase{499, "Odd Client", FetchFailure::kHttpClientError},
-                      StatusCase{500, "Internal Server Error", FetchFailure::kHttpServerError},
-                      StatusCase{599, "Network Timeout", FetchFailure::kHttpServerError}),
-    [](const auto& info) { return "Status" + std::to_string(info.param.status); });
+    ::testing::Values(StatusCase{"Status200", 200, "OK", std::nullopt},
+                      StatusCase{"Status203", 203, "Non-Authoritative", std::nullopt},
+                      StatusCase{"Status399", 399, "Odd", std::nullopt},
+                      StatusCase{"Status400", 400, "Bad Request", FetchFailure::kHttpClientError},
+                      StatusCase{"Status404", 404, "Not Found", FetchFailure::kHttpClientError},
+                      StatusCase{"Status499", 499, "Odd Client", FetchFailure::kHttpClientError},
+                      StatusCase{"Status500", 500, "Internal Server Error", FetchFailure::kHttpServerError},
+                      StatusCase{"Status599", 599, "Network Timeout", FetchFailure::kHttpServerError}),
+    czt_test::CaseName());
 
 TEST_F(HttpRequestTest, StatusFailureWithoutReasonPhraseStillNamesCodeAndUrl) {
   server_.handle("/w", respond(404, ""));
@@ -425,7 +421,6 @@ struct StallCase {
   const char* name;
   Reply reply;
 };
-void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
 
 class StallTest : public HttpRequestTest, public ::testing::WithParamInterface<StallCase> {};
 
@@ -435,6 +430,8 @@ TEST_P(StallTest, FailsAfterDataLimit) {
   FetchError e = failure_of("");
   EXPECT_EQ(e.kind(), FetchFailure::kTimeLimit);
   EXPECT_EQ(e.detail(), "no data from the server for 1 s");
+  EXPECT_EQ(e.own_detail().code, reader::DetailCode::kNoDataFor);
+  EXPECT_EQ(e.own_detail().number, 1);
   double took = seconds_since(start);
   EXPECT_GT(took, 0.9);
   EXPECT_LT(took, 4.0);
@@ -465,7 +462,6 @@ struct TrickleCase {
   std::string headers;
   std::vector<std::string> pieces;
 };
-void PrintTo(const TrickleCase& c, std::ostream* os) { *os << c.name; }
 
 class TrickleTest : public HttpRequestTest, public ::testing::WithParamInterface<TrickleCase> {};
 
@@ -506,7 +502,6 @@ struct BreakCase {
   const char* name;
   Reply reply;
 };
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenConnectionTest : public HttpRequestTest, public ::testing::WithParamInterface<BreakCase> {};
 
@@ -535,7 +530,6 @@ struct CertCase {
   ServerCert cert;
   bool trust_test_ca;
 };
-void PrintTo(const CertCase& c, std::ostream* os) { *os << c.name; }
 
 class CertificateTest : public ::testing::TestWithParam<CertCase> {
  protected:
@@ -596,7 +590,6 @@ struct CapCase {
   bool compressed;
   bool fits;
 };
-void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
 
 class BodyCapTest : public HttpRequestTest, public ::testing::WithParamInterface<CapCase> {};
 
@@ -614,6 +607,7 @@ TEST_P(BodyCapTest, CapAppliesToDecodedBytes) {
     FetchError e = failure_of("");
     EXPECT_EQ(e.kind(), FetchFailure::kTooLarge);
     EXPECT_EQ(e.detail(), "response body larger than 8 MB");
+    EXPECT_EQ(e.own_detail().code, reader::DetailCode::kBodyLargerThan);
   }
 }
 
@@ -644,7 +638,6 @@ struct EncodingCase {
   const char* encoding;
   std::string (*encode)(std::string_view);
 };
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 
 class ContentEncodingTest : public HttpRequestTest, public ::testing::WithParamInterface<EncodingCase> {};
 

@@ -88,7 +88,11 @@ TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
   const PageDocument mixed = PageDocument::parse("<p id=t TITLE=first Title=second title=third>x</p>");
   ASSERT_TRUE(mixed.root().find_by_id("t").has_value());
   EXPECT_EQ(mixed.root().find_by_id("t")->attr("title"), "first");
-  EXPECT_EQ(mixed.nodes()[mixed.root().find_by_id("t")->index()].attribute_count, 2u);
+  const std::vector<Element::Attribute> attributes = mixed.root().find_by_id("t")->attributes();
+  ASSERT_EQ(attributes.size(), 2u);
+  EXPECT_EQ(attributes[0].name, "id");
+  EXPECT_EQ(attributes[1].name, "title");
+  EXPECT_EQ(attributes[1].value, "first");
 }
 
 TEST(PageDocumentParse, MalformedMarkupStillGivesATree) {
@@ -158,7 +162,7 @@ TEST(PageDocumentLimits, NestingUpToTheBoundIsRead) {
   ASSERT_TRUE(bottom.has_value());
   EXPECT_EQ(bottom->text(" "), "deep");
   size_t depth = 0;
-  for (uint32_t i = bottom->index(); i != 0; i = page.nodes()[i].parent) ++depth;
+  for (std::optional<Element> e = bottom; e->parent(); e = e->parent()) ++depth;
   EXPECT_EQ(depth, kMaxOpenElements);
   EXPECT_FALSE(bottom->ancestor_with_id("nowhere").has_value());
 
@@ -175,6 +179,7 @@ struct LimitCase {
   const char* name;
   std::string (*html)();
   PageLimit limit;
+  DetailCode detail;  // which bound the detail names
 };
 
 class PageLimitTest : public ::testing::TestWithParam<LimitCase> {};
@@ -189,6 +194,7 @@ TEST_P(PageLimitTest, ParseStopsPromptly) {
     ADD_FAILURE() << "the page was read";
   } catch (const PageLimitError& e) {
     EXPECT_EQ(e.limit(), GetParam().limit) << e.what();
+    EXPECT_EQ(e.detail().code, GetParam().detail) << e.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5 * czt_test::kSanitizerSlowdown));
 }
@@ -197,32 +203,32 @@ INSTANTIATE_TEST_SUITE_P(
     Each, PageLimitTest,
     ::testing::Values(
         LimitCase{"one_past_the_depth", [] { return repeat("<div>", kMaxOpenElements - 1) + "<span>x</span>"; },
-                  PageLimit::kTooDeep},
+                  PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
         LimitCase{"divs_around_a_table_100000_deep",
                   [] {
                     return repeat("<div>", 100000) + "<table><tr><td>1. pád</td></tr></table>" +
                            repeat("</div>", 100000);
                   },
-                  PageLimit::kTooDeep},
-        LimitCase{"unclosed_divs_100000_deep", [] { return repeat("<div>", 100000) + "end"; }, PageLimit::kTooDeep},
+                  PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
+        LimitCase{"unclosed_divs_100000_deep", [] { return repeat("<div>", 100000) + "end"; }, PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
         LimitCase{"bold_then_stray_end_tags", [] { return repeat("<b>", 80000) + repeat("</i>", 80000); },
-                  PageLimit::kTooDeep},
+                  PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
         LimitCase{"tiny_elements_past_the_item_bound", [] { return repeat("<p>x", kMaxDocumentItems / 2 + 1); },
-                  PageLimit::kTooLarge},
+                  PageLimit::kTooLarge, DetailCode::kMoreItemsThan},
         LimitCase{"attributes_past_the_item_bound",
-                  [] { return repeat("<i a b c d e f g h i></i>", kMaxDocumentItems / 10 + 1); }, PageLimit::kTooLarge},
+                  [] { return repeat("<i a b c d e f g h i></i>", kMaxDocumentItems / 10 + 1); }, PageLimit::kTooLarge, DetailCode::kMoreItemsThan},
         LimitCase{"text_past_the_byte_bound",
-                  [] { return "<p>" + std::string(kMaxDocumentTextBytes + 1, 'x') + "</p>"; }, PageLimit::kTooLarge},
+                  [] { return "<p>" + std::string(kMaxDocumentTextBytes + 1, 'x') + "</p>"; }, PageLimit::kTooLarge, DetailCode::kMoreTextThan},
         LimitCase{"attribute_values_past_the_byte_bound",
                   [] { return "<p a=\"" + std::string(kMaxDocumentTextBytes + 1, 'x') + "\">x</p>"; },
-                  PageLimit::kTooLarge},
+                  PageLimit::kTooLarge, DetailCode::kMoreTextThan},
         LimitCase{"one_tag_with_80000_attributes",
                   [] {
                     std::string tag = "<p";
                     for (int i = 0; i < 80000; ++i) tag += " a" + std::to_string(i);
                     return tag + ">x</p>";
                   },
-                  PageLimit::kTooLarge}),
+                  PageLimit::kTooLarge, DetailCode::kCrowdedTag}),
     czt_test::CaseName());
 
 struct CrowdedCase {

@@ -65,6 +65,30 @@ TEST_F(InterpTest, IllFormedUtf8ArrivesAsReplacementCharacters) {
   }
 }
 
+// The other way: a Tcl string may hold bytes that are no UTF-8 (Tk hands another
+// program's UTF8_STRING selection over as it came). Each ill-formed sequence reaches
+// the program as U+FFFD; Tcl's own forms of NUL and of a character outside the BMP
+// stay those characters.
+TEST_F(InterpTest, BytesInATclStringThatAreNotUtf8ArriveAsReplacementCharacters) {
+  struct Case {
+    const char* tcl_bytes;  // in hexadecimal
+    std::string arrived;
+  };
+  const Case cases[] = {
+      {"7a65ff6e61", "ze\uFFFDna"},
+      {"c5", "\uFFFD"},                             // a sequence cut short
+      {"c0af21", "\uFFFD\uFFFD!"},                  // an overlong form
+      {"c080", std::string("\0", 1)},               // Tcl's NUL
+      {"eda0bdedb880ff", "😀\uFFFD"},                // Tcl's form of U+1F600
+      {"c5a5c3ad", "ťí"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tcl_bytes);
+    const std::string bytes = interp->call({"binary", "decode", "hex", c.tcl_bytes});
+    EXPECT_EQ(interp->call({"encoding", "convertfrom", "identity", bytes}), c.arrived);
+  }
+}
+
 TEST_F(InterpTest, CallFailureThrowsWithMessage) {
   try {
     interp->call({"no_such_command_xyz"});
