@@ -22,6 +22,15 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "smoke-test: FAILED: $*" >&2; exit 1; }
 step() { echo "smoke-test: $*"; }
+# Prints the id of the first window titled $1, trying $2 times half a second apart;
+# fails when none comes.
+wait_for_window() {
+  for _ in $(seq "$2"); do
+    id="$(xdotool search --name "$1" 2>/dev/null | head -n 1)" && [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
 
 DIR="$T/Jiří チェコ語"
 mkdir -p "$DIR"
@@ -82,12 +91,7 @@ for _ in $(seq 50); do [ -s "$T/port" ] && break; sleep 0.1; done
 step "starting the window from $DIR"
 https_proxy="http://127.0.0.1:$(cat "$T/port")" wine "$APP" >"$T/program.log" 2>&1 &
 PIDS="$PIDS $!"
-win=""
-for _ in $(seq 120); do
-  win="$(xdotool search --name 'チェコ語変化表' 2>/dev/null | head -n 1)" && [ -n "$win" ] && break
-  sleep 0.5
-done
-[ -n "$win" ] || fail "no window"
+win="$(wait_for_window 'チェコ語変化表' 120)" || fail "no window"
 sleep 2
 # No window manager: focus the window and click into the word field (top left).
 xdotool windowfocus "$win" 2>/dev/null || true
@@ -121,12 +125,7 @@ fi
 
 step "an empty word: the warning box"
 xdotool key --delay 100 BackSpace BackSpace BackSpace BackSpace Return
-box=""
-for _ in $(seq 20); do
-  box="$(xdotool search --name '入力エラー' 2>/dev/null | head -n 1)" && [ -n "$box" ] && break
-  sleep 0.5
-done
-[ -n "$box" ] || fail "no warning box for the empty word"
+wait_for_window '入力エラー' 20 >/dev/null || fail "no warning box for the empty word"
 sleep 1
 [ -z "$SHOT" ] || import -window root "${SHOT%.png}-dialog.png"
 xdotool key Return
