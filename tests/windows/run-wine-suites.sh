@@ -17,28 +17,10 @@ mkdir -p "$B"
 [ -f "$B/test-certs/ca.pem" ] || sh tests/support/make-test-certs.sh "$B/test-certs" >/dev/null
 nice -n 10 cmake --build "$B" -j "${CZT_JOBS:-2}"
 
-T="$(mktemp -d /tmp/czt-wine-suites.XXXXXX)"
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill "$p" 2>/dev/null || true; done
-  WINEPREFIX="$B/wine" wineserver -k 2>/dev/null || true
-  rm -rf "$T"
-}
-trap cleanup EXIT
-
-mkdir -p "$T/locale"
-localedef -i cs_CZ -f UTF-8 "$T/locale/cs_CZ.UTF-8" 2>/dev/null || [ -d "$T/locale/cs_CZ.UTF-8" ]
-export LOCPATH="$T/locale" LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
-export WINEPREFIX="$B/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. tests/windows/wine-session.sh
+wine_session czt-wine-suites "$B/wine"
 export WINEPATH="Z:$PREFIX/bin;Z:/usr/lib/gcc/$HOST/12-posix;Z:/usr/$HOST/lib"
 export ICU_DATA="Z:$ICU_DIR"
-unset https_proxy HTTPS_PROXY all_proxy ALL_PROXY http_proxy no_proxy NO_PROXY
-
-n=110
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS="$PIDS $!"
-export DISPLAY=":$n"
 wineboot -i >/dev/null 2>&1 || true
 # A display at 150 %, as Windows' settings set it.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1

@@ -12,14 +12,8 @@ ZIP="$(realpath "$1")"
 SHOT="${2:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 FIXTURES="$(cd "$HERE/../data" && pwd)"
-T="$(mktemp -d /tmp/czt-smoke.XXXXXX)"
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill "$p" 2>/dev/null || true; done
-  WINEPREFIX="$T/wine" wineserver -k 2>/dev/null || true
-  rm -rf "$T"
-}
-trap cleanup EXIT
+. "$HERE/wine-session.sh"
+wine_session czt-smoke
 fail() { echo "smoke-test: FAILED: $*" >&2; exit 1; }
 step() { echo "smoke-test: $*"; }
 # Prints the id of the first window titled $1, trying $2 times half a second apart;
@@ -38,25 +32,9 @@ unzip -q "$ZIP" -d "$DIR"
 APP="$(find "$DIR" -name czech-tables.exe | head -n 1)"
 [ -n "$APP" ] || fail "no czech-tables.exe in the zip"
 
-# Czech letters typed through the X server reach a Windows program whole only when
-# Wine runs in a Czech UTF-8 locale.
-mkdir -p "$T/locale"
-localedef -i cs_CZ -f UTF-8 "$T/locale/cs_CZ.UTF-8" 2>/dev/null || [ -d "$T/locale/cs_CZ.UTF-8" ] || fail "localedef"
-export LOCPATH="$T/locale" LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
-export WINEPREFIX="$T/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset https_proxy HTTPS_PROXY all_proxy ALL_PROXY http_proxy no_proxy NO_PROXY
-
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-PIDS="$PIDS $!"
-export DISPLAY=":$n"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
 # The Czech keyboard on the X server before Wine starts: Wine reads the keymap
 # once, so a letter that xdotool puts on a spare key while typing never reaches the
-# window; on the Czech layout xdotool types ž with the key that has it. (The server
-# runs with -noreset: without it, it resets the keymap when setxkbmap, its only
-# client, leaves.)
+# window; on the Czech layout xdotool types ž with the key that has it.
 setxkbmap -layout cz || fail "setxkbmap"
 
 step "preparing Wine"
