@@ -112,7 +112,7 @@ struct Transfer {
   bool resend_connecting = false; // its resend is connecting (maybe through several addresses)
   bool resend_refused = false;
 
-  bool answer_started() const { return status_line_seen || kept->tls.data_records != records_at_request; }
+  bool answer_started() const { return status_line_seen || answer_may_have_begun(kept->tls, records_at_request); }
   void saw_data(Clock::time_point now) {
     last_data = now;
     kept->last_used = now;
