@@ -68,6 +68,7 @@ done
 mkdir -p "$STAGE/lib/tcl8/8.5"
 cp -r "$PREFIX/lib/tcl8.6" "$PREFIX/lib/tk8.6" "$PREFIX/lib/reg1.3" "$STAGE/lib/"
 cp "$PREFIX"/lib/tcl8/8.5/msgcat-*.tm "$STAGE/lib/tcl8/8.5/"
+$HOST-strip "$STAGE/lib/reg1.3/"*.dll
 rm -rf "$STAGE/lib/tcl8.6/tzdata" "$STAGE/lib/tcl8.6/msgs" "$STAGE/lib/tk8.6/demos" "$STAGE/lib/tk8.6/images"
 find "$STAGE/lib" -name '*.a' -delete
 
