@@ -26,9 +26,11 @@ extern const std::array<std::string_view, 16> kGrammarTokens;
 std::string extract_base_form(const PageDocument& page);
 
 // A noun's gender as the page writes it ("m. neživ.", "ž.", "ž., pomn."): the text
-// after the label "rod:" in the first p.polozky, up to the next label of the item
-// (cut at the last comma or semicolon before it, else before the label's word) or
-// its end, trimmed of white space and of trailing commas and semicolons; "" if none.
+// after the label "rod:" in the first p.polozky that holds the label, wherever that
+// item stands among the page's items (the site gives each labelled item a paragraph
+// of its own), up to the next label of the item (cut at the last comma or semicolon
+// before it, else before the label's word) or its end, trimmed of white space and of
+// trailing commas and semicolons; "" if none.
 std::string extract_gender(const PageDocument& page);
 
 // Rows of every tr inside the table (nested tables included), cells td/th with
