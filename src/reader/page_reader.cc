@@ -8,17 +8,11 @@
 #include <bitset>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 
 #include "text/white_space.h"
 
 namespace reader {
-
-const std::array<std::string_view, 16> kGrammarTokens = {
-    "1. pád",         "2. pád",       "3. pád",   "4. pád",
-    "5. pád",         "6. pád",       "7. pád",   "jednotné číslo",
-    "množné číslo",   "1. osoba",     "2. osoba", "3. osoba",
-    "rozkazovací způsob", "příčestí", "přechodník", "verbální",
-};
 
 namespace {
 
@@ -30,7 +24,7 @@ namespace {
 constexpr size_t kMaxRowsBytes = size_t{64} << 20;
 constexpr size_t kCellOverheadBytes = 32;
 
-using TokenSet = std::bitset<std::tuple_size_v<decltype(kGrammarTokens)>>;
+using TokenSet = std::bitset<std::tuple_size_v<std::remove_cvref_t<decltype(kGrammarTokens)>>>;
 
 // The label, any white space, then the longest run of characters that are
 // neither white space nor decimal digits. Unicode classes; case by Unicode rules.

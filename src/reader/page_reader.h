@@ -13,13 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "grammar/grammar_terms.h"
 #include "reader/page_document.h"
 #include "reader/table_rows.h"
 
 namespace reader {
 
-// The 16 Czech grammar terms that mark declension and conjugation tables.
-extern const std::array<std::string_view, 16> kGrammarTokens;
+// The words that mark declension and conjugation tables: the marks of the grammar
+// vocabulary (grammar_terms.h).
+inline constexpr const auto& kGrammarTokens = grammar::kMarks;
 
 // The base form with hyphenation: the run after the label "dělení:" in the first
 // p.polozky; "" if none.
