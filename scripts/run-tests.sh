@@ -17,20 +17,24 @@ cleanup() {
   for p in $PIDS; do kill "$p" 2>/dev/null || true; done
   rm -rf "$T"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap "exit 130" INT TERM
 
 # Starts an X server on a free display (the server picks it: no race between
-# two servers) and prints the display's name.
+# two servers) and sets DISPLAY_NAME to the display's name. It runs in this shell,
+# not in a command substitution, so that its process id reaches the clean-up.
 start_display() {
   fifo="$T/display-$1"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   PIDS="$PIDS $!"
   read -r n <"$fifo"
-  echo ":$n"
+  DISPLAY_NAME=":$n"
 }
-first="$(start_display a)"
-second="$(start_display b)"
+start_display a
+first="$DISPLAY_NAME"
+start_display b
+second="$DISPLAY_NAME"
 
 status=0
 DISPLAY="$first" ctest --test-dir "$B" --output-on-failure -j 2 -LE window || status=1
