@@ -10,7 +10,6 @@
 namespace view {
 namespace {
 
-
 int event_int(const std::vector<std::string>& args, size_t i) {
   return i < args.size() ? std::stoi(args[i]) : 0;
 }
