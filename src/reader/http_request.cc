@@ -77,6 +77,7 @@ std::string cut(std::string s, size_t max_chars) {
 struct KeptConnection {
   curl_socket_t socket = CURL_SOCKET_BAD;  // the idle connection's socket, if any
   Clock::time_point last_used;             // when it last carried a request or an answer
+  bool http2 = false;                      // it speaks HTTP/2
   TlsCounters tls;                         // records that arrived, on every connection
 };
 
@@ -110,6 +111,7 @@ struct Transfer {
   bool status_line_seen = false;  // the latest request's answer has a status line
   std::uint64_t records_at_request = 0;
   bool may_resend = false;        // the latest request may go out once more
+  bool http2_connection = false;  // the latest request went out on an HTTP/2 connection
   bool resend_connecting = false; // its resend is connecting (maybe through several addresses)
   bool resend_refused = false;
 
@@ -143,6 +145,7 @@ int on_connected(void* user, char*, char*, int, int) noexcept {
   auto* t = static_cast<Transfer*>(user);
   const Clock::time_point now = Clock::now();
   t->may_resend = !t->new_socket && now - t->kept->last_used >= kResendAfterIdle;
+  t->http2_connection = !t->new_socket && t->kept->http2;
   t->new_socket = false;
   t->resend_connecting = false;
   ++t->requests_sent;
@@ -394,6 +397,7 @@ struct HttpClient::Handle {
     if (curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK && version != 0) {
       protocol = version == CURL_HTTP_VERSION_2_0 ? SiteProtocol::kHttp2 : SiteProtocol::kHttp1;
     }
+    kept.http2 = version == CURL_HTTP_VERSION_2_0;
   }
 
   // The warming connection has done its TLS handshake and agreed on HTTP/2.
@@ -567,13 +571,15 @@ HttpResponse HttpClient::get(const std::string& url) {
   // like the first: the kept connection's state before it goes out, the resend rule,
   // HTTPS only.
   std::string current = url;
+  bool resend = false;  // the latest request goes out once more, on a new connection
   for (long redirects = 0;; ++redirects) {
     begin_transfer(hd.lookup, options_);
     // libcurl checks a kept connection by peeking one byte, which finds a TLS
     // close_notify and takes the connection for alive, and does not mind bytes that
     // the last answer left behind, which would become this answer. Such a connection
     // is left for a new one.
-    const bool kept_unusable = !beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection();
+    const bool kept_unusable =
+        resend || (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection());
     if (curl_easy_setopt(h, CURLOPT_URL, current.c_str()) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, kept_unusable ? 1L : 0L) != CURLE_OK ||
@@ -594,8 +600,19 @@ HttpResponse HttpClient::get(const std::string& url) {
     if (rc != CURLE_OK) {
       long os_errno = 0;
       curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &os_errno);
+      // libcurl sends a request again itself when an HTTP/1.1 connection dies before
+      // the answer (on_socket decides), not when an HTTP/2 connection does: the same
+      // rule here. Frames for other streams or the connection (a GOAWAY on its way)
+      // are no answer to this request.
+      if (!resend && t.http2_connection && t.may_resend && !t.status_line_seen && t.bytes_seen == 0 &&
+          !t.resend_refused && kind_of(rc, os_errno, t) == FetchFailure::kBrokenConnection) {
+        resend = true;
+        --redirects;
+        continue;
+      }
       throw transfer_failure(rc, os_errno, t, hd.lookup.errbuf, options_, std::move(effective_url));
     }
+    resend = false;
     // libcurl accepts a connection that closes inside the header block.
     if (!t.headers_complete) {
       throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kClosedInHeaders},

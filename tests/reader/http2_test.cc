@@ -1,9 +1,11 @@
 // The HTTPS client against nginx, a real HTTP/2 server, offering h2 or only
 // http/1.1: every request rule holds under both protocols. Faults nginx cannot make
-// itself come from a scripted upstream (the loopback server) that nginx passes on.
+// itself come from a scripted upstream (the loopback server) that nginx passes on,
+// or from the loopback server speaking HTTP/2 frames of its own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -247,6 +249,147 @@ TEST_P(Http2Test, KnownHttp2LookupWaitsForTheWarmingConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Http2Test, ::testing::ValuesIn(kModes), czt_test::CaseName());
+
+// ---- Faults under HTTP/2 from the scripted loopback server ----
+
+class ScriptedHttp2Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unset_proxy_environment();
+    server_.speak_http2();
+    options_.ca_file = test_ca_file();
+    options_.connect_timeout_s = 5;
+    options_.data_timeout_s = 1;
+  }
+  HttpClient& client() {
+    if (!client_) client_ = std::make_unique<HttpClient>(options_);
+    return *client_;
+  }
+  FetchError failure_of() {
+    try {
+      client().get(server_.base_url());
+    } catch (const FetchError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "request unexpectedly succeeded";
+    return FetchError(FetchFailure::kOther, "no failure");
+  }
+
+  TlsServer server_;
+  RequestOptions options_;
+  std::unique_ptr<HttpClient> client_;
+};
+
+const HeaderList kHtml = {{"Content-Type", "text/html; charset=utf-8"}};
+
+Reply h2_page(std::uint32_t stream, std::string_view body) {
+  return Reply().send(h2_headers(stream, 200, kHtml, false) + h2_data(stream, body, true));
+}
+
+TEST_F(ScriptedHttp2Test, WholeStreamIsReadOverHttp2) {
+  server_.set_default([](const ReceivedRequest& r) { return h2_page(r.stream, "<p>h2</p>"); });
+  EXPECT_EQ(client().get(server_.base_url()).body, "<p>h2</p>");
+  EXPECT_EQ(client().site_protocol(), SiteProtocol::kHttp2);
+}
+
+// A stream that does not end as HTTP/2 ends streams is a broken connection, never a
+// page; a stream the server leaves silent runs into the data limit.
+struct StreamFaultCase {
+  const char* name;
+  Reply (*reply)(std::uint32_t stream);
+  FetchFailure kind;
+};
+
+class StreamFaultTest : public ScriptedHttp2Test, public ::testing::WithParamInterface<StreamFaultCase> {};
+
+TEST_P(StreamFaultTest, FailsAsItShould) {
+  server_.set_default([](const ReceivedRequest& r) { return GetParam().reply(r.stream); });
+  const auto start = std::chrono::steady_clock::now();
+  const FetchError e = failure_of();
+  EXPECT_EQ(e.kind(), GetParam().kind) << e.what();
+  EXPECT_LT(seconds_since(start), 5.0);
+}
+
+std::string part(std::uint32_t s) { return h2_headers(s, 200, kHtml, false) + h2_data(s, "<p>part", false); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StreamFaultTest,
+    ::testing::Values(
+        StreamFaultCase{"ClosedBeforeEndOfStream", [](std::uint32_t s) { return Reply().send(part(s)).close(); },
+                        FetchFailure::kBrokenConnection},
+        StreamFaultCase{"CutWithoutCloseNotify",
+                        [](std::uint32_t s) { return Reply().send(part(s)).close_without_notify(); },
+                        FetchFailure::kBrokenConnection},
+        StreamFaultCase{"StreamReset",
+                        [](std::uint32_t s) { return Reply().send(part(s) + h2_rst_stream(s, 2)); },
+                        FetchFailure::kBrokenConnection},
+        StreamFaultCase{"GoneAwayMidStream",
+                        [](std::uint32_t s) { return Reply().send(part(s) + h2_goaway(s, 2)).close(); },
+                        FetchFailure::kBrokenConnection},
+        StreamFaultCase{"ClosedBeforeHeaders", [](std::uint32_t) { return Reply().close(); },
+                        FetchFailure::kBrokenConnection},
+        StreamFaultCase{"SilentBeforeHeaders",
+                        [](std::uint32_t) { return Reply().sleep(milliseconds(20000)); }, FetchFailure::kTimeLimit},
+        StreamFaultCase{"SilentMidStream",
+                        [](std::uint32_t s) { return Reply().send(part(s)).sleep(milliseconds(20000)); },
+                        FetchFailure::kTimeLimit},
+        StreamFaultCase{"SixInterimAnswers",
+                        [](std::uint32_t s) {
+                          std::string interim;
+                          for (int i = 0; i < 6; ++i) interim += h2_headers(s, 100, {}, false);
+                          return Reply().send(interim + h2_headers(s, 200, kHtml, false) + h2_data(s, "x", true));
+                        },
+                        FetchFailure::kNotHttp},
+        StreamFaultCase{"DecodedBodyOverTheCap",
+                        [](std::uint32_t s) {
+                          static const std::string z = gzip(std::string(kMaxBodyBytes + 1, 'x'));
+                          return Reply().send(h2_headers(s, 200, {{"Content-Encoding", "gzip"}}, false) +
+                                              h2_data(s, z, true));
+                        },
+                        FetchFailure::kTooLarge}),
+    czt_test::CaseName());
+
+TEST_F(ScriptedHttp2Test, FiveInterimAnswersAreReadPast) {
+  server_.set_default([](const ReceivedRequest& r) {
+    std::string interim;
+    for (int i = 0; i < 5; ++i) interim += h2_headers(r.stream, 100, {}, false);
+    return Reply().send(interim).send(h2_headers(r.stream, 200, kHtml, false) + h2_data(r.stream, "page", true));
+  });
+  EXPECT_EQ(client().get(server_.base_url()).body, "page");
+}
+
+// The one resend under HTTP/2: a request on a connection idle for two seconds that
+// the server closes unanswered goes out once more on a new connection; one on a
+// connection used just now fails.
+struct Http2ResendCase {
+  const char* name;
+  int idle_ms;
+  bool succeeds;
+  std::size_t requests, connections;
+};
+
+class Http2ResendTest : public ScriptedHttp2Test, public ::testing::WithParamInterface<Http2ResendCase> {};
+
+TEST_P(Http2ResendTest, SentAgainOnlyAfterIdleness) {
+  auto count = std::make_shared<std::atomic<int>>(0);
+  server_.set_default([count](const ReceivedRequest& r) {
+    return ++*count == 2 ? Reply().close() : h2_page(r.stream, "page");
+  });
+  EXPECT_EQ(client().get(server_.base_url()).body, "page");
+  std::this_thread::sleep_for(milliseconds(GetParam().idle_ms));
+  if (GetParam().succeeds) {
+    EXPECT_EQ(client().get(server_.base_url()).body, "page");
+  } else {
+    EXPECT_EQ(failure_of().kind(), FetchFailure::kBrokenConnection);
+  }
+  EXPECT_EQ(server_.request_count(), GetParam().requests);
+  EXPECT_EQ(server_.connection_count(), GetParam().connections);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resends, Http2ResendTest,
+                         ::testing::Values(Http2ResendCase{"UsedJustNowFails", 0, false, 2, 1},
+                                           Http2ResendCase{"IdleTwoSecondsSentAgain", 2200, true, 3, 2}),
+                         czt_test::CaseName());
 
 }  // namespace
 }  // namespace reader
