@@ -48,7 +48,7 @@ class WarmUpFaultTest : public ::testing::Test {
     server_.set_default(html_page("page"));
     options_.ca_file = test_ca_file();
     options_.connect_timeout_s = 5;
-    options_.data_timeout_s = 5;
+    options_.data_timeout_s = 10;  // longer than the warm-up's own limit
   }
   HttpClient& client() {
     if (!client_) client_ = std::make_unique<HttpClient>(options_);
@@ -89,8 +89,8 @@ TEST_P(WarmUpEndTest, EndsWithinItsOwnLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, WarmUpEndTest,
-                         ::testing::Values(EndCase{"HeadIgnored", &ignored_head, 2.8, 5.5},
-                                           EndCase{"HeadTrickles", &trickling_head, 2.8, 5.5},
+                         ::testing::Values(EndCase{"HeadIgnored", &ignored_head, 2.8, 4.5},
+                                           EndCase{"HeadTrickles", &trickling_head, 2.8, 4.5},
                                            EndCase{"InterimFlood", &interim_flood, 0.0, 1.5}),
                          czt_test::CaseName());
 
