@@ -104,6 +104,7 @@ class Http2Test : public ::testing::TestWithParam<Mode> {
   TlsServer upstream_;
   std::unique_ptr<NginxSite> site_;
   RequestOptions options_;
+  PollLoop loop_;  // outlives the client, whose running warm-up stops watching when it goes
   std::unique_ptr<HttpClient> client_;
 };
 
@@ -212,7 +213,7 @@ TEST_P(Http2Test, UpstreamFaultsFailAsTheyShould) {
 // it waits for the HEAD's answer, on the same connection too.
 TEST_P(Http2Test, LookupDuringAWarmUpTakesItsConnection) {
   start({}, milliseconds(2000));
-  PollLoop loop;
+  PollLoop& loop = loop_;
   client().warm_up(site_->base_url(), loop);
   loop.run_for(milliseconds(500));  // connected, handshake done, HEAD sent
   ASSERT_TRUE(client().warming_up());
@@ -238,8 +239,7 @@ TEST_P(Http2Test, KnownHttp2LookupWaitsForTheWarmingConnection) {
   start({}, milliseconds(2000), std::chrono::seconds(1));
   EXPECT_EQ(client().get(url("?slovo=a")).body, "<p>page a</p>");
   std::this_thread::sleep_for(milliseconds(1800));  // nginx closes the idle connection
-  PollLoop loop;
-  client().warm_up(site_->base_url(), loop);
+  client().warm_up(site_->base_url(), loop_);
   ASSERT_TRUE(client().warming_up());
   const auto start_time = std::chrono::steady_clock::now();
   EXPECT_EQ(client().get(url("?slovo=a")).body, "<p>page a</p>");

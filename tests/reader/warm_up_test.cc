@@ -61,8 +61,8 @@ class WarmUpFaultTest : public ::testing::Test {
 
   TlsServer server_;
   RequestOptions options_;
+  PollLoop loop_;  // outlives the client, whose running warm-up stops watching when it goes
   std::unique_ptr<HttpClient> client_;
-  PollLoop loop_;
 };
 
 // A warm-up whose HEAD is never answered in time ends by itself: a total limit (3 s
