@@ -156,12 +156,14 @@ void MainWindow::clear_shown_table() {
 void MainWindow::copy_table() {
   if (shown_model_.empty()) return;
   const std::string tsv = view::table_as_tsv(shown_model_);
+  watch_.ignore_own_copy(tsv);
   selection_.copy_to_clipboard(tsv, "表（" + std::to_string(view::line_count(tsv)) + "行）");
 }
 
 void MainWindow::copy_flashcards() {
   const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_);
   if (lines.empty()) return;
+  watch_.ignore_own_copy(lines);
   selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
 }
 
