@@ -68,10 +68,13 @@ class Paragraph {
   }
 
   // The break before a piece is no break if the piece starts with a closing mark
-  // or the one before ends with an opening mark: the two stay together.
+  // or the one before ends with an opening mark: the two stay together. Inside a
+  // URL only the URL's own rule holds ("?" and "%" are no closing marks there).
   void push(std::u32string& gap, std::u32string_view text, int url) {
     if (text.empty()) return;
-    if (!units_.empty() && (is_closing_mark(text.front()) || is_opening_mark(units_.back().text.back()))) {
+    const bool same_url = url >= 0 && !units_.empty() && units_.back().url == url;
+    if (!units_.empty() && !same_url &&
+        (is_closing_mark(text.front()) || is_opening_mark(units_.back().text.back()))) {
       Unit& last = units_.back();
       last.text += gap;
       last.text += text;
@@ -153,12 +156,13 @@ class LineFiller {
       emit();
       line_ = unit.text;
     }
-    cut_while_too_wide();
+    cut_while_too_wide(unit.url >= 0);
   }
 
   // A piece wider than a line by itself is cut where the width runs out, moved back
-  // so that no line starts with a closing mark or ends with an opening one.
-  void cut_while_too_wide() {
+  // so that no line starts with a closing mark or ends with an opening one; a URL's
+  // piece is cut before a "%" where it can, so that no encoded character is split.
+  void cut_while_too_wide(bool url) {
     while (line_.size() > 1 && !fits(line_)) {
       size_t fitting = 1;  // the longest start that fits, one character at least
       size_t lo = 2, hi = line_.size() - 1;
@@ -174,6 +178,11 @@ class LineFiller {
       size_t cut = fitting;
       while (cut > 1 && (is_closing_mark(line_[cut]) || is_opening_mark(line_[cut - 1]))) --cut;
       if (is_closing_mark(line_[cut]) || is_opening_mark(line_[cut - 1])) cut = fitting;
+      if (url) {
+        size_t before_percent = cut;
+        while (before_percent > 1 && before_percent > cut / 2 && line_[before_percent] != U'%') --before_percent;
+        if (line_[before_percent] == U'%') cut = before_percent;
+      }
       lines_.push_back(line_.substr(0, cut));
       line_.erase(0, cut);
     }

@@ -77,15 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A piece wider than any line is cut where the width runs out.
         BreakCase{"url_part_wider_than_a_line", "https://a.cz/?slovo=" + std::string(40, 'a'), 20,
                   "https://a.cz/?slovo=\n" + std::string(20, 'a') + "\n" + std::string(20, 'a')},
+        BreakCase{"encoded_characters_stay_whole", "https://a.cz/?slovo=%C5%BE%C5%BE%C5%BE", 16,
+                  "https://a.cz/?\nslovo=\n%C5%BE%C5%BE%C5\n%BE"},
         BreakCase{"cut_word_moved_back_before_a_closing_mark", "abcdefghij,", 10, "abcdefghi\nj,"},
         BreakCase{"character_wider_than_the_line_stands_alone", "あい", 1, "あ\nい"},
         BreakCase{"empty", "", 10, ""}),
     czt_test::CaseName());
 
 // The failure texts the dialogs show, at every width a box may have: every line
-// fits, none starts with a closing mark or ends with an opening one, nothing but
-// line breaks (and spaces at them) is added or lost, and the URL is broken only
-// after its separators.
+// fits, none starts with a closing mark (but within the URL) or ends with an
+// opening one, nothing but line breaks (and spaces at them) is added or lost, and
+// the URL is broken only after its separators.
 TEST(BreakDialogLinesTest, FailureTextsKeepEveryRuleAtEveryWidth) {
   const std::string url = "https://prirucka.ujc.cas.cz/?slovo=%C5%BEena&sekce=1";
   const std::vector<std::string> texts = {
@@ -110,7 +112,10 @@ TEST(BreakDialogLinesTest, FailureTextsKeepEveryRuleAtEveryWidth) {
         EXPECT_LE(units(line), width) << line;
         if (line.empty()) continue;
         const std::u32string chars = text::to_utf32(line);
-        EXPECT_FALSE(is_closing_mark(chars.front())) << line;
+        // Inside the URL only its own rule holds: a line may start with "%" there.
+        if (url.find(line) == std::string::npos) {
+          EXPECT_FALSE(is_closing_mark(chars.front())) << line;
+        }
         EXPECT_FALSE(is_opening_mark(chars.back())) << line;
         EXPECT_NE(line.front(), ' ') << line;
         EXPECT_NE(line.back(), ' ') << line;
