@@ -22,14 +22,17 @@ const char kPage[] = "<table><tr><th>pád</th><th>jednotné číslo</th><th>mno�
 class WarmUpWindowTest : public WindowTest {
  protected:
   void SetUp() override {
+    // The pointer away from the window before this test builds any: a window that
+    // appears under the pointer has had its sign already, and the first window's
+    // warm-up would reach this test's server (where an earlier test left the
+    // pointer, a taller window would stand under it).
+    tk::Interp& interp = shared_interp();
+    const int right = std::stoi(interp.call({"winfo", "screenwidth", "."})) - 1;
+    const int bottom = std::stoi(interp.call({"winfo", "screenheight", "."})) - 1;
+    interp.call({"event", "generate", ".", "<Motion>", "-warp", 1, "-x", right, "-y", bottom});
+    pump_until(interp, Clock::now() + milliseconds(100));
     WindowTest::SetUp();
     serve(kPage);
-    // The pointer away from the window, and a window (with its client) built after
-    // that: a window that appears under the pointer has had its sign already.
-    const int right = std::stoi(tk->call({"winfo", "screenwidth", "."})) - 1;
-    const int bottom = std::stoi(tk->call({"winfo", "screenheight", "."})) - 1;
-    tk->call({"event", "generate", ".", "<Motion>", "-warp", 1, "-x", right, "-y", bottom});
-    pump(100);
     rebuild_window(server->base_url());
     // As a learner's window is before the next word: the focus in the word field, no
     // connection kept. The focus moves in unseen (its own sign is a case below): a
