@@ -31,8 +31,8 @@ std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
 bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
   if (filter.empty()) return true;
   const std::string f = folded(filter);
-  for (const std::string* field : {&line.word, &line.base_form, &line.meaning})
-    if (folded(*field).find(f) != std::string::npos) return true;
+  for (const std::string& field : {line.word, notebook::unhyphenated(line.base_form), line.meaning})
+    if (folded(field).find(f) != std::string::npos) return true;
   return false;
 }
 
@@ -187,7 +187,7 @@ void NotebookWindow::fill_list() {
   for (const notebook::SavedLine& line : lines_) {
     if (!matches_filter(line, filter)) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
-              tk::Arg{line.word, line.base_form, line.meaning, notebook::date_text(line.saved_at)}});
+              tk::Arg{line.word, notebook::unhyphenated(line.base_form), line.meaning, notebook::date_text(line.saved_at)}});
   }
   std::vector<std::string> kept;
   for (const std::string& id : selected)
@@ -201,7 +201,7 @@ void NotebookWindow::refresh_history() {
   const std::vector<notebook::HistoryEntry> entries = store_.history();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
-              tk::Arg{it->word, it->base_form, notebook::date_text(it->looked_up_at)}});
+              tk::Arg{it->word, notebook::unhyphenated(it->base_form), notebook::date_text(it->looked_up_at)}});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
 }
 

@@ -1,5 +1,7 @@
 #include "notebook/anki_file.h"
 
+#include "notebook/notebook_texts.h"
+
 namespace notebook {
 namespace {
 
@@ -51,7 +53,7 @@ std::string one_line(std::string_view text) {
 
 std::string anki_front(const SavedEntry& entry) {
   const std::string word = one_line(entry.word);
-  const std::string base = one_line(entry.base_form);
+  const std::string base = one_line(unhyphenated(entry.base_form));
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 

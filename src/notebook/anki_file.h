@@ -6,7 +6,8 @@
 //   #notetype:Basic
 //   <front>\t<back>          one note per entry
 //
-// The front is the word and, when it differs, its base form: "potoka（potok）". The
+// The front is the word and, when it differs, its base form (without hyphenation
+// marks): "potoka（potok）". The
 // back holds the meaning, the gender, which form the word is and the table's rows,
 // parted by "／"; a row reads "<first cell>：<other cells, by "、">". Text is put on
 // one line: tabs, line breaks and other control characters become spaces, runs of

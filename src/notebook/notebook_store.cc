@@ -1,4 +1,5 @@
 #include "notebook/notebook_store.h"
+#include "notebook/notebook_texts.h"
 
 #include <sqlite3.h>
 
@@ -182,7 +183,7 @@ std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::st
   Statement s(db, sql);
   if (!key.empty()) {
     s.bind(1, key);
-    s.bind(2, key);
+    s.bind(2, unhyphenated(key));
   } else {
     s.bind(1, id);
   }
@@ -490,7 +491,7 @@ std::optional<SavedEntry> NotebookStore::find_saved(const std::string& word) {
   try {
     return read_entry(db_,
                       (std::string(kEntryColumns) +
-                       "WHERE word = ? OR base_form = ? ORDER BY saved_at DESC, id DESC LIMIT 1")
+                       "WHERE word = ? OR replace(base_form, '-', '') = ? ORDER BY saved_at DESC, id DESC LIMIT 1")
                           .c_str(),
                       word, 0);
   } catch (const SqlError& e) {

@@ -67,7 +67,8 @@ class NotebookStore {
   // Every saved entry without its table, the latest saved first.
   std::vector<SavedLine> saved_lines();
   std::optional<SavedEntry> saved(std::int64_t id);
-  // The saved entry latest saved whose word or base form is `word` (exactly).
+  // The saved entry latest saved whose word or base form (without its hyphenation
+  // marks) is `word` (exactly).
   std::optional<SavedEntry> find_saved(const std::string& word);
 
   // Records a lookup that showed a table, unless keeping the history is off.

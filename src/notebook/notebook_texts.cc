@@ -20,6 +20,13 @@ std::string problem_text(const Problem& problem) {
   return "単語帳を使えません（" + problem.detail + "）。検索はこのまま使えます。";
 }
 
+std::string unhyphenated(std::string_view base_form) {
+  std::string out;
+  for (char c : base_form)
+    if (c != '-') out += c;
+  return out;
+}
+
 std::string date_text(Seconds when) {
   const std::time_t t = static_cast<std::time_t>(when);
   std::tm tm{};
