@@ -69,6 +69,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   std::vector<std::string> earlier;
   for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
   history_.load(earlier);
+  set_anki_url(notebook::kAnkiConnectUrl);
   build_widgets();
   tell_notebook_problem();
 }
@@ -130,6 +131,8 @@ void MainWindow::build_widgets() {
 
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
+  tk_.define("::czt::add_to_anki", [this](const std::vector<std::string>&) { add_shown_to_anki(); });
+  tk_.call({W::kTableMenu, "add", "command", "-label", "Ankiに追加", "-command", "::czt::add_to_anki"});
   CopyAndHistoryActions actions;
   actions.copy_table = [this] { copy_table(); };
   actions.back = [this] { look_up_again(history_.back()); };
@@ -324,17 +327,41 @@ void MainWindow::tell_notebook_problem() {
   if (const auto problem = notebook_->take_problem()) show_status(notebook::problem_text(*problem), true);
 }
 
-void MainWindow::save_shown_entry() {
-  if (shown_model_.empty()) {
-    show_status("保存する表がありません。");
-    return;
-  }
+std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
+  if (shown_model_.empty()) return std::nullopt;
   notebook::SavedEntry entry;
   entry.word = original_query_word_;
   entry.base_form = shown_base_form_;
   entry.gender = shown_table_.gender;
   entry.form = shown_form_;
   entry.rows = shown_table_.rows;
+  return entry;
+}
+
+void MainWindow::set_anki_url(const std::string& url) {
+  anki_ = std::make_unique<AnkiSender>(tk_, [this](const std::string& message) {
+    show_status(message, true);
+    if (notebook_window_) notebook_window_->report(message);
+  }, url);
+}
+
+void MainWindow::add_shown_to_anki() {
+  if (const auto entry = shown_entry()) {
+    add_to_anki(*entry);
+  } else {
+    show_status("Ankiに追加する表がありません。");
+  }
+}
+
+void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send(entry, NotebookWindow::kDeckName); }
+
+void MainWindow::save_shown_entry() {
+  const std::optional<notebook::SavedEntry> shown = shown_entry();
+  if (!shown) {
+    show_status("保存する表がありません。");
+    return;
+  }
+  const notebook::SavedEntry& entry = *shown;
   if (notebook_->save(entry)) {
     show_status("単語帳に保存しました: " + entry.word);
     if (notebook_window_) notebook_window_->refresh();
@@ -371,6 +398,7 @@ void MainWindow::open_notebook() {
     actions.open = [this](const notebook::SavedEntry& entry) { show_saved(entry, false); };
     actions.look_up = [this](const std::string& word) { look_up(word); };
     actions.history_cleared = [this] { history_ = LookupHistory(); };
+    actions.add_to_anki = [this](const notebook::SavedEntry& entry) { add_to_anki(entry); };
     notebook_window_ = std::make_unique<NotebookWindow>(tk_, *notebook_, std::move(actions));
   }
   notebook_window_->show();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/connection_warm_up.h"
+#include "app/anki_sender.h"
 #include "app/lookup_history.h"
 #include "app/notebook_window.h"
 #include "clipboard/clipboard_watch.h"
@@ -116,6 +117,13 @@ class MainWindow {
   // A saved entry shown as the table of a lookup, without a request, marked in the
   // status line as saved (and, `offline`, as shown because the site was unreachable).
   void show_saved(const notebook::SavedEntry& entry, bool offline);
+  // "Ankiに追加" (the table menu): the shown entry to a running Anki; the status line
+  // tells how it went.
+  void add_shown_to_anki();
+  void add_to_anki(const notebook::SavedEntry& entry);
+  // Tests: AnkiConnect at another loopback URL.
+  void set_anki_url(const std::string& url);
+  AnkiSender& anki() { return *anki_; }
   notebook::NotebookStore& notebook() { return *notebook_; }
   NotebookWindow* notebook_window() { return notebook_window_.get(); }
   // The word of the last lookup, trimmed: the one highlighted in every table shown.
@@ -144,6 +152,8 @@ class MainWindow {
   void look_up_again(const std::optional<std::string>& word);
   // The word field's text replaced by a word of the history, the cursor at its end.
   void show_in_word_field(const std::optional<std::string>& word);
+  // The shown entry as the notebook keeps it; nothing while no table is shown.
+  std::optional<notebook::SavedEntry> shown_entry() const;
   // A lookup that showed a table, into the history and the notebook's.
   void remember_lookup(bool again);
   // A message in the status line, taken away after a while unless `lasting`.
@@ -180,6 +190,7 @@ class MainWindow {
   std::string shown_form_;
   std::unique_ptr<notebook::NotebookStore> notebook_;
   std::unique_ptr<NotebookWindow> notebook_window_;
+  std::unique_ptr<AnkiSender> anki_;
   int status_serial_ = 0;  // the status message a pending clear belongs to
 };
 

@@ -64,6 +64,7 @@ void NotebookWindow::build() {
   tk_.define("::czt::notebook_close", [this](const std::vector<std::string>&) { close(); });
   tk_.define("::czt::notebook_open", [this](const std::vector<std::string>&) { open_selected(); });
   tk_.define("::czt::notebook_delete", [this](const std::vector<std::string>&) { delete_selected(); });
+  tk_.define("::czt::notebook_anki", [this](const std::vector<std::string>&) { add_selected_to_anki(); });
   tk_.define("::czt::notebook_export", [this](const std::vector<std::string>&) { choose_export_file(); });
   tk_.define("::czt::notebook_filter", [this](const std::vector<std::string>&) { fill_list(); });
   tk_.define("::czt::notebook_into_list", [this](const std::vector<std::string>&) {
@@ -119,7 +120,8 @@ void NotebookWindow::build() {
   tk_.call({"ttk::button", P::kOpenButton, "-text", "開く", "-command", "::czt::notebook_open"});
   tk_.call({"ttk::button", P::kDeleteButton, "-text", "削除", "-command", "::czt::notebook_delete"});
   tk_.call({"ttk::button", P::kExportButton, "-text", "Anki用に書き出し…", "-command", "::czt::notebook_export"});
-  for (const char* b : {P::kOpenButton, P::kDeleteButton, P::kExportButton})
+  tk_.call({"ttk::button", P::kAnkiButton, "-text", "Ankiに追加", "-command", "::czt::notebook_anki"});
+  for (const char* b : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton})
     tk_.call({"pack", b, "-side", "left", "-padx", tk::Arg{0, 6}});
   tk_.call({"pack", buttons, "-side", "bottom", "-fill", "x", "-pady", tk::Arg{6, 0}});
   const std::string scroll = std::string(P::kSavedTab) + ".scroll";
@@ -224,6 +226,16 @@ void NotebookWindow::open_selected() {
     return;
   }
   if (actions_.open) actions_.open(*entry);
+}
+
+void NotebookWindow::add_selected_to_anki() {
+  const std::vector<std::string> selected = tk_.call_list({P::kList, "selection"});
+  if (selected.empty()) {
+    message("Ankiに追加する単語を選んでください。");
+    return;
+  }
+  const std::optional<notebook::SavedEntry> entry = store_.saved(std::stoll(selected.front().substr(1)));
+  if (entry && actions_.add_to_anki) actions_.add_to_anki(*entry);
 }
 
 void NotebookWindow::delete_selected() {

@@ -30,6 +30,7 @@ class NotebookWindow {
     static constexpr const char* kOpenButton = ".notebook.tabs.saved.buttons.open";
     static constexpr const char* kDeleteButton = ".notebook.tabs.saved.buttons.delete";
     static constexpr const char* kExportButton = ".notebook.tabs.saved.buttons.export";
+    static constexpr const char* kAnkiButton = ".notebook.tabs.saved.buttons.anki";
     static constexpr const char* kHistoryTab = ".notebook.tabs.history";
     static constexpr const char* kHistoryList = ".notebook.tabs.history.list";
     static constexpr const char* kKeepHistory = ".notebook.tabs.history.buttons.keep";
@@ -48,6 +49,7 @@ class NotebookWindow {
     std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
     std::function<void(const std::string&)> look_up;        // look a history word up
     std::function<void()> history_cleared;
+    std::function<void(const notebook::SavedEntry&)> add_to_anki;
   };
 
   NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions);
@@ -66,6 +68,9 @@ class NotebookWindow {
   // exported to `file` (whether it was written). The export button asks for the file.
   void open_selected();
   void delete_selected();
+  void add_selected_to_anki();
+  // A message in the window's status line (when it is built).
+  void report(const std::string& text) { message(text); }
   bool export_to(const std::filesystem::path& file);
 
   // The ids of the saved entries listed, in order (for tests).
