@@ -4,6 +4,7 @@
 // reached for is shown from the notebook. Each test has a notebook file of its own.
 #include <stdlib.h>
 
+#include "../notebook/anki_stand_in.h"
 #include "notebook/notebook_store.h"
 #include "window_fixture.h"
 
@@ -197,6 +198,47 @@ TEST_F(NotebookWindowTest, UnusableNotebookIsSetAsideAndTheLearnerToldOnce) {
   look_up("potoka");
   press_with(W::kEntry, "Control", "s");
   EXPECT_EQ(status(), "単語帳に保存しました: potoka");
+  EXPECT_TRUE(dialogs.empty());
+}
+
+}  // namespace
+}  // namespace czt_test
+
+namespace czt_test {
+namespace {
+
+using ::testing::HasSubstr;
+using W = app::Widgets;
+
+// "Ankiに追加" in the table menu: the window goes on answering while Anki is asked,
+// and the status line tells the outcome once.
+TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
+  notebook::AnkiStandIn anki;
+  anki.answer_delay_ms = 300;
+  window->set_anki_url(anki.serve());
+  look_up("potoka");
+  const std::vector<std::string> labels = [&] {
+    std::vector<std::string> out;
+    const int last = std::stoi(tk->call({W::kTableMenu, "index", "end"}));
+    for (int i = 0; i <= last; ++i)
+      if (tk->call({W::kTableMenu, "type", i}) == "command") out.push_back(tk->call({W::kTableMenu, "entrycget", i, "-label"}));
+    return out;
+  }();
+  ASSERT_THAT(labels, ::testing::Contains("Ankiに追加"));
+  const auto start = std::chrono::steady_clock::now();
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "the window waited for Anki";
+  EXPECT_EQ(status(), "Ankiに追加しています…");
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});  // pressed again meanwhile
+  EXPECT_EQ(status(), "Ankiへの追加を待っています…");
+  for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
+  EXPECT_EQ(status(), "Ankiに追加しました: potoka（potok）（チェコ語変化表）");
+  EXPECT_EQ(anki.added_notes.size(), 1u);
+  anki.stop();
+  // Anki gone: one message, no dialog.
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
+  EXPECT_THAT(status(), HasSubstr("Ankiに接続できません"));
   EXPECT_TRUE(dialogs.empty());
 }
 
