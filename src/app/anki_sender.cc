@@ -26,9 +26,11 @@ struct AnkiSender::Shared {
 AnkiSender::AnkiSender(tk::Interp& tk, Report report, std::string url)
     : tk_(tk), report_(std::move(report)), url_(std::move(url)), shared_(std::make_shared<Shared>()) {}
 
+// A conversation still running is left to end on its own (within its time limits):
+// it holds its own copies, and closing the window never waits for Anki.
 AnkiSender::~AnkiSender() {
   shared_->alive = false;
-  if (worker_.joinable()) worker_.join();
+  if (worker_.joinable()) worker_.detach();
 }
 
 bool AnkiSender::busy() const { return shared_->running; }

@@ -2,8 +2,8 @@
 // (notebook/anki_connect.h) runs on a thread of its own, one at a time, and its
 // outcome reaches `report` on the event loop (polled by a timer). A request while
 // one runs is refused with a status message, so a learner pressing repeatedly gets
-// no pile of requests nor of messages. The window never waits for Anki, except when
-// the sender is destroyed during a conversation (at most its time limits).
+// no pile of requests nor of messages. The window never waits for Anki, not even
+// when it closes during a conversation.
 #pragma once
 
 #include <functional>

@@ -307,8 +307,10 @@ void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
 }
 
 void MainWindow::remember_lookup(bool again) {
+  // The site's table replaces a saved one, and its mark.
+  if (status_lasting_) show_status("");
+  history_.record(original_query_word_, again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   if (again) return;  // a step along the trail: nothing new
-  history_.record(original_query_word_, LookupHistory::Visit::kNew);
   notebook_->record_lookup(original_query_word_, shown_base_form_);
   tell_notebook_problem();
   if (notebook_window_) notebook_window_->refresh_history();
@@ -317,6 +319,7 @@ void MainWindow::remember_lookup(bool again) {
 void MainWindow::show_status(const std::string& text, bool lasting) {
   tk_.set_var(kStatusVar, text);
   const int serial = ++status_serial_;
+  status_lasting_ = lasting;
   if (lasting) return;
   tk_.after(kStatusMs, [this, serial, text] {
     if (serial == status_serial_ && tk_.get_var(kStatusVar) == text) tk_.try_call({"set", kStatusVar, ""});

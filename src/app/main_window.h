@@ -192,6 +192,7 @@ class MainWindow {
   std::unique_ptr<NotebookWindow> notebook_window_;
   std::unique_ptr<AnkiSender> anki_;
   int status_serial_ = 0;  // the status message a pending clear belongs to
+  bool status_lasting_ = false;  // the status line holds a message that stays
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

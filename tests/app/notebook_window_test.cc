@@ -156,6 +156,10 @@ TEST_F(NotebookWindowTest, NotebookWindowByKeyboardFiltersOpensAndDeletes) {
   EXPECT_THAT(status(), HasSubstr("単語帳の表（"));
   EXPECT_THAT(status(), HasSubstr("保存）"));
   EXPECT_FALSE(window->grid().cells().empty());
+  // A lookup from the site takes the saved mark away.
+  look_up("patří");
+  EXPECT_EQ(status(), "");
+  tk->call({"focus", "-force", N::kList});
 
   // Delete removes it; the next line is selected; Escape closes the window.
   press_key(N::kList, "Delete");
