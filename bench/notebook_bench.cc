@@ -113,6 +113,15 @@ int main(int argc, char** argv) {
 
   auto tk = tk::Interp::create("czt-notebook-bench");
   tk->update();
+  // The window with an empty notebook first: what the words add is measured apart
+  // from what the window itself costs.
+  const std::filesystem::path empty_folder = make_folder();
+  {
+    notebook::NotebookStore empty(notebook_in(empty_folder));
+    app::NotebookWindow window(*tk, empty, {});
+    window.show();
+    tk->update();
+  }
   const long before_kb = czt_test::resident_kb();
   notebook::NotebookStore store(notebook_in(large_folder));
   std::vector<double> t;
@@ -128,11 +137,12 @@ int main(int argc, char** argv) {
   tk->update();
   const long after_kb = czt_test::resident_kb();
   std::printf("notebook window, %d words:       %.1f ms median (shown and drawn)\n", large, median(t));
-  std::printf("resident memory: %.1f MB before the notebook, %.1f MB with the window of %d words open (+%.1f MB)\n",
+  std::printf("resident memory: %.1f MB with an empty notebook's window, %.1f MB with %d words (+%.1f MB)\n",
               before_kb / 1024.0, after_kb / 1024.0, large, (after_kb - before_kb) / 1024.0);
 
   std::error_code ec;
   if (keep.empty()) std::filesystem::remove_all(small_folder, ec);
   std::filesystem::remove_all(large_folder, ec);
+  std::filesystem::remove_all(empty_folder, ec);
   return 0;
 }

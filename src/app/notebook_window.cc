@@ -186,10 +186,16 @@ void NotebookWindow::fill_list() {
   const std::string filter = tk_.call({P::kFilter, "get"});
   const std::vector<std::string> selected = tk_.call_list({P::kList, "selection"});
   tk_.call({P::kList, "delete", tk::Arg::list(tk_.call_list({P::kList, "children", ""}))});
+  size_t matching = 0;
   for (const notebook::SavedLine& line : lines_) {
     if (!matches_filter(line, filter)) continue;
+    if (++matching > kMaxListed) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
               tk::Arg{line.word, notebook::unhyphenated(line.base_form), line.meaning, notebook::date_text(line.saved_at)}});
+  }
+  if (matching > kMaxListed) {
+    message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " + std::to_string(matching) +
+            " 語。絞り込みで全体から探せます）。");
   }
   std::vector<std::string> kept;
   for (const std::string& id : selected)
@@ -274,9 +280,11 @@ void NotebookWindow::delete_selected() {
 }
 
 bool NotebookWindow::export_to(const std::filesystem::path& file) {
+  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
   std::vector<notebook::SavedEntry> entries;
-  for (const std::int64_t id : listed_ids())
-    if (auto e = store_.saved(id)) entries.push_back(std::move(*e));
+  for (const notebook::SavedLine& line : store_.saved_lines())
+    if (matches_filter(line, filter))
+      if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
   const std::string text = notebook::anki_text(entries, kDeckName, gender_name);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;

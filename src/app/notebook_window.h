@@ -42,6 +42,9 @@ class NotebookWindow {
   static constexpr const char* kStatusVar = "czt_notebook_status";
   // The file name offered for an export.
   static constexpr const char* kExportName = "czech-tables-anki.txt";
+  // The most lines the list shows; the filter searches all saved words. A list of
+  // ten thousand lines would take a quarter of a second to open.
+  static constexpr size_t kMaxListed = 1000;
   // The Anki deck the notes go to.
   static constexpr const char* kDeckName = "チェコ語変化表";
 
@@ -64,8 +67,9 @@ class NotebookWindow {
   void refresh();
   void refresh_history();
 
-  // The selected saved entry opened; the selected ones deleted; the shown ones
-  // exported to `file` (whether it was written). The export button asks for the file.
+  // The selected saved entry opened; the selected ones deleted; every saved entry
+  // the filter lets through (listed or past the list's end) exported to `file`
+  // (whether it was written). The export button asks for the file.
   void open_selected();
   void delete_selected();
   void add_selected_to_anki();

@@ -11,6 +11,13 @@
 #include <utility>
 
 namespace notebook {
+
+// A failed SQLite call: its extended result code and message.
+struct SqlError : std::runtime_error {
+  SqlError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+  int code;
+};
+
 namespace {
 
 // Marks the file as this program's notebook ("CZTB"); any other SQLite file is
@@ -31,12 +38,6 @@ constexpr const char* kMigrations[] = {
     " text TEXT NOT NULL, PRIMARY KEY(entry, row, cell)) WITHOUT ROWID;",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
-
-// A failed SQLite call: its extended result code and message.
-struct SqlError : std::runtime_error {
-  SqlError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
-  int code;
-};
 
 void check(sqlite3* db, int rc) {
   if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw SqlError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
@@ -250,18 +251,6 @@ void NotebookStore::open_existing() {
       note({ProblemKind::kNewerFile, ""});
       return;
     }
-    if (version > 0) {
-      // A damaged page past the schema shows in the check, not at the first read.
-      bool sound = false;
-      {
-        Statement s(db_, "PRAGMA quick_check(1)");
-        sound = s.step() && s.text(0) == "ok";
-      }
-      if (!sound) {
-        set_aside();
-        return;
-      }
-    }
     state_ = State::kOpen;
     if (version < kSchemaVersion) {
       // An empty or older file: brought up to date, in one transaction.
@@ -390,8 +379,18 @@ bool NotebookStore::change(const std::function<void()>& body) {
     }
     return true;
   } catch (const SqlError& e) {
-    note_failure(e.code, e.what());
+    failed(e);
     return false;
+  }
+}
+
+// A damaged file shows only when the damaged page is read: then it is set aside as
+// at start, and the learner told once.
+void NotebookStore::failed(const SqlError& e) {
+  if (is_unusable_file(e.code) && state_ == State::kOpen) {
+    set_aside();
+  } else {
+    note_failure(e.code, e.what());
   }
 }
 
@@ -471,7 +470,8 @@ std::vector<SavedLine> NotebookStore::saved_lines() {
     Statement s(db_, "SELECT id, word, base_form, meaning, saved_at FROM saved ORDER BY saved_at DESC, id DESC");
     while (s.step()) lines.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)});
   } catch (const SqlError& e) {
-    note_failure(e.code, e.what());
+    failed(e);
+    lines.clear();
   }
   return lines;
 }
@@ -481,7 +481,7 @@ std::optional<SavedEntry> NotebookStore::saved(std::int64_t id) {
   try {
     return read_entry(db_, (std::string(kEntryColumns) + "WHERE id = ?").c_str(), "", id);
   } catch (const SqlError& e) {
-    note_failure(e.code, e.what());
+    failed(e);
     return std::nullopt;
   }
 }
@@ -495,7 +495,7 @@ std::optional<SavedEntry> NotebookStore::find_saved(const std::string& word) {
                           .c_str(),
                       word, 0);
   } catch (const SqlError& e) {
-    note_failure(e.code, e.what());
+    failed(e);
     return std::nullopt;
   }
 }
@@ -527,7 +527,8 @@ std::vector<HistoryEntry> NotebookStore::history() {
     Statement s(db_, "SELECT word, base_form, looked_up_at FROM history ORDER BY id");
     while (s.step()) entries.push_back({s.text(0), s.text(1), s.integer(2)});
   } catch (const SqlError& e) {
-    note_failure(e.code, e.what());
+    failed(e);
+    entries.clear();
   }
   return entries;
 }
@@ -543,7 +544,7 @@ bool NotebookStore::keeps_history() {
     Statement s(db_, "SELECT value FROM settings WHERE name = 'keep_history'");
     return !s.step() || s.text(0) != "0";
   } catch (const SqlError& e) {
-    note_failure(e.code, e.what());
+    failed(e);
     return true;
   }
 }

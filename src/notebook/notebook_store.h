@@ -9,7 +9,10 @@
 //
 // Files the store cannot use are never deleted:
 //   - not SQLite, damaged, or another program's database: renamed beside itself with
-//     the date ("notebook.sqlite3.broken-20261215-093000"), and a new notebook starts;
+//     the date ("notebook.sqlite3.broken-20261215-093000"), and a new notebook starts.
+//     A file is checked at opening only as far as its header and schema (a full check
+//     would cost the start-up a millisecond per hundred words); damage further in is
+//     found when it is read, and the file is set aside then;
 //   - made by a newer version of this program: left as it is, the notebook unused.
 // A write that fails (read-only folder, full disk) changes nothing; the lookups go on.
 // Each such event leaves a Problem that take_problem() hands out once, for the one
@@ -30,6 +33,8 @@
 struct sqlite3;
 
 namespace notebook {
+
+struct SqlError;
 
 enum class ProblemKind {
   kSetAside,    // an unusable file was renamed to `detail`; a new notebook started
@@ -97,6 +102,7 @@ class NotebookStore {
   // Runs `change` in one transaction; false (and a problem noted) when it fails.
   bool change(const std::function<void()>& change);
   void note_failure(int code, const std::string& message);
+  void failed(const SqlError& e);
   void note(Problem problem);
 
   std::optional<std::filesystem::path> path_;

@@ -4,6 +4,8 @@
 // reached for is shown from the notebook. Each test has a notebook file of its own.
 #include <stdlib.h>
 
+#include <fstream>
+
 #include "../notebook/anki_stand_in.h"
 #include "notebook/notebook_store.h"
 #include "window_fixture.h"
@@ -244,6 +246,47 @@ TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
   for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
   EXPECT_THAT(status(), HasSubstr("Ankiに接続できません"));
   EXPECT_TRUE(dialogs.empty());
+}
+
+}  // namespace
+}  // namespace czt_test
+
+namespace czt_test {
+namespace {
+
+// The export writes every saved word the filter lets through, past the list's end
+// too, as an Anki text file.
+TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLines) {
+  for (int i = 0; i < static_cast<int>(app::NotebookWindow::kMaxListed) + 5; ++i) {
+    notebook::SavedEntry e;
+    e.word = "w" + std::to_string(i);
+    e.base_form = i % 2 ? "lichý" : "sudý";
+    e.rows = {{"1. pád", e.word}};
+    ASSERT_TRUE(window->notebook().save(e));
+  }
+  window->open_notebook();
+  EXPECT_EQ(window->notebook_window()->listed_ids().size(), app::NotebookWindow::kMaxListed);
+  EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("全 1005 語"));
+  const std::filesystem::path file = folder_ / "anki.txt";
+  ASSERT_TRUE(window->notebook_window()->export_to(file));
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 4u + 1005u);
+  EXPECT_EQ(lines[0], "#separator:tab");
+  EXPECT_EQ(lines[4], "w1004（sudý）\t1. pád：w1004");
+  EXPECT_EQ(lines.back(), "w0（sudý）\t1. pád：w0");
+  // Filtered: the odd ones only.
+  tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
+  press_key(app::NotebookWindow::Paths::kFilter, "End");
+  ASSERT_TRUE(window->notebook_window()->export_to(file));
+  lines.clear();
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines.size(), 4u + 502u);
+  EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("502 語を書き出しました"));
 }
 
 }  // namespace

@@ -345,10 +345,13 @@ TEST_P(UnusableFile, IsSetAsideAndANewNotebookStarts) {
   const std::string original = bytes_of(folder.notebook());
   {
     NotebookStore store(folder.notebook(), [] { return Seconds{1'765'792'800}; });
+    // Damage past the schema shows at the first read of it.
+    const std::string first_list = listed(store);
     const auto problem = store.take_problem();
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->kind, ProblemKind::kSetAside);
     EXPECT_TRUE(problem->detail.starts_with("notebook.sqlite3.broken-20251215-")) << problem->detail;
+    EXPECT_EQ(first_list, "");
     EXPECT_EQ(listed(store), "");
     EXPECT_TRUE(store.save(entry("ženy", "žena")));
     EXPECT_FALSE(store.take_problem().has_value()) << "told more than once";
