@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -454,6 +455,41 @@ TEST(NotebookStore, ReadOnlyFolderReadsAndRefusesChangesOnce) {
   std::filesystem::permissions(folder.notebook().parent_path(), std::filesystem::perms(0755));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the exit codes in the child";
+}
+
+// A full disk, as a file size limit makes it: the save fails whole, the learner is
+// told once, and what was saved before is still read.
+TEST(NotebookStore, FullDiskRefusesTheSaveOnceAndKeepsWhatWasSaved) {
+  TestFolder folder;
+  {
+    NotebookStore store(folder.notebook());
+    ASSERT_TRUE(store.save(entry("ženy", "žena")));
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    NotebookStore store(folder.notebook());
+    if (listed(store) != "ženy/žena") _exit(11);
+    const rlimit limit{256 * 1024, 256 * 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(12);
+    const reader::TableRows huge(10, {std::string(100'000, 'x'), "b", "c"});
+    if (store.save(entry("potoka", "potok", huge))) _exit(13);
+    const auto problem = store.take_problem();
+    if (!problem || problem->kind != ProblemKind::kDiskFull) _exit(problem ? 20 + static_cast<int>(problem->kind) : 14);
+    if (store.save(entry("nést", "nést", huge))) _exit(15);
+    if (store.take_problem()) _exit(16);  // told once
+    if (listed(store) != "ženy/žena") _exit(17);
+    if (!store.find_saved("žena")) _exit(18);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the exit codes in the child";
+  NotebookStore store(folder.notebook());
+  EXPECT_EQ(listed(store), "ženy/žena");
+  EXPECT_FALSE(store.take_problem().has_value());
 }
 
 TEST(NotebookStore, NoPathKeepsNothingQuietly) {
