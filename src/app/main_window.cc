@@ -16,7 +16,6 @@
 #include "notebook/notebook_texts.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
-#include "view/form_names.h"
 #include "view/table_export.h"
 #include "view/ui_font.h"
 
@@ -169,8 +168,8 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   grid_.render_table(model);
   const std::string_view base_form = !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
   set_lemma_line(base_form);
-  set_form_line(form_line(view::which_form_line(model, original_query_word_), table.gender));
-  shown_form_ = view::which_form_line(model, original_query_word_);
+  shown_form_ = which_form_text(model, original_query_word_, base_form);
+  set_form_line(form_line(shown_form_, table.gender));
   shown_model_ = std::move(model);
   shown_base_form_ = view::normalize_spaces(base_form);
   shown_table_ = table;
