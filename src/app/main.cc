@@ -14,6 +14,7 @@
 #include "app/library_search.h"
 #include "app/main_window.h"
 #include "files/companion_files.h"
+#include "notebook/notebook_path.h"
 
 int main(int argc, char** argv) {
   app::limit_library_search();
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<app::MainWindow> window;
   try {
-    window = std::make_unique<app::MainWindow>(*tk, reader::Site{});
+    window = std::make_unique<app::MainWindow>(*tk, reader::Site{}, files::dictionary_folder(),
+                                               notebook::default_notebook_path());
   } catch (const reader::FetchError& e) {
     app::show_startup_error(*tk, app::startup_failure_text(e));
     return 2;

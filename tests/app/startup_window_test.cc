@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "scratch_folder.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -18,10 +19,13 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// Starts the real program (optionally with LD_PRELOAD) and returns its pid.
+// Starts the real program (optionally with LD_PRELOAD) and returns its pid. Its data
+// folder (the notebook's) is a temporary one of the test's own.
 pid_t start_program(const char* preload) {
+  static const ScratchFolder data;
   pid_t pid = fork();
   if (pid == 0) {
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     if (preload) setenv("LD_PRELOAD", preload, 1);
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     execl(CZT_PROGRAM, CZT_PROGRAM, static_cast<char*>(nullptr));
