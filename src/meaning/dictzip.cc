@@ -28,29 +28,36 @@ std::optional<size_t> skip_zero_terminated(std::string_view b, size_t at) {
 }
 
 struct ChunkTable {
+  bool present = false;  // the extra field has an "RA" subfield
+  bool valid = false;    // ... of version 1 whose count matches its length
   uint64_t chunk_length = 0;
   std::vector<uint32_t> sizes;
 };
 
 // dictzip's "RA" subfield among the subfields of the extra field, if any.
-std::optional<ChunkTable> find_chunk_table(std::string_view extra) {
+ChunkTable find_chunk_table(std::string_view extra) {
+  ChunkTable table;
   size_t at = 0;
   while (at + 4 <= extra.size()) {
     const uint32_t length = le16(extra, at + 2);
-    if (at + 4 + length > extra.size()) return std::nullopt;
+    if (at + 4 + length > extra.size()) {
+      table.present = true;  // a cut subfield may be the table: the file is damaged
+      return table;
+    }
     if (extra[at] == 'R' && extra[at + 1] == 'A') {
+      table.present = true;
       const std::string_view field = extra.substr(at + 4, length);
-      if (field.size() < 6 || le16(field, 0) != 1) return std::nullopt;
-      ChunkTable table;
+      if (field.size() < 6 || le16(field, 0) != 1) return table;
       table.chunk_length = le16(field, 2);
       const uint32_t count = le16(field, 4);
-      if (field.size() != 6 + size_t{2} * count) return std::nullopt;
+      if (field.size() != 6 + size_t{2} * count) return table;
       for (uint32_t i = 0; i < count; ++i) table.sizes.push_back(le16(field, 6 + 2 * i));
+      table.valid = true;
       return table;
     }
     at += 4 + length;
   }
-  return std::nullopt;
+  return table;
 }
 
 // Inflates raw deflate data, producing at most `limit` bytes; nothing on a damaged
@@ -97,7 +104,7 @@ std::optional<Dictzip> Dictzip::open(std::string bytes) {
     return std::nullopt;
   const auto flags = static_cast<unsigned char>(b[3]);
   size_t at = kFixedHeader;
-  std::optional<ChunkTable> table;
+  ChunkTable table;
   if (flags & kFlagExtra) {
     if (at + 2 > b.size()) return std::nullopt;
     const uint32_t extra_length = le16(b, at);
@@ -117,7 +124,7 @@ std::optional<Dictzip> Dictzip::open(std::string bytes) {
   const size_t data_end = b.size() - kTrailer;
 
   Dictzip file;
-  if (!table) {
+  if (!table.present) {
     // No table: the whole text at once.
     auto text = inflate_raw(b.substr(at, data_end - at), kMaxDictTextBytes, false);
     if (!text) return std::nullopt;
@@ -125,22 +132,22 @@ std::optional<Dictzip> Dictzip::open(std::string bytes) {
     file.whole_ = std::make_shared<const std::string>(std::move(*text));
     return file;
   }
-  if (table->chunk_length == 0 || table->sizes.empty()) return std::nullopt;
-  if (table->chunk_length * table->sizes.size() > kMaxDictTextBytes) return std::nullopt;
+  if (!table.valid || table.chunk_length == 0 || table.sizes.empty()) return std::nullopt;
+  if (table.chunk_length * table.sizes.size() > kMaxDictTextBytes) return std::nullopt;
   uint64_t start = at;
-  for (uint32_t size : table->sizes) {
+  for (uint32_t size : table.sizes) {
     if (size == 0) return std::nullopt;
     file.chunk_starts_.push_back(start);
     start += size;
   }
   if (start > data_end) return std::nullopt;  // the table points past the data
   file.chunk_starts_.push_back(start);
-  file.chunk_length_ = table->chunk_length;
+  file.chunk_length_ = table.chunk_length;
   // The last chunk's own length is known only once it is inflated.
   std::string last;
   file.bytes_ = std::move(bytes);
-  if (!file.inflate_chunk(table->sizes.size() - 1, last)) return std::nullopt;
-  file.text_size_ = file.chunk_length_ * (table->sizes.size() - 1) + last.size();
+  if (!file.inflate_chunk(table.sizes.size() - 1, last)) return std::nullopt;
+  file.text_size_ = file.chunk_length_ * (table.sizes.size() - 1) + last.size();
   return file;
 }
 
@@ -148,9 +155,10 @@ bool Dictzip::inflate_chunk(size_t index, std::string& out) const {
   const std::string_view b(bytes_);
   const uint64_t begin = chunk_starts_[index];
   const uint64_t end = chunk_starts_[index + 1];
-  auto text = inflate_raw(b.substr(begin, end - begin), chunk_length_, true);
-  if (!text || text->empty()) return false;
+  // Every chunk but the last ends at a flush point; the last ends the deflate stream.
   const bool last = index + 2 == chunk_starts_.size();
+  auto text = inflate_raw(b.substr(begin, end - begin), chunk_length_, !last);
+  if (!text || text->empty()) return false;
   if (!last && text->size() != chunk_length_) return false;
   out = std::move(*text);
   return true;

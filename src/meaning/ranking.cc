@@ -53,6 +53,9 @@ double english_score(const EnglishCandidate& c) {
   } else if (s.position < 3) {
     score += 0.3;
   }
+  // A rare English word whose first translation is another Czech word: the Czech
+  // word is one of its side senses ("blackjack" for oko).
+  if (s.translations <= 2 && s.position > 0) score -= 1.0;
   if (s.marked) score -= 2.5;
   if (word_count(s.headword) > 1) score -= 1.5;
   return score;

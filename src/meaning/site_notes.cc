@@ -39,6 +39,8 @@ std::string folded(std::string_view note) {
   icu::UnicodeString::fromUTF8(icu::StringPiece(note.data(), static_cast<int32_t>(note.size())))
       .toLower(icu::Locale("cs"))
       .toUTF8String(lower);
+  // The no-break space, which pages put between words, counts as a space.
+  for (size_t at; (at = lower.find("\u00a0")) != std::string::npos;) lower.replace(at, 2, " ");
   std::string out;
   bool space = false;
   for (char c : lower) {

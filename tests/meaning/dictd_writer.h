@@ -1,0 +1,123 @@
+// Small dictd dictionaries written by the tests: the index text, the dictzip file
+// (made here with zlib, chunk by chunk, as dictzip makes it) and a folder holding a
+// pair of them, removed with the object.
+#pragma once
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace czt_test {
+
+// A dictd number in base 64 (most significant digit first; "A" for 0).
+inline std::string dictd_number(uint64_t n) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  do {
+    out.insert(out.begin(), digits[n % 64]);
+    n /= 64;
+  } while (n != 0);
+  return out;
+}
+
+struct DictdText {
+  std::string index;  // "headword TAB offset TAB length" lines
+  std::string text;   // the entries, one after another
+};
+
+// Entries as (headword, whole entry text), in the order given.
+inline DictdText dictd_text(const std::vector<std::pair<std::string, std::string>>& entries) {
+  DictdText out;
+  for (const auto& [headword, entry] : entries) {
+    out.index += headword + "\t" + dictd_number(out.text.size()) + "\t" + dictd_number(entry.size()) + "\n";
+    out.text += entry;
+  }
+  return out;
+}
+
+inline void put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+// `text` as a dictzip file with chunks of `chunk_length` bytes: each chunk deflated
+// on its own (a full flush between chunks), their compressed sizes in the "RA"
+// subfield of the gzip header.
+inline std::string dictzip(const std::string& text, uint32_t chunk_length = 64) {
+  std::vector<std::string> chunks;
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflate");
+  for (size_t at = 0; at < text.size(); at += chunk_length) {
+    const std::string piece = text.substr(at, chunk_length);
+    const bool last = at + chunk_length >= text.size();
+    std::string out(piece.size() + 256, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+    z.avail_in = static_cast<uInt>(piece.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    chunks.push_back(out);
+  }
+  deflateEnd(&z);
+  std::string file = {'\x1f', '\x8b', 8, 4 /* FEXTRA */, 0, 0, 0, 0, 2, 3};
+  put16(file, 4 + 6 + 2 * static_cast<uint32_t>(chunks.size()));
+  file += "RA";
+  put16(file, 6 + 2 * static_cast<uint32_t>(chunks.size()));
+  put16(file, 1);
+  put16(file, chunk_length);
+  put16(file, static_cast<uint32_t>(chunks.size()));
+  for (const std::string& c : chunks) put16(file, static_cast<uint32_t>(c.size()));
+  for (const std::string& c : chunks) file += c;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  put16(file, crc & 0xFFFF);
+  put16(file, (crc >> 16) & 0xFFFF);
+  put16(file, text.size() & 0xFFFF);
+  put16(file, (text.size() >> 16) & 0xFFFF);
+  return file;
+}
+
+// `text` as a plain gzip file (no chunk table).
+inline std::string plain_gzip(const std::string& text) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(text.size() + 256, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// A folder of the test's own under the system's temporary folder, removed at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "czt-meaning-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp");
+    path_ = name;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace czt_test
