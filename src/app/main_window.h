@@ -20,6 +20,7 @@
 #include "app/connection_warm_up.h"
 #include "app/lookup_history.h"
 #include "clipboard/clipboard_watch.h"
+#include "meaning/meaning_finder.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
 #include "tk/interp.h"
@@ -61,6 +62,8 @@ struct Widgets {
   // Under the lemma line, packed only while it has text: which form was typed, and
   // the noun's gender.
   static constexpr const char* kFormLabel = ".container.form";
+  // Under those, packed only while it has text: what the word means.
+  static constexpr const char* kMeaningLabel = ".container.meaning";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   static constexpr const char* kSizerFrame = ".container.sizer";
@@ -74,6 +77,7 @@ struct Widgets {
 inline constexpr const char* kLemmaVar = "lemma_var";
 inline constexpr const char* kStatusVar = "status_var";
 inline constexpr const char* kFormVar = "form_var";
+inline constexpr const char* kMeaningVar = "meaning_var";
 
 class MainWindow {
  public:
@@ -81,9 +85,12 @@ class MainWindow {
   // through one site reader (and its HTTP client) that the window keeps for its
   // whole life. Throws reader::FetchError when the client cannot be set up. The words meant
   // when nothing is found come from the spelling dictionary in `dictionary_folder`
-  // (read at the first need; none there, no words).
+  // (read at the first need; none there, no words). What a word means comes from
+  // the dictd dictionaries in `meaning_folder`, read on a thread of their own from
+  // the first lookup on (none there, no meaning line).
   MainWindow(tk::Interp& tk, reader::Site site,
-             std::filesystem::path dictionary_folder = files::dictionary_folder());
+             std::filesystem::path dictionary_folder = files::dictionary_folder(),
+             std::filesystem::path meaning_folder = files::meaning_folder());
 
   // Puts `word` into the word field and looks it up, as typing it and Return do.
   void look_up(const std::string& word);
@@ -115,6 +122,11 @@ class MainWindow {
   void set_lemma_line(std::string_view base_form);
   // The line under the lemma line: shown with `line`, or taken away when it is empty.
   void set_form_line(const std::string& line);
+  // The meaning line: shown with `line`, or taken away when it is empty.
+  void set_meaning_line(const std::string& line);
+  // The meaning of `word` once the dictionaries are loaded (waiting for them the first
+  // time); none when they cannot be used.
+  meaning::Meaning meaning_of(std::string_view word, meaning::PartOfSpeech wanted);
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
   // After nothing was found: the words the user probably meant, as buttons.
   void offer_words_meant(const std::string& word);
@@ -141,12 +153,14 @@ class MainWindow {
   view::ButtonBlock homonyms_;     // the candidate block
   view::ButtonBlock suggestions_;  // the "もしかして：" block
   suggest::WordSuggester suggester_;
+  meaning::MeaningSource meanings_;
   view::TableMenu table_menu_;
   LookupHistory history_;
   bool looking_up_again_ = false;  // the next lookup is a step back or forward
   // What the grid shows, and the base form (as in the lemma line), for the copies.
   std::vector<view::DisplayRow> shown_model_;
   std::string shown_base_form_;
+  std::string shown_meaning_;  // the flashcards' third field
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

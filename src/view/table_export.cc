@@ -27,7 +27,9 @@ std::string table_as_tsv(const std::vector<DisplayRow>& model) {
   return out;
 }
 
-std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_view base_form) {
+std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_view base_form,
+                            std::string_view meaning) {
+  const std::string meaning_field = on_one_line(meaning);
   std::string base = on_one_line(base_form);
   std::erase(base, '-');
   std::string out;
@@ -41,6 +43,10 @@ std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_vi
       out += base;
       if (!base.empty() && !place.empty()) out += ": ";
       out += place;
+      if (!meaning_field.empty()) {
+        out += '\t';
+        out += meaning_field;
+      }
       out += '\n';
     }
   }
