@@ -44,6 +44,8 @@ class DictdDictionary {
   // Every index line, in index order, and the dictionary's text.
   const std::vector<IndexLine>& lines() const { return lines_; }
   const Dictzip& text() const { return text_; }
+  // See Dictzip::inflate_whole.
+  bool inflate_whole() { return text_.inflate_whole(); }
 
  private:
   DictdDictionary(std::string index_text, Dictzip text);

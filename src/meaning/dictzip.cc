@@ -122,12 +122,13 @@ std::optional<Dictzip> Dictzip::open(std::string bytes) {
   if (flags & kFlagHeaderCrc) at += 2;
   if (at + kTrailer > b.size()) return std::nullopt;
   const size_t data_end = b.size() - kTrailer;
+  const uint64_t stated_size = le16(b, b.size() - 4) | uint64_t{le16(b, b.size() - 2)} << 16;
 
   Dictzip file;
   if (!table.present) {
     // No table: the whole text at once.
     auto text = inflate_raw(b.substr(at, data_end - at), kMaxDictTextBytes, false);
-    if (!text) return std::nullopt;
+    if (!text || (text->size() & 0xFFFFFFFF) != stated_size) return std::nullopt;
     file.text_size_ = text->size();
     file.whole_ = std::make_shared<const std::string>(std::move(*text));
     return file;
@@ -148,6 +149,9 @@ std::optional<Dictzip> Dictzip::open(std::string bytes) {
   file.bytes_ = std::move(bytes);
   if (!file.inflate_chunk(table.sizes.size() - 1, last)) return std::nullopt;
   file.text_size_ = file.chunk_length_ * (table.sizes.size() - 1) + last.size();
+  // The trailer's size of the text (modulo 2^32) must agree: a damaged last chunk
+  // rarely inflates to the right length.
+  if ((file.text_size_ & 0xFFFFFFFF) != stated_size) return std::nullopt;
   return file;
 }
 
@@ -155,9 +159,10 @@ bool Dictzip::inflate_chunk(size_t index, std::string& out) const {
   const std::string_view b(bytes_);
   const uint64_t begin = chunk_starts_[index];
   const uint64_t end = chunk_starts_[index + 1];
-  // Every chunk but the last ends at a flush point; the last ends the deflate stream.
+  // Each chunk ends at a flush point (dictzip ends the stream with an empty block of
+  // its own after the last chunk).
   const bool last = index + 2 == chunk_starts_.size();
-  auto text = inflate_raw(b.substr(begin, end - begin), chunk_length_, !last);
+  auto text = inflate_raw(b.substr(begin, end - begin), chunk_length_, true);
   if (!text || text->empty()) return false;
   if (!last && text->size() != chunk_length_) return false;
   out = std::move(*text);
@@ -182,6 +187,17 @@ std::optional<std::string> Dictzip::read(uint64_t offset, uint64_t length) const
     position += take;
   }
   return out;
+}
+
+bool Dictzip::inflate_whole() {
+  if (whole_) return true;
+  auto text = read_all();
+  if (!text) return false;
+  whole_ = std::make_shared<const std::string>(std::move(*text));
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  chunk_starts_.clear();
+  return true;
 }
 
 std::optional<std::string> Dictzip::read_all() const {

@@ -16,19 +16,24 @@ std::unique_ptr<EnglishForCzech> EnglishForCzech::build(const DictdDictionary& d
   // The 32-bit offsets of the records hold any text Dictzip accepts.
   static_assert(kMaxDictTextBytes <= std::numeric_limits<uint32_t>::max());
 
-  // The entries of one headword in text order, for each entry's position among them.
-  std::vector<IndexLine> lines = dictionary.lines();
-  std::stable_sort(lines.begin(), lines.end(), [](const IndexLine& a, const IndexLine& b) {
-    return a.headword != b.headword ? a.headword < b.headword : a.offset < b.offset;
+  // The entries of one headword in text order, for each entry's position among them
+  // (sorted as indices: the lines themselves are large).
+  const std::vector<IndexLine>& lines = dictionary.lines();
+  std::vector<uint32_t> order(lines.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return lines[a].headword != lines[b].headword ? lines[a].headword < lines[b].headword
+                                                  : lines[a].offset < lines[b].offset;
   });
   index->records_.reserve(lines.size());
-  for (size_t first = 0; first < lines.size();) {
+  for (size_t first = 0; first < order.size();) {
     size_t last = first;
-    while (last < lines.size() && lines[last].headword == lines[first].headword) ++last;
+    while (last < order.size() && lines[order[last]].headword == lines[order[first]].headword) ++last;
     const auto translations = static_cast<uint16_t>(std::min<size_t>(last - first, 0xFFFF));
     for (size_t i = first; i < last; ++i) {
       // The index lines lie inside the text (DictdDictionary checked them).
-      const std::string_view entry = all.substr(lines[i].offset, lines[i].length);
+      const IndexLine& line = lines[order[i]];
+      const std::string_view entry = all.substr(line.offset, line.length);
       const size_t break_at = entry.find('\n');
       if (break_at == std::string_view::npos) continue;
       const HeadLine head = read_head_line(entry.substr(0, break_at));

@@ -3,7 +3,7 @@
 //
 // Built once from the whole dictionary (its text inflated and every entry read,
 // some tens of milliseconds), then only read: lookups are binary searches. Keeps
-// the dictionary's text and one small record per entry (about 6 MB for FreeDict's
+// the dictionary's text and one small record per entry (about 7 MB for FreeDict's
 // 150,000 entries). No toolkit, no global state.
 #pragma once
 

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "meaning/ranking.h"
 
 namespace meaning {
@@ -34,6 +38,15 @@ std::unique_ptr<MeaningFinder> MeaningFinder::load(const std::filesystem::path& 
     if (!finder->english_) return nullptr;
   }
   finder->japanese_ = open_dictionary(folder, kEnglishJapaneseName);
+  // A meaning reads a few entries spread over the English-Japanese text: inflating
+  // their chunks each time would cost about a millisecond; 3.5 MB kept inflated cost
+  // 2 MB more than the compressed file.
+  if (finder->japanese_ && !finder->japanese_->inflate_whole()) finder->japanese_.reset();
+#if defined(__GLIBC__)
+  // The English-Czech index and its sorting (some 10 MB) are gone; glibc keeps freed
+  // memory of a thread's arena mapped unless asked to give it back.
+  malloc_trim(0);
+#endif
   return finder;
 }
 

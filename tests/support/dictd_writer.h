@@ -47,25 +47,27 @@ inline void put16(std::string& out, uint32_t v) {
   out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-// `text` as a dictzip file with chunks of `chunk_length` bytes: each chunk deflated
-// on its own (a full flush between chunks), their compressed sizes in the "RA"
-// subfield of the gzip header.
+// `text` as a dictzip file with chunks of `chunk_length` bytes, laid out as dictzip
+// writes it: each chunk deflated up to a full flush, their compressed sizes in the
+// "RA" subfield of the gzip header, and the stream's final empty block after the
+// last chunk, outside the table.
 inline std::string dictzip(const std::string& text, uint32_t chunk_length = 64) {
   std::vector<std::string> chunks;
   z_stream z{};
   if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflate");
-  for (size_t at = 0; at < text.size(); at += chunk_length) {
-    const std::string piece = text.substr(at, chunk_length);
-    const bool last = at + chunk_length >= text.size();
+  const auto deflate_piece = [&z](const std::string& piece, int flush) {
     std::string out(piece.size() + 256, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
     z.avail_in = static_cast<uInt>(piece.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());
     z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+    deflate(&z, flush);
     out.resize(out.size() - z.avail_out);
-    chunks.push_back(out);
-  }
+    return out;
+  };
+  for (size_t at = 0; at < text.size(); at += chunk_length)
+    chunks.push_back(deflate_piece(text.substr(at, chunk_length), Z_FULL_FLUSH));
+  const std::string final_block = deflate_piece("", Z_FINISH);
   deflateEnd(&z);
   std::string file = {'\x1f', '\x8b', 8, 4 /* FEXTRA */, 0, 0, 0, 0, 2, 3};
   put16(file, 4 + 6 + 2 * static_cast<uint32_t>(chunks.size()));
@@ -76,6 +78,7 @@ inline std::string dictzip(const std::string& text, uint32_t chunk_length = 64) 
   put16(file, static_cast<uint32_t>(chunks.size()));
   for (const std::string& c : chunks) put16(file, static_cast<uint32_t>(c.size()));
   for (const std::string& c : chunks) file += c;
+  file += final_block;
   const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
   put16(file, crc & 0xFFFF);
   put16(file, (crc >> 16) & 0xFFFF);
