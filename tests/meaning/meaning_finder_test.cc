@@ -155,3 +155,23 @@ TEST(MeaningFinderTest, GuessesThePartOfSpeechFromTheShape) {
 
 }  // namespace
 }  // namespace meaning
+
+namespace meaning {
+namespace {
+
+// Debian's own files (dictzip as Debian builds them), when installed: the set-up
+// script installs them.
+TEST(MeaningFinderTest, ReadsDebiansDictionaries) {
+  const std::filesystem::path folder = "/usr/share/dictd";
+  if (!std::filesystem::exists(folder / "freedict-eng-ces.dict.dz")) GTEST_SKIP() << "dict-freedict-eng-ces missing";
+  const auto finder = MeaningFinder::load(folder);
+  ASSERT_TRUE(finder);
+  const Meaning potok = finder->find("potok", PartOfSpeech::kNoun);
+  EXPECT_NE(std::find(potok.english.begin(), potok.english.end(), "brook"), potok.english.end());
+  ASSERT_FALSE(potok.japanese.empty());
+  EXPECT_EQ(potok.japanese.front(), "小川");
+  EXPECT_EQ(finder->find("kůň", PartOfSpeech::kNoun).english.front(), "horse");
+}
+
+}  // namespace
+}  // namespace meaning
