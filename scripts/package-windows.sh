@@ -13,11 +13,8 @@ ROOT="$(pwd)"
 OUT="${BUILD_DIR:-build-windows}"
 JOBS="${CZT_JOBS:-2}"
 HOST=x86_64-w64-mingw32
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev icu-devtools zip unzip hunspell-cs python3
-  dict-freedict-eng-ces dict-freedict-eng-jpn"
-# shellcheck disable=SC2086
-scripts/install-deps.sh $WINDOWS_PACKAGES
+# shellcheck disable=SC2046
+scripts/install-deps.sh $(sed 's/#.*//' scripts/windows/packages.txt)
 
 PREFIX="$(scripts/windows/build-libs.sh | tail -n 1)"
 echo "package-windows: libraries in $PREFIX"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "scratch_folder.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -23,7 +24,8 @@ struct Outcome {
 // Runs the program with `args` and no display: a window it tried to open would end
 // it with status 1 and "ウィンドウを開けません".
 Outcome run_without_display(const std::string& args) {
-  const std::string out_file = ::testing::TempDir() + "/czt_out", err_file = ::testing::TempDir() + "/czt_err";
+  const ScratchFolder folder;
+  const std::string out_file = folder.file("out"), err_file = folder.file("err");
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=verify_asan_link_order=0 " +
                               std::string(CZT_PROGRAM) + " " + args + " >" + out_file + " 2>" + err_file +
                               " </dev/null";

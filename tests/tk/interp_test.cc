@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -14,8 +15,13 @@ class InterpTest : public ::testing::Test {
   std::unique_ptr<tk::Interp> interp;
 };
 
+// The file a script hidden in a text would create: named after the process, so that
+// two runs side by side never see each other's.
+const std::string kPwned = "/tmp/czt_tk_pwned_" + std::to_string(getpid());
+const std::string kExec = "[exec touch " + kPwned + "]";
+
 const char* kHostile[] = {
-    "[exec touch /tmp/czt_tk_pwned]",
+    kExec.c_str(),
     "$tcl_version",
     "}}{",
     "{unbalanced",
@@ -26,7 +32,7 @@ const char* kHostile[] = {
 };
 
 TEST_F(InterpTest, TextsReachWidgetsLiterally) {
-  std::filesystem::remove("/tmp/czt_tk_pwned");
+  std::filesystem::remove(kPwned);
   interp->call({"text", ".t"});
   interp->call({"label", ".l"});
   for (const char* raw : kHostile) {
@@ -40,7 +46,7 @@ TEST_F(InterpTest, TextsReachWidgetsLiterally) {
     interp->set_var("v", text);
     EXPECT_EQ(interp->get_var("v"), text);
   }
-  EXPECT_FALSE(std::filesystem::exists("/tmp/czt_tk_pwned"));
+  EXPECT_FALSE(std::filesystem::exists(kPwned));
 }
 
 // Bytes that are not UTF-8 (typed into the word field from outside, say) arrive as
