@@ -32,10 +32,10 @@ class MeaningWindowTest : public WindowTest {
         {"go", "go /ɡəʊ/ <v>\n行く\nto move\n"},
         {"jet", "jet /dʒɛt/ <n>\nジェット機\naircraft\n"},
     });
-    folder_.write("freedict-eng-ces.index", ces.index);
-    folder_.write("freedict-eng-ces.dict.dz", dictzip(ces.text, 40));
-    folder_.write("freedict-eng-jpn.index", jpn.index);
-    folder_.write("freedict-eng-jpn.dict.dz", dictzip(jpn.text, 40));
+    write_file(folder_, "freedict-eng-ces.index", ces.index);
+    write_file(folder_, "freedict-eng-ces.dict.dz", dictzip(ces.text, 40));
+    write_file(folder_, "freedict-eng-jpn.index", jpn.index);
+    write_file(folder_, "freedict-eng-jpn.dict.dz", dictzip(jpn.text, 40));
     meaning_folder = folder_.path();
   }
 
@@ -54,7 +54,7 @@ class MeaningWindowTest : public WindowTest {
     return false;
   }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
@@ -109,7 +109,7 @@ TEST_F(MeaningWindowTest, CandidateTooltipsNameTheNoteAndTheMeaning) {
 }
 
 TEST_F(MeaningWindowTest, BrokenDictionariesLeaveTheLineEmptyAndTheLookupWorks) {
-  folder_.write("freedict-eng-ces.dict.dz", "\x1f\x8b\x08\x04 not a dictzip file");
+  write_file(folder_, "freedict-eng-ces.dict.dz", "\x1f\x8b\x08\x04 not a dictzip file");
   rebuild_window(server->base_url());
   serve_words({{"potoka", "noun_potok.html"}});
   look_up("potoka");

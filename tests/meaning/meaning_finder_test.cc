@@ -42,16 +42,16 @@ czt_test::DictdText english_japanese() {
   });
 }
 
-void write_dictionaries(const czt_test::TempFolder& folder, const czt_test::DictdText& ces,
+void write_dictionaries(const czt_test::ScratchFolder& folder, const czt_test::DictdText& ces,
                         const czt_test::DictdText& jpn) {
-  folder.write("freedict-eng-ces.index", ces.index);
-  folder.write("freedict-eng-ces.dict.dz", czt_test::dictzip(ces.text, 48));
-  folder.write("freedict-eng-jpn.index", jpn.index);
-  folder.write("freedict-eng-jpn.dict.dz", czt_test::dictzip(jpn.text, 48));
+  czt_test::write_file(folder, "freedict-eng-ces.index", ces.index);
+  czt_test::write_file(folder, "freedict-eng-ces.dict.dz", czt_test::dictzip(ces.text, 48));
+  czt_test::write_file(folder, "freedict-eng-jpn.index", jpn.index);
+  czt_test::write_file(folder, "freedict-eng-jpn.dict.dz", czt_test::dictzip(jpn.text, 48));
 }
 
 TEST(MeaningFinderTest, FindsEnglishAndJapaneseForACzechWord) {
-  czt_test::TempFolder folder;
+  czt_test::ScratchFolder folder;
   write_dictionaries(folder, english_czech(), english_japanese());
   const auto finder = MeaningFinder::load(folder.path());
   ASSERT_TRUE(finder);
@@ -74,9 +74,9 @@ TEST(MeaningFinderTest, FindsEnglishAndJapaneseForACzechWord) {
 }
 
 TEST(MeaningFinderTest, WithoutTheJapaneseDictionaryGivesEnglishOnly) {
-  czt_test::TempFolder folder;
+  czt_test::ScratchFolder folder;
   write_dictionaries(folder, english_czech(), english_japanese());
-  std::filesystem::remove(folder.path() / "freedict-eng-jpn.dict.dz");
+  std::filesystem::remove(std::filesystem::path(folder.path()) / "freedict-eng-jpn.dict.dz");
   const auto finder = MeaningFinder::load(folder.path());
   ASSERT_TRUE(finder);
   const Meaning potok = finder->find("potok");
@@ -90,30 +90,30 @@ TEST(MeaningFinderTest, BadDataGivesNoMeaning) {
   const czt_test::DictdText ces = english_czech();
   struct Case {
     const char* name;
-    std::function<void(const czt_test::TempFolder&)> damage;
+    std::function<void(const czt_test::ScratchFolder&)> damage;
     bool finds_potok;
   };
   const Case cases[] = {
-      {"index missing", [](const auto& f) { std::filesystem::remove(f.path() / "freedict-eng-ces.index"); }, false},
-      {"text missing", [](const auto& f) { std::filesystem::remove(f.path() / "freedict-eng-ces.dict.dz"); }, false},
-      {"text not gzip", [&](const auto& f) { f.write("freedict-eng-ces.dict.dz", ces.text); }, false},
+      {"index missing", [](const auto& f) { std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.index"); }, false},
+      {"text missing", [](const auto& f) { std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.dict.dz"); }, false},
+      {"text not gzip", [&](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.dict.dz", ces.text); }, false},
       {"text truncated", [&](const auto& f) {
          const std::string z = czt_test::dictzip(ces.text, 48);
-         f.write("freedict-eng-ces.dict.dz", z.substr(0, z.size() / 2));
+         czt_test::write_file(f, "freedict-eng-ces.dict.dz", z.substr(0, z.size() / 2));
        }, false},
-      {"index empty", [](const auto& f) { f.write("freedict-eng-ces.index", ""); }, false},
-      {"index of binary noise", [](const auto& f) { f.write("freedict-eng-ces.index", std::string("\x00\xff\t\t\n\x01", 6)); }, false},
-      {"index truncated mid-line", [&](const auto& f) { f.write("freedict-eng-ces.index", ces.index.substr(0, ces.index.size() - 3)); }, true},
+      {"index empty", [](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.index", ""); }, false},
+      {"index of binary noise", [](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.index", std::string("\x00\xff\t\t\n\x01", 6)); }, false},
+      {"index truncated mid-line", [&](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.index", ces.index.substr(0, ces.index.size() - 3)); }, true},
       {"index pointing outside the text", [&](const auto& f) {
-         f.write("freedict-eng-ces.index", ces.index + "potok\t////\tBA\nxx\tA\t////////\n");
+         czt_test::write_file(f, "freedict-eng-ces.index", ces.index + "potok\t////\tBA\nxx\tA\t////////\n");
        }, true},
       {"a folder where a file should be", [](const auto& f) {
-         std::filesystem::remove(f.path() / "freedict-eng-ces.index");
-         std::filesystem::create_directory(f.path() / "freedict-eng-ces.index");
+         std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.index");
+         std::filesystem::create_directory(std::filesystem::path(f.path()) / "freedict-eng-ces.index");
        }, false},
   };
   for (const Case& c : cases) {
-    czt_test::TempFolder folder;
+    czt_test::ScratchFolder folder;
     write_dictionaries(folder, ces, english_japanese());
     c.damage(folder);
     const auto finder = MeaningFinder::load(folder.path());
@@ -123,7 +123,7 @@ TEST(MeaningFinderTest, BadDataGivesNoMeaning) {
 }
 
 TEST(MeaningFinderTest, SourceLoadsOnItsOwnThreadOnlyWhenStarted) {
-  czt_test::TempFolder folder;
+  czt_test::ScratchFolder folder;
   write_dictionaries(folder, english_czech(), english_japanese());
   MeaningSource source(folder.path());
   EXPECT_FALSE(source.ready());  // nothing before the first need
@@ -133,7 +133,7 @@ TEST(MeaningFinderTest, SourceLoadsOnItsOwnThreadOnlyWhenStarted) {
   EXPECT_TRUE(source.ready());
   EXPECT_EQ(finder->find("kůň").english, std::vector<std::string>{"horse"});
 
-  MeaningSource missing(folder.path() / "none");
+  MeaningSource missing(std::filesystem::path(folder.path()) / "none");
   EXPECT_EQ(missing.finder(), nullptr);
   EXPECT_TRUE(missing.ready());
 }

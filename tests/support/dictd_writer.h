@@ -1,10 +1,11 @@
-// Small dictd dictionaries written by the tests: the index text, the dictzip file
-// (made here with zlib, chunk by chunk, as dictzip makes it) and a folder holding a
-// pair of them, removed with the object.
+// Small dictd dictionaries written by the tests: the index text and the dictzip
+// file (made here with zlib, chunk by chunk, as dictzip makes it), written into a
+// test's scratch folder.
 #pragma once
 
-#include <unistd.h>
 #include <zlib.h>
+
+#include "scratch_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -102,25 +103,9 @@ inline std::string plain_gzip(const std::string& text) {
   return out;
 }
 
-// A folder of the test's own under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "czt-meaning-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp");
-    path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// `bytes` written to the file `name` in `folder`.
+inline void write_file(const ScratchFolder& folder, const std::string& name, const std::string& bytes) {
+  std::ofstream(folder.file(name), std::ios::binary) << bytes;
+}
 
 }  // namespace czt_test
