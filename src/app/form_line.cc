@@ -1,42 +1,33 @@
 #include "app/form_line.h"
 
-#include <vector>
-
+#include "reader/gender.h"
 #include "view/cell_text_rules.h"
+#include "view/form_names.h"
 
 namespace app {
 namespace {
 
-constexpr std::string_view kPluralOnly = "pomn.";
-
-struct GenderName {
-  std::string_view site;
-  std::string_view name;
-};
-
-constexpr GenderName kGenders[] = {
-    {"m. živ.", "男性名詞・活動体"},
-    {"m. neživ.", "男性名詞・不活動体"},
-    {"m.", "男性名詞"},
-    {"ž.", "女性名詞"},
-    {"s.", "中性名詞"},
-};
-
-std::string_view known_gender(std::string_view part) {
-  for (const GenderName& g : kGenders)
-    if (g.site == part) return g.name;
+std::string_view name_of(reader::Gender gender) {
+  switch (gender) {
+    case reader::Gender::kMasculineAnimate:
+      return "男性名詞・活動体";
+    case reader::Gender::kMasculineInanimate:
+      return "男性名詞・不活動体";
+    case reader::Gender::kMasculine:
+      return "男性名詞";
+    case reader::Gender::kFeminine:
+      return "女性名詞";
+    case reader::Gender::kNeuter:
+      return "中性名詞";
+  }
   return {};
 }
 
-// The value's parts between commas, each with its spaces normalised.
-std::vector<std::string> parts_of(std::string_view value) {
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    const size_t comma = value.find(',', start);
-    parts.push_back(view::normalize_spaces(value.substr(start, comma - start)));
-    if (comma == std::string_view::npos) return parts;
-    start = comma + 1;
-  }
+bool is_base_form(std::string_view word, std::string_view base_form) {
+  std::string base(base_form);
+  std::erase(base, '-');
+  const std::string folded = view::prepare_query(base);
+  return !folded.empty() && folded == view::prepare_query(word);
 }
 
 }  // namespace
@@ -44,19 +35,20 @@ std::vector<std::string> parts_of(std::string_view value) {
 std::string gender_name(std::string_view site_gender) {
   const std::string as_written = view::normalize_spaces(site_gender);
   if (as_written.empty()) return {};
-  std::string_view gender;
-  bool plural_only = false;
-  for (const std::string& part : parts_of(as_written)) {
-    if (part == kPluralOnly && !plural_only) {
-      plural_only = true;
-    } else if (std::string_view name = known_gender(part); !name.empty() && gender.empty()) {
-      gender = name;
-    } else {
-      return as_written;
-    }
-  }
-  if (gender.empty()) return "複数形のみの名詞";
-  return plural_only ? std::string(gender) + "・複数形のみ" : std::string(gender);
+  const std::optional<reader::NounGender> read = reader::read_gender(as_written);
+  if (!read) return as_written;
+  if (!read->gender) return "複数形のみの名詞";
+  const std::string name(name_of(*read->gender));
+  return read->plural_only ? name + "・複数形のみ" : name;
+}
+
+std::string which_form_text(const std::vector<view::DisplayRow>& model, std::string_view query_word,
+                            std::string_view base_form) {
+  const std::string word = view::normalize_spaces(query_word);
+  if (model.empty() || word.empty()) return {};
+  if (view::holds_form(model)) return view::which_form_line(model, word);
+  if (is_base_form(word, base_form)) return {};
+  return word + "：この表にはありません";
 }
 
 std::string form_line(std::string_view which_form, std::string_view site_gender) {

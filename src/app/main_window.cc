@@ -17,7 +17,6 @@
 #include "text/utf8.h"
 #include "text/white_space.h"
 #include "meaning/site_notes.h"
-#include "view/form_names.h"
 #include "view/table_export.h"
 #include "view/ui_font.h"
 
@@ -169,7 +168,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   grid_.render_table(model);
   const std::string_view base_form = !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
   set_lemma_line(base_form);
-  set_form_line(form_line(view::which_form_line(model, original_query_word_), table.gender));
+  set_form_line(form_line(which_form_text(model, original_query_word_, base_form), table.gender));
   shown_model_ = std::move(model);
   shown_base_form_ = view::normalize_spaces(base_form);
   // The base form as the lemma line shows it, without its hyphenation, else the typed word.

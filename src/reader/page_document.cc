@@ -16,6 +16,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "reader/page_prescan.h"
+#include "reader/page_walk.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
@@ -27,76 +29,8 @@ namespace {
 using text::ascii_lower;
 using text::ascii_lowered;
 using text::equals_ascii_ci;
-using text::is_ascii_letter;
 
 constexpr uint32_t kRootIndex = 0;
-
-bool is_markup_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// Position of the first `needle` (ASCII, lower case) at or after `from`, compared
-// without regard to case; npos when there is none.
-size_t find_ascii_ci(std::string_view s, std::string_view needle, size_t from) {
-  while (true) {
-    from = s.find('<', from);
-    if (from == std::string_view::npos || s.size() - from < needle.size()) return std::string_view::npos;
-    size_t k = 0;
-    while (k < needle.size() && ascii_lower(s[from + k]) == needle[k]) ++k;
-    if (k == needle.size()) return from;
-    ++from;
-  }
-}
-
-// True when a start tag holds more than `max_attributes` attributes. libxml2 checks
-// each attribute of a tag against all before it, so such a tag costs time that grows
-// with the square of its length; this one pass finds it first. It reads tags as
-// libxml2 does closely enough to count (names, "=", quoted and bare values; comments,
-// script and style content skipped), and where unsure it keeps counting, so it never
-// counts fewer attributes than libxml2 reads.
-bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
-  const size_t n = html.size();
-  size_t i = 0;
-  while ((i = html.find('<', i)) != std::string_view::npos) {
-    ++i;
-    if (i + 3 <= n && html[i] == '!' && html[i + 1] == '-' && html[i + 2] == '-') {
-      const size_t end = html.find("-->", i + 3);
-      if (end != std::string_view::npos) i = end + 3;
-      continue;
-    }
-    if (i >= n || !is_ascii_letter(html[i])) continue;
-    const size_t name_start = i;
-    while (i < n && !is_markup_space(html[i]) && html[i] != '>' && html[i] != '/') ++i;
-    const std::string_view name = html.substr(name_start, i - name_start);
-    auto ends_tag = [&](size_t k) { return html[k] == '>' || (html[k] == '/' && k + 1 < n && html[k + 1] == '>'); };
-    size_t attributes = 0;
-    while (i < n) {
-      while (i < n && is_markup_space(html[i])) ++i;
-      if (i >= n || ends_tag(i)) break;
-      if (++attributes > max_attributes) return true;
-      while (i < n && !is_markup_space(html[i]) && html[i] != '=' && !ends_tag(i)) ++i;
-      size_t j = i;
-      while (j < n && is_markup_space(html[j])) ++j;
-      if (j >= n || html[j] != '=') continue;
-      i = j + 1;
-      while (i < n && is_markup_space(html[i])) ++i;
-      if (i < n && (html[i] == '"' || html[i] == '\'')) {
-        const size_t close = html.find(html[i], i + 1);
-        i = close == std::string_view::npos ? i + 1 : close + 1;
-      } else {
-        while (i < n && !is_markup_space(html[i]) && html[i] != '>') ++i;
-      }
-    }
-    // Script and style content is text up to the matching end tag.
-    const char* raw_text_end = equals_ascii_ci(name, "script") ? "</script"
-                               : equals_ascii_ci(name, "style") ? "</style"
-                                                                : nullptr;
-    if (raw_text_end != nullptr) {
-      const size_t end = find_ascii_ci(html, raw_text_end, i);
-      if (end == std::string_view::npos) return false;
-      i = end;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -366,6 +300,8 @@ void for_each_space_separated(std::string_view s, F&& f) {
   if (whole && word_start != std::string_view::npos) f(s.substr(word_start));
 }
 
+}  // namespace
+
 bool class_list_contains(std::string_view class_attr, std::string_view cls) {
   if (cls.empty()) return false;
   bool found = false;
@@ -375,99 +311,6 @@ bool class_list_contains(std::string_view class_attr, std::string_view cls) {
   });
   return found;
 }
-
-// A parsed compound selector: an optional type name, then classes and
-// required attributes.
-struct CompoundSelector {
-  std::string name;  // lower case; empty or "*" for any element
-  std::vector<std::string> classes;
-  std::vector<std::string> attrs;  // lower case
-};
-
-bool is_ident_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-CompoundSelector parse_selector(std::string_view selector) {
-  auto fail = [&](const char* why) -> std::invalid_argument {
-    return std::invalid_argument("unsupported selector \"" + std::string(selector) + "\": " + why);
-  };
-  CompoundSelector out;
-  size_t i = 0;
-  auto read_ident = [&]() {
-    const size_t start = i;
-    while (i < selector.size() && is_ident_char(selector[i])) ++i;
-    return selector.substr(start, i - start);
-  };
-  if (i < selector.size() && selector[i] == '*') {
-    out.name = "*";
-    ++i;
-  } else {
-    out.name = ascii_lowered(read_ident());
-  }
-  while (i < selector.size()) {
-    const char c = selector[i++];
-    if (c == '.') {
-      const auto cls = read_ident();
-      if (cls.empty()) throw fail("empty class name");
-      out.classes.emplace_back(cls);
-    } else if (c == '[') {
-      const auto attr = read_ident();
-      if (attr.empty() || i >= selector.size() || selector[i] != ']') {
-        throw fail("only [attribute] presence tests are supported");
-      }
-      ++i;
-      out.attrs.push_back(ascii_lowered(attr));
-    } else {
-      throw fail("only one compound of name, .class and [attribute] is supported");
-    }
-  }
-  if (out.name.empty() && out.classes.empty() && out.attrs.empty()) throw fail("empty selector");
-  return out;
-}
-
-}  // namespace
-
-// The searches over the nodes, for the Element handle.
-struct PageDocument::Walk {
-  static const Node& node_at(const PageDocument* doc, uint32_t index) { return doc->nodes_[index]; }
-
-  // Calls f(index) for every element in the descendant range of `index`, in order,
-  // until f returns false.
-  template <typename F>
-  static void for_each_descendant_element(const PageDocument* doc, uint32_t index, F&& f) {
-    const auto& nodes = doc->nodes_;
-    const uint32_t end = nodes[index].end;
-    for (uint32_t i = index + 1; i < end; ++i) {
-      if (nodes[i].kind == Node::kElement && !f(i)) return;
-    }
-  }
-
-  static std::optional<std::string_view> find_attr(const PageDocument& doc, const Node& node, std::string_view name) {
-    for (const Attribute& attribute : doc.attributes(node)) {
-      if (doc.view(attribute.name) == name) return doc.view(attribute.value);
-    }
-    return std::nullopt;
-  }
-
-  static bool has_class(const PageDocument& doc, const Node& node, std::string_view cls) {
-    const std::optional<std::string_view> class_attr = find_attr(doc, node, "class");
-    return class_attr && class_list_contains(*class_attr, cls);
-  }
-
-  static bool matches(const CompoundSelector& selector, const PageDocument& doc, const Node& node) {
-    if (!selector.name.empty() && selector.name != "*" && doc.name(node) != selector.name) return false;
-    for (const auto& attr : selector.attrs) {
-      if (!find_attr(doc, node, attr)) return false;
-    }
-    for (const auto& cls : selector.classes) {
-      if (!has_class(doc, node, cls)) return false;
-    }
-    return true;
-  }
-};
-
 
 std::string_view Element::name() const { return doc_->name(PageDocument::Walk::node_at(doc_, index_)); }
 
@@ -535,16 +378,6 @@ std::optional<Element> Element::find_by_id(std::string_view id) const {
     return !found;
   });
   return found;
-}
-
-std::vector<Element> Element::select(std::string_view selector) const {
-  const CompoundSelector compound = parse_selector(selector);
-  std::vector<Element> out;
-  PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    if (PageDocument::Walk::matches(compound, *doc_, PageDocument::Walk::node_at(doc_, i))) out.emplace_back(doc_, i);
-    return true;
-  });
-  return out;
 }
 
 std::optional<Element> Element::parent() const {

@@ -143,7 +143,7 @@ class PageDocument {
  private:
   friend class Element;
   friend class PageBuilder;
-  struct Walk;  // the searches over the nodes, in page_document.cc
+  struct Walk;  // the searches over the nodes, in page_walk.h
 
   // The strings of all nodes (names, texts, attribute names and values) stand in one
   // buffer, so a node is a small record that points into it: a page costs few

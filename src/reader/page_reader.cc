@@ -8,17 +8,11 @@
 #include <bitset>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 
 #include "text/white_space.h"
 
 namespace reader {
-
-const std::array<std::string_view, 16> kGrammarTokens = {
-    "1. pád",         "2. pád",       "3. pád",   "4. pád",
-    "5. pád",         "6. pád",       "7. pád",   "jednotné číslo",
-    "množné číslo",   "1. osoba",     "2. osoba", "3. osoba",
-    "rozkazovací způsob", "příčestí", "přechodník", "verbální",
-};
 
 namespace {
 
@@ -30,7 +24,7 @@ namespace {
 constexpr size_t kMaxRowsBytes = size_t{64} << 20;
 constexpr size_t kCellOverheadBytes = 32;
 
-using TokenSet = std::bitset<std::tuple_size_v<decltype(kGrammarTokens)>>;
+using TokenSet = std::bitset<std::tuple_size_v<std::remove_cvref_t<decltype(kGrammarTokens)>>>;
 
 // The label, any white space, then the longest run of characters that are
 // neither white space nor decimal digits. Unicode classes; case by Unicode rules.
@@ -58,13 +52,17 @@ const icu::RegexPattern* gender_pattern() {
   return pattern;
 }
 
+icu::UnicodeString element_text(const Element& element) {
+  const std::string text = element.text(" ");
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
 // The element text of the page's first p.polozky (one space between pieces), or
 // nothing.
 std::optional<icu::UnicodeString> item_text(const PageDocument& page) {
   const auto item = page.root().find_first_with_class("p", "polozky");
   if (!item) return std::nullopt;
-  const std::string text = item->text(" ");
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  return element_text(*item);
 }
 
 // `value` up to the next label of the item ("..., vid: nedok."): cut at the last
@@ -172,16 +170,32 @@ std::string extract_base_form(const PageDocument& page) {
 
 std::string extract_gender(const PageDocument& page) {
   try {
-    const std::optional<icu::UnicodeString> item = item_text(page);
     const icu::RegexPattern* pattern = gender_pattern();
-    if (!item || pattern == nullptr) return {};
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(*item, status));
-    if (U_FAILURE(status) || !matcher->find(0, status) || U_FAILURE(status)) return {};
-    const int32_t start = matcher->end(status);
-    if (U_FAILURE(status)) return {};
+    if (pattern == nullptr) return {};
+    // The site gives every labelled item a paragraph of its own ("dělení: po-tok",
+    // "jiné je: …", "rod: m. neživ.", "příklady: …"), so the label is looked for in
+    // each item in turn, not only in the first as the base form is.
+    // An item inside one already read is skipped: its text is part of the outer one's,
+    // which held no label, so it holds none either; items nested a thousand deep are
+    // thus read once, not once per level.
+    icu::UnicodeString item;
+    int32_t start = -1;
+    std::optional<Element> read;
+    for (const Element& candidate : page.root().find_all_with_class("p", "polozky")) {
+      if (read && read->contains(candidate)) continue;
+      read = candidate;
+      item = element_text(candidate);
+      UErrorCode status = U_ZERO_ERROR;
+      std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(item, status));
+      if (U_FAILURE(status)) return {};
+      if (!matcher->find(0, status) || U_FAILURE(status)) continue;
+      start = matcher->end(status);
+      if (U_FAILURE(status)) return {};
+      break;
+    }
+    if (start < 0) return {};
     std::string value;
-    before_next_label(icu::UnicodeString(*item, start)).toUTF8String(value);
+    before_next_label(icu::UnicodeString(item, start)).toUTF8String(value);
     std::string_view trimmed = text::trim_white_space(value);
     while (!trimmed.empty() && (trimmed.back() == ',' || trimmed.back() == ';'))
       trimmed = text::trim_white_space(trimmed.substr(0, trimmed.size() - 1));

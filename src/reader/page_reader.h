@@ -13,22 +13,26 @@
 #include <string_view>
 #include <vector>
 
+#include "grammar/grammar_terms.h"
 #include "reader/page_document.h"
 #include "reader/table_rows.h"
 
 namespace reader {
 
-// The 16 Czech grammar terms that mark declension and conjugation tables.
-extern const std::array<std::string_view, 16> kGrammarTokens;
+// The words that mark declension and conjugation tables: the marks of the grammar
+// vocabulary (grammar_terms.h).
+inline constexpr const auto& kGrammarTokens = grammar::kMarks;
 
 // The base form with hyphenation: the run after the label "dělení:" in the first
 // p.polozky; "" if none.
 std::string extract_base_form(const PageDocument& page);
 
 // A noun's gender as the page writes it ("m. neživ.", "ž.", "ž., pomn."): the text
-// after the label "rod:" in the first p.polozky, up to the next label of the item
-// (cut at the last comma or semicolon before it, else before the label's word) or
-// its end, trimmed of white space and of trailing commas and semicolons; "" if none.
+// after the label "rod:" in the first p.polozky that holds the label, wherever that
+// item stands among the page's items (the site gives each labelled item a paragraph
+// of its own), up to the next label of the item (cut at the last comma or semicolon
+// before it, else before the label's word) or its end, trimmed of white space and of
+// trailing commas and semicolons; "" if none.
 std::string extract_gender(const PageDocument& page);
 
 // Rows of every tr inside the table (nested tables included), cells td/th with

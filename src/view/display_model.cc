@@ -12,10 +12,12 @@ std::vector<DisplayRow> build_display_model(const reader::TableRows& rows, std::
     const std::vector<std::string> texts = pad_cols(rows[i], kMaxCols);
     for (int j = 0; j < kMaxCols; ++j) {
       DisplayCell& cell = model[i][static_cast<size_t>(j)];
-      // Normalised twice on purpose: convert_cz_terms normalises its input again, and
+      // Normalised twice on purpose: gloss_terms normalises its input again, and
       // each pass removes one trailing number, so a cell that ends in two ("kosti 1 2",
       // a variant number and a note mark) shows without both.
-      cell.text = shorten_cell_text(convert_cz_terms(normalize_spaces(texts[static_cast<size_t>(j)])));
+      GlossedText glossed = gloss_terms(normalize_spaces(texts[static_cast<size_t>(j)]));
+      cell.text = shorten_cell_text(std::move(glossed.text));
+      cell.terms = std::move(glossed.terms);
       cell.highlights = query.ranges(cell.text);
       cell.two_line_header = is_male_participle_header(cell.text, j);
     }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "grammar/grammar_terms.h"
 #include "reader/table_rows.h"
 #include "view/cell_text_rules.h"
 
@@ -21,6 +22,10 @@ namespace view {
 
 struct DisplayCell {
   std::string text;
+  // The grammar terms glossed in the text, in the order they stand there (gloss_terms;
+  // one cut off a very long cell's end included): what a header names, read without
+  // going back to the text.
+  std::vector<const grammar::Term*> terms;
   std::vector<std::pair<TextIndex, TextIndex>> highlights;  // ascending, not overlapping
   bool two_line_header = false;  // shown two lines high whatever its text
 };

@@ -6,8 +6,10 @@
 namespace view {
 namespace {
 
-// A case gloss ("１格・主格", "６格・前置格") ends in 格.
-bool names_a_case(std::string_view name) { return name.ends_with("格"); }
+bool names_a_case(const DisplayCell& header) {
+  return std::any_of(header.terms.begin(), header.terms.end(),
+                     [](const grammar::Term* t) { return t->kind == grammar::Kind::kCase; });
+}
 
 // The two header names of a place, the leading one first, and whether the column
 // header leads (a case row: the number comes first).
@@ -18,9 +20,10 @@ struct Place {
 };
 
 Place place_at(const std::vector<DisplayRow>& model, size_t row, int col) {
-  std::string row_name = header_name(model[row][0].text);
-  std::string col_name = header_name(model[0][static_cast<size_t>(col)].text);
-  if (names_a_case(row_name)) return {std::move(col_name), std::move(row_name), true};
+  const DisplayCell& row_header = model[row][0];
+  std::string row_name = header_name(row_header);
+  std::string col_name = header_name(model[0][static_cast<size_t>(col)]);
+  if (names_a_case(row_header)) return {std::move(col_name), std::move(row_name), true};
   return {std::move(row_name), std::move(col_name), false};
 }
 
@@ -32,19 +35,17 @@ std::string joined(const std::string& a, const std::string& b, std::string_view 
 
 }  // namespace
 
-std::string header_name(std::string_view display_text) {
+std::string header_name(const DisplayCell& header) {
   std::string name;
-  for (size_t open = display_text.find('('); open != std::string_view::npos;
-       open = display_text.find('(', open + 1)) {
-    const std::string_view after = display_text.substr(open + 1);
-    for (const GlossRule& rule : kGlossRules) {
-      if (after.starts_with(rule.gloss) && after.substr(rule.gloss.size()).starts_with(')')) {
-        name = joined(name, std::string(rule.gloss), "・");
-        break;
-      }
-    }
-  }
-  return name.empty() ? std::string(display_text) : name;
+  for (const grammar::Term* t : header.terms) name = joined(name, std::string(t->gloss), "・");
+  return name.empty() ? header.text : name;
+}
+
+bool holds_form(const std::vector<DisplayRow>& model) {
+  for (size_t i = 1; i < model.size(); ++i)
+    for (size_t j = 1; j < model[i].size(); ++j)
+      if (!model[i][j].highlights.empty()) return true;
+  return false;
 }
 
 std::string place_name(const std::vector<DisplayRow>& model, size_t row, int col) {

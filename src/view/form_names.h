@@ -1,13 +1,13 @@
-// Where forms stand in a shown table, named in Japanese from the glosses of its
-// headers: the which-form line under the lemma line and the flashcard lines. Pure;
-// built only from a display model (what the grid shows), no toolkit.
+// Where forms stand in a shown table, named in Japanese from the grammar terms of
+// its headers: the which-form line under the lemma line and the flashcard lines.
+// Pure; built only from a display model (what the grid shows), no toolkit.
 //
 // Row 0 holds the column headers and column 0 the row headers, as in every table
-// of the site; a cell elsewhere is a form. A header is named by the glosses the
-// gloss rules gave it ("2. pád(２格・生格)" -> "２格・生格"), or by its text when it
-// carries none ("budoucí čas"). A place is named in the order Japanese grammar
-// uses: number before case ("単数 ２格・生格"), anything else before number
-// ("3人称 単数", "命令形 複数").
+// of the site; a cell elsewhere is a form. A header is named by the glosses of the
+// grammar terms glossed in it ("2. pád" -> "２格・生格"), or by its text when it
+// holds none ("budoucí čas"). A place is named in the order Japanese grammar uses,
+// by the terms' kinds: number before case ("単数 ２格・生格"), anything else before
+// number ("3人称 単数", "命令形 複数").
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,12 @@
 
 namespace view {
 
-// The glosses in a header's display text joined by "・", or the text itself.
-std::string header_name(std::string_view display_text);
+// The glosses of the header's terms joined by "・", or its text when it has none.
+std::string header_name(const DisplayCell& header);
+
+// True when a form of the table (a cell outside row 0 and column 0) holds the
+// highlighted query.
+bool holds_form(const std::vector<DisplayRow>& model);
 
 // The place of the form at `row`, `col` (both from 1): its two header names in the
 // order above, joined by a space; "" when both headers are empty.

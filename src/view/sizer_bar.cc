@@ -10,9 +10,6 @@
 namespace view {
 namespace {
 
-// The cell text that the longest transgressive header becomes once glossed.
-constexpr const char* kCapSample = "přechodník přítomný, ž. + s.(副動詞現在女性・中性形)";
-
 int event_int(const std::vector<std::string>& args, size_t i) {
   return i < args.size() ? std::stoi(args[i]) : 0;
 }
@@ -92,7 +89,8 @@ int SizerBar::char_px_width() {
 
 int SizerBar::max_chars_cap() {
   try {
-    int px = std::stoi(tk_.call({"font", "measure", kCellFont, kCapSample}));
+    static const std::string sample = width_sample();
+    int px = std::stoi(tk_.call({"font", "measure", kCellFont, sample}));
     return max_chars_cap_from(px, char_px_width());
   } catch (...) {
     // Deliberately ignored: without a measurement the width cap is 60 characters.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "grammar/grammar_terms.h"
+#include "text/utf8.h"
+
 namespace view {
 namespace {
 
@@ -12,7 +15,33 @@ long long floor_div(long long a, long long d) {
   return (a % d != 0 && a < 0) ? q - 1 : q;
 }
 
+// Columns the text takes in a fixed-width reckoning: the kana, kanji and full-width
+// forms of the glosses two, the Latin letters of the terms one. Counted from the code
+// point alone, so that no Unicode property data is needed (the Windows build ships a
+// cut of ICU's data).
+size_t columns_of(std::string_view text) {
+  size_t columns = 0;
+  text::for_each_code_point(text, [&](UChar32 c, size_t, size_t) {
+    columns += c >= 0x1100 ? 2 : 1;
+    return true;
+  });
+  return columns;
+}
+
 }  // namespace
+
+std::string width_sample() {
+  std::string widest;
+  size_t widest_columns = 0;
+  for (const grammar::Term& t : grammar::kTerms) {
+    const std::string shown = std::string(t.written) + "(" + std::string(t.gloss) + ")";
+    if (const size_t columns = columns_of(shown); columns > widest_columns) {
+      widest = shown;
+      widest_columns = columns;
+    }
+  }
+  return widest;
+}
 
 int sizer_delta(int dx, int char_px_width) {
   const long long step = 3LL * std::max(1, char_px_width);  // pixels per character

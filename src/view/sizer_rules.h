@@ -1,6 +1,8 @@
 // Arithmetic of the column sizer bar, free of the toolkit.
 #pragma once
 
+#include <string>
+
 namespace view {
 
 inline constexpr int kMinColumnWidth = 10;
@@ -15,5 +17,11 @@ int clamp_col_width(int base, int delta, int cap);
 // max(20, min(120, sample_px / cw + 2)), the division rounding down, cw taken as at
 // least 1.
 int max_chars_cap_from(int sample_px, int char_px_width);
+
+// The text whose width sets the cap of a column: the widest cell a grammar term
+// becomes once glossed (the term as written, then its gloss in brackets:
+// "přechodník přítomný, ž. + s.(副動詞現在女性・中性形)"), the Japanese characters
+// counted as two.
+std::string width_sample();
 
 }  // namespace view

@@ -7,10 +7,42 @@
 namespace view {
 namespace {
 
+// The byte length of the line or column separator that `text` starts with, or 0:
+// tab, line feed, VT, FF, carriage return, and NEL (U+0085), LS (U+2028) and PS
+// (U+2029), which some programs also split lines at.
+size_t separator_at(std::string_view text) {
+  switch (text[0]) {
+    case '\t': case '\n': case '\v': case '\f': case '\r':
+      return 1;
+    case '\xC2':
+      return text.substr(1, 1) == "\x85" ? 2 : 0;
+    case '\xE2':
+      return text.substr(1, 2) == "\x80\xA8" || text.substr(1, 2) == "\x80\xA9" ? 3 : 0;
+    default:
+      return 0;
+  }
+}
+
 std::string on_one_line(std::string_view text) {
-  std::string out(text);
-  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t n = separator_at(text.substr(i)); n > 0) {
+      out += ' ';
+      i += n;
+    } else {
+      out += text[i++];
+    }
+  }
   return out;
+}
+
+// A spreadsheet takes a field that begins with "=", "+", "-" or "@" for a formula
+// ("=HYPERLINK(...)" on a hostile page); a leading apostrophe makes it plain text.
+std::string as_plain_field(std::string field) {
+  if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@'))
+    field.insert(0, 1, '\'');
+  return field;
 }
 
 }  // namespace
@@ -20,7 +52,7 @@ std::string table_as_tsv(const std::vector<DisplayRow>& model) {
   for (const DisplayRow& row : model) {
     for (int j = 0; j < kMaxCols; ++j) {
       if (j > 0) out += '\t';
-      out += on_one_line(row[static_cast<size_t>(j)].text);
+      out += as_plain_field(on_one_line(row[static_cast<size_t>(j)].text));
     }
     out += '\n';
   }
@@ -38,14 +70,15 @@ std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_vi
       const std::string& form = model[i][static_cast<size_t>(j)].text;
       if (form.empty()) continue;
       const std::string place = on_one_line(place_name(model, i, j));
-      out += on_one_line(form);
+      std::string where = base;
+      if (!base.empty() && !place.empty()) where += ": ";
+      where += place;
+      out += as_plain_field(on_one_line(form));
       out += '\t';
-      out += base;
-      if (!base.empty() && !place.empty()) out += ": ";
-      out += place;
+      out += as_plain_field(std::move(where));
       if (!meaning_field.empty()) {
         out += '\t';
-        out += meaning_field;
+        out += as_plain_field(meaning_field);
       }
       out += '\n';
     }

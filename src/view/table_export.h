@@ -7,8 +7,10 @@
 //                    ("potoka\tpotok: 単数 ２格・生格"), then the word's meaning when
 //                    there is one; empty cells and headers skipped
 //
-// Every line ends in "\n". A tab or line break inside a cell becomes a space, so
-// that a cell never splits a line or a column.
+// Every line ends in "\n". A tab or line break inside a cell (VT, FF, NEL, LS and
+// PS included) becomes a space, so that a cell never splits a line or a column. A
+// field that a spreadsheet would take for a formula (one beginning with "=", "+",
+// "-" or "@") begins with an apostrophe, in both copies.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 // The real main window wired to a loopback HTTPS server that serves the test
 // fixture pages, for looking at the program by hand (and for screenshots) on a
 // machine without internet access. Words: žena, nést, potok, potoka, potoky, patří,
-// patřit, mladý, mladým, and jet (homonym candidates whose entries have tables);
-// anything else finds nothing.
+// patřit, mladý, mladým, jet (homonym candidates whose entries have tables), and
+// velky, answered with another entry's table (mladý's); anything else finds nothing.
 #include <map>
 
 #include "app/main_window.h"
@@ -24,7 +24,7 @@ int main() {
   };
   for (const char* word : {"potok", "potoka", "potoky"}) pages[reader::word_page_url("", word).substr(1)] = "noun_potok.html";
   for (const char* word : {"patří", "patřit"}) pages[reader::word_page_url("", word).substr(1)] = "verb_patrit.html";
-  for (const char* word : {"mladý", "mladým"}) pages[reader::word_page_url("", word).substr(1)] = "adjective_mlady.html";
+  for (const char* word : {"mladý", "mladým", "velky"}) pages[reader::word_page_url("", word).substr(1)] = "adjective_mlady.html";
   server.set_default([&](const czt_test::ReceivedRequest& req) {
     auto it = pages.find(req.query);
     return czt_test::html_page(czt_test::read_fixture(it != pages.end() ? it->second : "no_table.html"));

@@ -41,5 +41,41 @@ TEST(FormLine, WhichFormThenTheGender) {
   EXPECT_EQ(form_line("", ""), "");
 }
 
+const reader::TableRows kVerb = {
+    {"", "jednotné číslo", "množné číslo"},
+    {"3. osoba", "patří", "patří"},
+    {"rozkazovací způsob", "patř", "patřme, patřte"},
+};
+
+struct WhichFormCase {
+  const char* name;
+  const char* word;
+  const char* base_form;
+  const char* text;
+};
+
+class WhichFormText : public ::testing::TestWithParam<WhichFormCase> {};
+
+TEST_P(WhichFormText, WhereTheWordStandsElseThatItIsNotThere) {
+  const WhichFormCase& c = GetParam();
+  EXPECT_EQ(which_form_text(view::build_display_model(kVerb, c.word), c.word, c.base_form), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, WhichFormText,
+    ::testing::Values(WhichFormCase{"a_form", "patřte", "pa-třit", "patřte：命令形 複数"},
+                      // The site answered with another entry's table.
+                      WhichFormCase{"not_in_the_table", "velky", "pa-třit", "velky：この表にはありません"},
+                      WhichFormCase{"typed_as_written", " Velky\u00A0", "pa-třit", "Velky：この表にはありません"},
+                      WhichFormCase{"only_a_header", "osoba", "pa-třit", "osoba：この表にはありません"},
+                      WhichFormCase{"no_base_form", "velky", "", "velky：この表にはありません"},
+                      // An infinitive is no form of its conjugation table.
+                      WhichFormCase{"the_base_form", "patřit", "pa-třit", ""},
+                      WhichFormCase{"the_base_form_in_capitals", "PATŘIT", "pa-třit", ""},
+                      WhichFormCase{"empty_query", "", "pa-třit", ""}),
+    czt_test::CaseName());
+
+TEST(WhichFormText, NothingWithoutATable) { EXPECT_EQ(which_form_text({}, "velky", "velký"), ""); }
+
 }  // namespace
 }  // namespace app

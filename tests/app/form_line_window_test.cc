@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"verb_row_past_the_grid_not_named", "nesl", "nesl：能動分詞・過去形 単数"},
         FormCase{"adjective_two_numbers", "mladým", "mladým：単数 ７格・造格、複数 ３格・与格"},
         FormCase{"adjective_two_cases", "mladého", "mladého：単数 ２格・生格／４格・対格"},
-        FormCase{"noun_not_in_the_table_gender_alone", "horský", "男性名詞・不活動体"},
+        FormCase{"noun_not_in_the_table_then_the_gender", "horský", "horský：この表にはありません　男性名詞・不活動体"},
         FormCase{"verb_base_form_not_in_the_table", "patřit", ""},
-        FormCase{"adjective_not_in_the_table", "mladší", ""}),
+        FormCase{"adjective_not_in_the_table", "mladší", "mladší：この表にはありません"}),
     CaseName());
 
 TEST_F(FormLineWindowTest, StandsUnderTheLemmaLineAndGoesWithTheTable) {

@@ -88,8 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
         GenderCase{"trailing punctuation", "<p class=polozky>dělení: ko-lo, rod: s.;</p>", "s."},
         GenderCase{"label without a value", "<p class=polozky>dělení: ko-lo rod:</p>", ""},
         GenderCase{"no label", "<p class=polozky>dělení: nést vid: nedok.</p>", ""},
-        GenderCase{"only the first item counts", "<p class=polozky>dělení: ko-lo</p><p class=polozky>rod: s.</p>",
-                   ""},
+        // The site gives every labelled item a paragraph of its own.
+        GenderCase{"an item of its own after the hyphenation",
+                   "<p class=polozky>dělení: ko-lo</p><p class=polozky>rod: s.</p>", "s."},
+        GenderCase{"items between",
+                   "<p class=polozky>dělení: po-tok</p><p class=polozky>jiné je: potůček</p>"
+                   "<p class=polozky>jiné je: <i>potoční</i></p><p class=polozky>rod: m. neživ.</p>"
+                   "<p class=polozky>příklady: horský potok</p>",
+                   "m. neživ."},
+        GenderCase{"the first labelled item counts",
+                   "<p class=polozky>dělení: ko-lo</p><p class=polozky>rod: s.</p><p class=polozky>rod: ž.</p>", "s."},
+        GenderCase{"items elsewhere on the page",
+                   "<div><p class=polozky>dělení: ko-lo</p></div><div><p class='x polozky'>rod: s.</p></div>", "s."},
+        GenderCase{"an item without the label does not end the search",
+                   "<p class=polozky>dělení: ko-lo</p><p class=polozky>obrod: ne</p><p class=polozky>rod: s.</p>",
+                   "s."},
+        GenderCase{"a paragraph without the class does not count",
+                   "<p class=polozky>dělení: ko-lo</p><p>rod: s.</p>", ""},
         GenderCase{"item must be a p", "<div class=polozky>rod: s.</div>", ""},
         GenderCase{"no page at all", "", ""}),
     czt_test::CaseName());

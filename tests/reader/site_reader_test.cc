@@ -150,7 +150,10 @@ TEST_F(SiteReaderTest, EntryPageGivesItsTableAndBaseForm) {
 }
 
 TEST_F(SiteReaderTest, BothEntryPointsGiveTheGenderBesideTheBaseForm) {
-  server_.set_default(html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: po-tok rod: m. ne\xC5\xBEiv.</p>" +
+  // Each labelled item a paragraph of its own, as the site writes them.
+  server_.set_default(html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: po-tok</p>"
+                                "<p class=\"polozky\">jin\xC3\xA9 je: pot\xC5\xAF\xC4\x8D""ek</p>"
+                                "<p class=\"polozky\">rod: m. ne\xC5\xBEiv.</p>" +
                                 kNounTable));
   for (const PageResult& result : {reader_->look_up("potok"), reader_->open_candidate({"potok", "7", "potok"})}) {
     const auto* table = std::get_if<FoundTable>(&result);

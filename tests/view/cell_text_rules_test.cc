@@ -67,28 +67,6 @@ TEST_P(NormalizeSpacesTest, Cases) {
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeSpacesTest, ::testing::ValuesIn(kNormalizeSpacesCases),
                          czt_test::CaseName());
 
-// ---------------------------------------------------------------- kGlossRules
-
-TEST(GlossRules, TableShape) {
-  ASSERT_EQ(kGlossRules.size(), 24u);
-  // Rules 3-9 gloss with full-width digits 1-7, rules 10-12 with ASCII digits 1-3.
-  const char* full_width[] = {"１", "２", "３", "４", "５", "６", "７"};
-  for (int i = 0; i < 7; ++i) {
-    const std::string_view g = kGlossRules[2 + i].gloss;
-    EXPECT_EQ(g.substr(0, 3), full_width[i]) << "rule " << 3 + i;
-  }
-  for (int i = 0; i < 3; ++i) {
-    const std::string_view g = kGlossRules[9 + i].gloss;
-    EXPECT_EQ(g.substr(0, 1), std::string(1, static_cast<char>('1' + i))) << "rule " << 10 + i;
-  }
-  // The dot of the glosses is U+30FB, never a look-alike.
-  for (const auto& r : kGlossRules) {
-    EXPECT_EQ(std::string(r.gloss).find("\u00B7"), std::string::npos) << r.gloss;
-    EXPECT_EQ(std::string(r.gloss).find("\uFF65"), std::string::npos) << r.gloss;
-  }
-  EXPECT_EQ(kGlossRules[2].gloss, "\uFF11\u683C\u30FB\u4E3B\u683C");
-}
-
 // Every rule, met by a real header text of the site.
 const std::vector<TextCase> kEveryRuleGlossesItsHeaderCases = {
     {"jednotné číslo", "jednotné číslo(単数)"},
@@ -128,6 +106,31 @@ TEST_P(ConvertCzTermsTest, Glosses) {
 INSTANTIATE_TEST_SUITE_P(EveryRuleGlossesItsHeader, ConvertCzTermsTest,
                          ::testing::ValuesIn(kEveryRuleGlossesItsHeaderCases),
                          czt_test::CaseName());
+
+// Each row of the grammar vocabulary: its pattern finds the term as written, and the
+// cell names that row alone.
+TEST(GlossTerms, EveryTermGlossesItsWrittenForm) {
+  for (const grammar::Term& t : grammar::kTerms) {
+    const GlossedText g = gloss_terms(t.written);
+    EXPECT_EQ(g.text, std::string(t.written) + "(" + std::string(t.gloss) + ")");
+    EXPECT_EQ(g.terms, std::vector<const grammar::Term*>{&t}) << t.written;
+  }
+}
+
+TEST(GlossTerms, TermsInTheOrderTheyStand) {
+  // Applied in the vocabulary's order (numbers first), listed in the text's order.
+  const GlossedText g = gloss_terms("1. pád, množné číslo a jednotné číslo; 1. pád");
+  EXPECT_EQ(g.text, "1. pád(１格・主格), množné číslo(複数) a jednotné číslo(単数); 1. pád(１格・主格)");
+  EXPECT_EQ(g.terms, (std::vector<const grammar::Term*>{&grammar::term("1. pád"), &grammar::term("množné číslo"),
+                                                        &grammar::term("jednotné číslo"), &grammar::term("1. pád")}));
+  // A gloss written out in the page is text, not a term.
+  EXPECT_TRUE(gloss_terms("x(単数)").terms.empty());
+  EXPECT_TRUE(gloss_terms("").terms.empty());
+  // The gloss alone replaces the term; a gloss inside a later match goes with it.
+  const GlossedText only = gloss_terms("2. osoba a 3. pád", GlossStyle::kGlossOnly);
+  EXPECT_EQ(only.text, "2人称 a ３格・与格");
+  EXPECT_EQ(only.terms, (std::vector<const grammar::Term*>{&grammar::term("2. osoba"), &grammar::term("3. pád")}));
+}
 
 const std::vector<TextCase> kBoundariesSpacingAndCaseCases = {
     {"", ""},

@@ -80,23 +80,46 @@ TEST(WhichFormLine, EmptyHeadersLeaveTheOtherName) {
 
 struct HeaderCase {
   const char* name;
-  const char* shown;
+  const char* cell;  // the header's text on the page
   const char* header;
 };
 
 class HeaderName : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(HeaderName, GlossesElseTheText) { EXPECT_EQ(header_name(GetParam().shown), GetParam().header); }
+TEST_P(HeaderName, GlossesElseTheText) {
+  const std::vector<DisplayRow> model = build_display_model({{GetParam().cell}}, "");
+  EXPECT_EQ(header_name(model[0][0]), GetParam().header);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, HeaderName,
-    ::testing::Values(HeaderCase{"case", "1. pád(１格・主格)", "１格・主格"},
-                      HeaderCase{"number", "jednotné číslo(単数)", "単数"},
-                      HeaderCase{"two_glosses", "jednotné číslo(単数), množné číslo(複数)", "単数・複数"},
+    ::testing::Values(HeaderCase{"case", "1. pád", "１格・主格"},
+                      HeaderCase{"number", "jednotné číslo", "単数"},
+                      HeaderCase{"two_glosses", "jednotné číslo, množné číslo", "単数・複数"},
+                      HeaderCase{"two_glosses_in_the_order_they_stand", "1. osoba, jednotné číslo", "1人称・単数"},
                       HeaderCase{"no_gloss", "budoucí čas", "budoucí čas"},
                       HeaderCase{"brackets_without_a_gloss", "pád (ve větě)", "pád (ve větě)"},
+                      HeaderCase{"gloss_written_in_the_page", "x(単数)", "x(単数)"},
                       HeaderCase{"gloss_not_closed", "x(単数", "x(単数"}, HeaderCase{"empty", "", ""}),
     czt_test::CaseName());
+
+// The order of a place's names follows the kinds of the header's terms, whatever
+// its text looks like.
+TEST(PlaceName, ACaseIsKnownByItsKindNotByItsText) {
+  const auto model = build_display_model({{"", "jednotné číslo", ""}, {"čas 格", "a", ""}, {"2. pád", "b", ""}}, "");
+  EXPECT_EQ(place_name(model, 1, 1), "čas 格 単数");
+  EXPECT_EQ(place_name(model, 2, 1), "単数 ２格・生格");
+}
+
+TEST(HoldsForm, OnlyAFormOutsideTheHeaders) {
+  EXPECT_TRUE(holds_form(build_display_model(kNoun, "potoka")));
+  EXPECT_FALSE(holds_form(build_display_model(kNoun, "číslo")));  // a header only
+  EXPECT_FALSE(holds_form(build_display_model(kNoun, "pes")));
+  EXPECT_FALSE(holds_form(build_display_model(kNoun, "")));
+  EXPECT_FALSE(holds_form({}));
+  // A form under two empty headers is held, though it has no place to name.
+  EXPECT_TRUE(holds_form(build_display_model({{"", "", ""}, {"", "a", ""}}, "a")));
+}
 
 TEST(PlaceName, NumberBeforeCaseAndPersonBeforeNumber) {
   const auto noun = build_display_model(kNoun, "");

@@ -130,5 +130,10 @@ TEST(MaxCharsCap, AlwaysWithinBounds) {
   }
 }
 
+// The cap is measured on the widest cell a grammar term becomes once glossed.
+TEST(WidthSample, TheWidestGlossedTerm) {
+  EXPECT_EQ(width_sample(), "přechodník přítomný, ž. + s.(副動詞現在女性・中性形)");
+}
+
 }  // namespace
 }  // namespace view

@@ -33,6 +33,65 @@ TEST(TableAsTsv, TabsAndLineBreaksInACellBecomeSpaces) {
   EXPECT_EQ(table_as_tsv(build_display_model(rows, "")), "a b\tc d\te  f\n");
 }
 
+// Characters that other programs take for a line's end: none may split a row.
+TEST(TableAsTsv, EveryLineSeparatorInACellBecomesASpace) {
+  const reader::TableRows rows = {{"a\u0085b", "c\u2028d", "e\u2029f"}, {"g\vh", "i\fj", "k\u2028\u2029l"}};
+  const std::vector<DisplayRow> model = build_display_model(rows, "");
+  EXPECT_EQ(table_as_tsv(model), "a b\tc d\te f\ng h\ti j\tk  l\n");
+  // A letter that merely shares a byte with a separator stays ("ą" is C4 85, "⁨" E2 81 A8).
+  EXPECT_EQ(table_as_tsv(build_display_model({{"\u0105", "\u2068x", "\u0128"}}, "")), "\u0105\t\u2068x\t\u0128\n");
+}
+
+TEST(FlashcardLines, EveryLineSeparatorInACellBecomesASpace) {
+  const reader::TableRows rows = {{"", "jednotné číslo", ""}, {"budoucí\u2029čas", "a\u0085b\vc", ""}};
+  EXPECT_EQ(flashcard_lines(build_display_model(rows, ""), "x\u2028y\fz"), "a b c\tx y z: budoucí čas 単数\n");
+}
+
+// A cell that a spreadsheet would take for a formula.
+struct FormulaCase {
+  const char* name;
+  const char* cell;
+  const char* copied;  // the cell as the tab-separated copy holds it
+};
+
+class FormulaCells : public ::testing::TestWithParam<FormulaCase> {};
+
+TEST_P(FormulaCells, StartWithAnApostropheInTheTableCopy) {
+  const FormulaCase& c = GetParam();
+  EXPECT_EQ(table_as_tsv(build_display_model({{c.cell, "x", c.cell}}, "")),
+            std::string(c.copied) + "\tx\t" + c.copied + "\n");
+}
+
+TEST_P(FormulaCells, StartWithAnApostropheInTheFlashcardLines) {
+  const FormulaCase& c = GetParam();
+  // The form begins its line; the second field begins with the base form, or with
+  // the place when there is none.
+  EXPECT_EQ(flashcard_lines(build_display_model({{"", "", ""}, {"", c.cell, ""}}, "nést"), "nést"),
+            std::string(c.copied) + "\tnést\n");
+  EXPECT_EQ(flashcard_lines(build_display_model({{"", c.cell, ""}, {"", "nes", ""}}, ""), ""),
+            std::string("nes\t") + c.copied + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, FormulaCells,
+    ::testing::Values(FormulaCase{"equals", "=HYPERLINK(\"http://x.example/\",\"a\")",
+                                  "'=HYPERLINK(\"http://x.example/\",\"a\")"},
+                      FormulaCase{"plus", "+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+                      FormulaCase{"minus", "-2+3", "'-2+3"},
+                      FormulaCase{"at", "@SUM(A1)", "'@SUM(A1)"},
+                      FormulaCase{"after_white_space", " \u3000=1+1", "'=1+1"},
+                      FormulaCase{"sign_inside", "a=b-c", "a=b-c"},
+                      FormulaCase{"apostrophe_already", "'=1", "'=1"},
+                      FormulaCase{"full_width_sign", "\uFF1D1", "\uFF1D1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FlashcardLines, ABaseFormThatCouldStartAFormulaStartsWithAnApostrophe) {
+  const std::vector<DisplayRow> model = build_display_model({{"", "jednotné číslo", ""}, {"", "nes", ""}}, "");
+  EXPECT_EQ(flashcard_lines(model, "=1+1"), "nes\t'=1+1: 単数\n");
+  EXPECT_EQ(flashcard_lines(model, "@x"), "nes\t'@x: 単数\n");
+  EXPECT_EQ(flashcard_lines(model, "-ne-st"), "nes\tnest: 単数\n");  // hyphenation marks go first
+}
+
 struct CardsCase {
   const char* name;
   reader::TableRows rows;
