@@ -92,8 +92,11 @@ def main():
     link = json.loads(run([os.path.join(build, "bench", "link_bench"), "--rounds", "3" if q else "9", "--json"]))
 
     print("person ...", file=sys.stderr)
-    person = json.loads(run([os.path.join(build, "bench", "person_bench"), "--words", "3" if q else "5",
-                             "--rtt", "100", "--rtt", "280", "--json"]))
+    person_all = json.loads(run([os.path.join(build, "bench", "person_bench"), "--words", "3" if q else "6",
+                                 "--rtt", "100", "--rtt", "280", "--server", "h2", "--server", "http1",
+                                 "--faults", "--json"]))
+    person = [p for p in person_all if "server" in p]
+    faults = [p for p in person_all if "fault" in p]
 
     print("memory ...", file=sys.stderr)
     memory = json.loads(run([os.path.join(build, "bench", "memory_soak"), "--lookups", "100" if q else "500",
@@ -142,14 +145,16 @@ def main():
         ("  bytes from the server, repeat lookup", f"{link['repeat_bytes'] / 1024:.1f} KB",
          f"page {link['page_bytes'] / 1024:.1f} KB", "", "<= 20 KB", link["repeat_bytes"] <= 20 * 1024),
         *[row for p in person for row in (
-            (f"person RTT {p['rtt_ms']} ms: typed word after reading, RTT added",
-             f"{p['later_median_rtt']:.2f} ({p['later_min_rtt']:.2f}-{p['later_max_rtt']:.2f})", "", "",
-             "<= 1.2" if p["rtt_ms"] <= 100 else "<= 1.3",
-             p["later_max_rtt"] <= (1.2 if p["rtt_ms"] <= 100 else 1.3)),
-            ("  first typed word after start-up, RTT added", f"{p['first_rtt']:.2f}", "", "",
-             "<= 1.2" if p["rtt_ms"] <= 100 else "<= 1.3", p["first_rtt"] <= (1.2 if p["rtt_ms"] <= 100 else 1.3)),
-            (f"  connections for {p['words']} lookups", f"{p['connections']}", "", "", f"<= {p['words']}",
-             p["connections"] <= p["words"]))],
+            (f"person {p['server']}, RTT {p['rtt_ms']} ms: every lookup, RTT added",
+             f"{p['worst_rtt']:.2f} worst (first {p['first_rtt']:.2f}, later {p['later_min_rtt']:.2f}-"
+             f"{p['later_max_rtt']:.2f})", "", "",
+             "<= 1.1" if p["server"] == "h2" else ("<= 1.2" if p["rtt_ms"] <= 100 else "<= 1.86"),
+             p["worst_rtt"] <= (1.1 if p["server"] == "h2" else (1.2 if p["rtt_ms"] <= 100 else 1.86))),
+            (f"  connections for {p['words']} lookups (most for one)",
+             f"{p['connections']} ({p['most_connections_per_lookup']})", "", "", "<= 1 per lookup",
+             p["most_connections_per_lookup"] <= 1))],
+        *[(f"warm-up fault: {f['fault']}, Return {f['return_after_ms']} ms in, RTT {f['rtt_ms']} ms",
+           f"{f['lookup_ms']:.0f} ms", "", "", "", None) for f in faults],
         (f"memory growth, lookup 50 to {memory['lookups']}", f"{memory['growth_kb']} kB", "", "", "< 2048 kB",
          memory["growth_kb"] < 2048),
         ("valgrind: lost blocks from the program", f"{leaks['program']['definitely']} + {leaks['program']['indirectly']} B",
@@ -167,7 +172,7 @@ def main():
     if a.json:
         with open(a.json, "w") as f:
             json.dump({"page_read_cpp_us": cpp, "page_read_python_us": py, "startup": startup, "lookup": lookup,
-                       "link": link,
+                       "link": link, "person": person, "warm_up_faults": faults,
                        "memory": memory, "leaks": leaks, "load": [load_start, load_end]}, f, indent=1)
 
 

@@ -12,6 +12,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl zlib1g-dev curl
   ca-certificates
   xvfb xauth xdotool xclip tk8.6
+  nginx-light libnginx-mod-http-echo
   fonts-liberation fonts-ipafont-gothic
   $*
 "

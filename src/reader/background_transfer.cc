@@ -74,34 +74,54 @@ void BackgroundTransfer::act(curl_socket_t socket, int events) {
   end_if_done();
 }
 
-void BackgroundTransfer::end_if_done() {
+// Reads libcurl's messages: the running transfer that ended calls its on_end and is
+// detached; `beside`'s end is handed back through `beside_result`.
+void BackgroundTransfer::end_if_done(CURL* beside, std::optional<CURLcode>* beside_result) {
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-    if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_) continue;
-    const CURLcode result = msg->data.result;
-    auto on_end = std::move(on_end_);
-    if (on_end) on_end(result);
-    detach();
-    return;
+    if (msg->msg != CURLMSG_DONE) continue;
+    if (beside && msg->easy_handle == beside) {
+      *beside_result = msg->data.result;
+    } else if (easy_ && msg->easy_handle == easy_) {
+      const CURLcode result = msg->data.result;
+      auto on_end = std::move(on_end_);
+      if (on_end) on_end(result);
+      detach();
+    }
   }
 }
 
-void BackgroundTransfer::finish_by(Clock::time_point deadline) {
-  while (easy_) {
+// One blocking wait on the multi handle's sockets (as a lookup blocks anyway), then
+// whatever work is due.
+void BackgroundTransfer::step(long max_wait_ms) {
+  long curl_wait = -1;
+  curl_multi_timeout(multi_, &curl_wait);
+  const long wait = curl_wait < 0 ? max_wait_ms : std::min(curl_wait, max_wait_ms);
+  int ready = 0;
+  curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max(wait, 0L)), &ready);
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+}
+
+void BackgroundTransfer::drive(Clock::time_point deadline, const std::function<bool()>& stop) {
+  while (easy_ && !(stop && stop())) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
-    long curl_wait = -1;
-    curl_multi_timeout(multi_, &curl_wait);
-    const long wait = curl_wait < 0 ? static_cast<long>(left.count()) : std::min<long>(curl_wait, left.count());
-    int ready = 0;
-    // The multi handle knows its sockets: a blocking wait on them, as a lookup
-    // blocks anyway.
-    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait), &ready);
-    int running = 0;
-    curl_multi_perform(multi_, &running);
+    step(static_cast<long>(left.count()));
     end_if_done();
   }
+}
+
+CURLcode BackgroundTransfer::run_beside(CURL* easy) {
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  std::optional<CURLcode> result;
+  while (!result) {
+    step(1000);
+    end_if_done(easy, &result);
+  }
+  curl_multi_remove_handle(multi_, easy);
   cancel();
+  return *result;
 }
 
 void BackgroundTransfer::cancel() {

@@ -11,6 +11,7 @@
 
 #include "reader/background_transfer.h"
 #include "reader/socket_state.h"
+#include "reader/status_reason.h"
 #include "reader/tls_hooks.h"
 #include "text/ascii.h"
 #include "text/white_space.h"
@@ -40,9 +41,6 @@ constexpr std::chrono::seconds kResendAfterIdle{2};
 // A kept connection idle this long is not used again (libcurl's own default, set
 // here so that the warm-up and the lookups agree on what counts as kept).
 constexpr std::chrono::seconds kMaxKeptIdle{118};
-
-// The warm-up is polite: at most one this often.
-constexpr std::chrono::seconds kWarmUpInterval{5};
 
 // curl_global_init runs once per process and is never undone (it must not race
 // with other libcurl use, and the program uses libcurl until it exits).
@@ -79,6 +77,7 @@ std::string cut(std::string s, size_t max_chars) {
 struct KeptConnection {
   curl_socket_t socket = CURL_SOCKET_BAD;  // the idle connection's socket, if any
   Clock::time_point last_used;             // when it last carried a request or an answer
+  bool http2 = false;                      // it speaks HTTP/2
   TlsCounters tls;                         // records that arrived, on every connection
 };
 
@@ -88,6 +87,9 @@ struct Transfer {
   std::string body;
   std::string reason;             // reason phrase of the latest status line
   long latest_status = 0;         // the latest status line's code
+  bool http2 = false;             // the latest status line came over HTTP/2
+  int interim_answers = 0;        // 1xx answers so far
+  bool too_many_interim = false;
   bool headers_complete = false;  // the latest response's blank line has arrived
   bool chunked = false;           // the latest response's body comes in chunks
   bool too_large = false;
@@ -109,6 +111,7 @@ struct Transfer {
   bool status_line_seen = false;  // the latest request's answer has a status line
   std::uint64_t records_at_request = 0;
   bool may_resend = false;        // the latest request may go out once more
+  bool http2_connection = false;  // the latest request went out on an HTTP/2 connection
   bool resend_connecting = false; // its resend is connecting (maybe through several addresses)
   bool resend_refused = false;
 
@@ -119,13 +122,12 @@ struct Transfer {
   }
 };
 
-// A new socket is about to connect: the first request, a redirect elsewhere, or
-// libcurl sending the latest request again after its connection died unanswered.
-// The connect limit applies until the connection is ready.
+// A new socket is about to connect: the first request, or libcurl sending the latest
+// request again after its connection died unanswered (redirects are transfers of
+// their own). The connect limit applies until the connection is ready.
 int on_socket(void* user, curl_socket_t, curlsocktype) noexcept {
   auto* t = static_cast<Transfer*>(user);
-  const bool redirect = t->headers_complete && t->latest_status >= 300 && t->latest_status <= 399;
-  if (t->requests_sent > 0 && !redirect && !t->resend_connecting) {
+  if (t->requests_sent > 0 && !t->resend_connecting) {
     if (!t->may_resend || t->answer_started()) {
       t->resend_refused = true;
       return CURL_SOCKOPT_ERROR;  // ends the transfer
@@ -143,6 +145,7 @@ int on_connected(void* user, char*, char*, int, int) noexcept {
   auto* t = static_cast<Transfer*>(user);
   const Clock::time_point now = Clock::now();
   t->may_resend = !t->new_socket && now - t->kept->last_used >= kResendAfterIdle;
+  t->http2_connection = !t->new_socket && t->kept->http2;
   t->new_socket = false;
   t->resend_connecting = false;
   ++t->requests_sent;
@@ -216,6 +219,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
     t->headers_complete = false;
     t->chunked = false;
     t->reason.clear();
+    t->http2 = line.substr(0, 6) == "HTTP/2";
     // "HTTP/1.1 404 Not Found\r\n": the code follows the first space, the reason the second.
     size_t sp1 = line.find(' ');
     size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
@@ -223,6 +227,12 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
     for (size_t i = sp1 == std::string_view::npos ? line.size() : sp1 + 1; i < line.size() && text::is_ascii_digit(line[i]);
          ++i) {
       t->latest_status = t->latest_status * 10 + (line[i] - '0');
+    }
+    // A server that keeps sending interim answers would hold the transfer open for
+    // as long as it liked (each one counts as data).
+    if (t->latest_status >= 100 && t->latest_status <= 199 && ++t->interim_answers > kMaxInterimAnswers) {
+      t->too_many_interim = true;
+      return 0;
     }
     if (sp2 != std::string_view::npos) {
       std::string_view reason = line.substr(sp2 + 1);
@@ -250,6 +260,7 @@ int on_close_socket(void* user, curl_socket_t socket) noexcept {
 FetchFailure kind_of(CURLcode rc, long os_errno, const Transfer& t) {
   if (t.idle_timeout) return FetchFailure::kTimeLimit;
   if (t.resend_refused) return FetchFailure::kBrokenConnection;
+  if (t.too_many_interim) return FetchFailure::kNotHttp;
   switch (rc) {
     case CURLE_OPERATION_TIMEDOUT:
       return FetchFailure::kTimeLimit;
@@ -262,6 +273,8 @@ FetchFailure kind_of(CURLcode rc, long os_errno, const Transfer& t) {
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:         // the HTTP/2 connection broke
+    case CURLE_HTTP2_STREAM:  // the stream was reset or closed before its end
       return FetchFailure::kBrokenConnection;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
@@ -312,11 +325,18 @@ FetchError transfer_failure(CURLcode rc, long os_errno, const Transfer& t, const
     own = OwnDetail{DetailCode::kBodyLargerThan, static_cast<long>(kMaxBodyBytes / (1024 * 1024))};
   }
   if (own) return FetchError(kind_of(rc, os_errno, t), *own, std::move(url));
+  if (t.too_many_interim) {
+    return FetchError(FetchFailure::kNotHttp,
+                      "more than " + std::to_string(kMaxInterimAnswers) + " interim (1xx) answers", 0, {},
+                      std::move(url));
+  }
   std::string detail = one_line(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
   return FetchError(kind_of(rc, os_errno, t), cut(std::move(detail), kMaxDetailChars), 0, {}, std::move(url));
 }
 
-FetchError status_failure(long status, std::string reason, std::string url) {
+// Under HTTP/2 no reason phrase is sent: the code's standard one stands in for it.
+FetchError status_failure(long status, std::string reason, bool http2, std::string url) {
+  if (http2) reason = std::string(standard_reason(status));
   std::string detail = "HTTP " + std::to_string(status);
   if (!reason.empty()) detail += " " + reason;
   detail += ", URL: " + url;
@@ -349,6 +369,8 @@ struct HttpClient::Handle {
   Easy warm;
   std::unique_ptr<BackgroundTransfer> background;
   std::optional<Clock::time_point> warm_started;  // the latest warm-up's start
+  std::uint64_t handshakes_before_warm = 0;       // TLS handshakes done when it started
+  SiteProtocol protocol = SiteProtocol::kUnknown;
   ~Handle() {
     background.reset();  // detaches the warm-up's handle first
     if (lookup.handle) curl_easy_cleanup(lookup.handle);
@@ -364,16 +386,33 @@ struct HttpClient::Handle {
            socket_state(static_cast<std::intptr_t>(kept.socket)) == SocketState::kQuiet;
   }
 
-  // After a transfer on `easy` ended: the connection it leaves in the cache.
+  // After a transfer on `easy` ended: the connection it leaves in the cache, and the
+  // protocol it spoke if an answer came.
   void keep_connection_of(CURL* easy) {
     curl_socket_t socket = CURL_SOCKET_BAD;
     if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK) socket = CURL_SOCKET_BAD;
     kept.socket = socket;
     kept.last_used = Clock::now();
+    long version = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK && version != 0) {
+      protocol = version == CURL_HTTP_VERSION_2_0 ? SiteProtocol::kHttp2 : SiteProtocol::kHttp1;
+    }
+    kept.http2 = version == CURL_HTTP_VERSION_2_0;
+  }
+
+  // The warming connection has done its TLS handshake and agreed on HTTP/2.
+  bool warm_speaks_http2() const {
+    return kept.tls.handshakes > handshakes_before_warm && kept.tls.latest_alpn_h2;
   }
 };
 
 namespace {
+
+// libcurl built without HTTP/2 (the Windows build) refuses to be asked for it.
+bool libcurl_speaks_http2() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info && (info->features & CURL_VERSION_HTTP2) != 0;
+}
 
 // Each option is checked: a libcurl that refuses one of these would silently weaken
 // the request rules (verification, limits).
@@ -389,17 +428,18 @@ void set_up(Easy& easy, const RequestOptions& options, CURLSH* share, curl_slist
   set(CURLOPT_SHARE, share);
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_ERRORBUFFER, easy.errbuf);
-  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
-  // HTTPS only, for the first request and for every redirect: a redirect must not
-  // lead the request out of certificate-checked transport.
+  // ALPN offers h2 and http/1.1; the server chooses.
+  set(CURLOPT_HTTP_VERSION,
+      static_cast<long>(libcurl_speaks_http2() ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1));
+  // HTTPS only. Redirects are followed by get() itself (each one checked like the
+  // first request); libcurl is told to allow none beyond HTTPS all the same.
   set(CURLOPT_PROTOCOLS_STR, "https");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_FOLLOWLOCATION, 0L);
   // One kept connection: a connection replaced because the server closed it is then
   // closed at the end of the request that replaced it.
   set(CURLOPT_MAXCONNECTS, 1L);
   set(CURLOPT_MAXAGE_CONN, static_cast<long>(kMaxKeptIdle.count()));
-  set(CURLOPT_MAXREDIRS, options.max_redirects);  // finite: a redirect loop must end
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -437,6 +477,10 @@ void begin_transfer(Easy& easy, const RequestOptions& options) {
   easy.errbuf[0] = '\0';
 }
 
+bool is_https(std::string_view url) {
+  return url.size() >= 8 && text::equals_ascii_ci(url.substr(0, 8), "https://");
+}
+
 }  // namespace
 
 HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
@@ -454,7 +498,10 @@ HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), h
   }
   set_up(h.lookup, options_, h.share, h.resolve, &h.kept);
   set_up(h.warm, options_, h.share, h.resolve, &h.kept);
-  if (curl_easy_setopt(h.warm.handle, CURLOPT_NOBODY, 1L) != CURLE_OK) fail_setup("cannot ask for headers only");
+  if (curl_easy_setopt(h.warm.handle, CURLOPT_NOBODY, 1L) != CURLE_OK ||
+      curl_easy_setopt(h.warm.handle, CURLOPT_TIMEOUT_MS, options_.warm_up_limit_s * 1000L) != CURLE_OK) {
+    fail_setup("cannot set the warm-up's request up");
+  }
   h.background = std::make_unique<BackgroundTransfer>();
 }
 
@@ -463,7 +510,8 @@ HttpClient::~HttpClient() = default;
 void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
   Handle& h = *handle_;
   const Clock::time_point now = Clock::now();
-  if (h.background->running() || (h.warm_started && now - *h.warm_started < kWarmUpInterval) ||
+  if (h.background->running() ||
+      (h.warm_started && now - *h.warm_started < std::chrono::seconds(options_.warm_up_interval_s)) ||
       h.has_live_connection()) {
     return;
   }
@@ -474,6 +522,7 @@ void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
     return;  // a warm-up that cannot start is no loss: the lookup connects itself
   }
   h.warm_started = now;
+  h.handshakes_before_warm = h.kept.tls.handshakes;
   // Whatever the warm-up's outcome, it is not reported: the lookup reports its own.
   h.background->start(h.warm.handle, loop, [&h](CURLcode rc) {
     if (rc == CURLE_OK) {
@@ -484,80 +533,132 @@ void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
 
 bool HttpClient::warming_up() const { return handle_->background->running(); }
 
+SiteProtocol HttpClient::site_protocol() const { return handle_->protocol; }
+
+// A warm-up under way when a lookup begins. Returns true when the lookup's first
+// request is to go out beside it, on its connection (HTTP/2). Otherwise the warm-up
+// has ended, or has been dropped, when this returns.
+bool HttpClient::settle_warm_up(Clock::time_point lookup_start) {
+  Handle& hd = *handle_;
+  if (!hd.background->running()) return false;
+  if (hd.protocol == SiteProtocol::kHttp2 || hd.warm_speaks_http2()) return true;
+  // Under HTTP/1.1 the lookup's request would wait behind the HEAD anyway; a warm-up
+  // still waiting for its TCP connection costs more to finish (its own request comes
+  // first) than a new connection.
+  curl_off_t connected_us = 0;
+  curl_easy_getinfo(hd.warm.handle, CURLINFO_CONNECT_TIME_T, &connected_us);
+  if (connected_us <= 0) {
+    hd.background->cancel();
+    return false;
+  }
+  const Clock::time_point deadline =
+      std::min(*hd.warm_started + std::chrono::seconds(options_.warm_up_limit_s),
+               lookup_start + std::chrono::seconds(options_.connect_timeout_s));
+  hd.background->drive(deadline, [&hd] { return hd.warm_speaks_http2(); });
+  if (!hd.background->running()) return false;
+  if (hd.warm_speaks_http2()) return true;
+  hd.background->cancel();  // stalled: the lookup connects itself
+  return false;
+}
+
 HttpResponse HttpClient::get(const std::string& url) {
   Handle& hd = *handle_;
   CURL* h = hd.lookup.handle;
   Transfer& t = hd.lookup.transfer;
+  bool beside_warm_up = settle_warm_up(Clock::now());
 
-  // A warm-up under way: its connection serves this request once ready, and the time
-  // it took counts against the connect limit. One still waiting for its TCP connection
-  // costs more to finish (its own request comes first) than a new connection.
-  std::chrono::milliseconds connect_limit = std::chrono::seconds(options_.connect_timeout_s);
-  if (hd.background->running()) {
-    curl_off_t connected_us = 0;
-    curl_easy_getinfo(hd.warm.handle, CURLINFO_CONNECT_TIME_T, &connected_us);
-    if (connected_us > 0) {
-      hd.background->finish_by(*hd.warm_started + connect_limit + std::chrono::seconds(options_.data_timeout_s));
-    } else {
-      hd.background->cancel();
+  // Redirects are followed here, one transfer each, so that every request is checked
+  // like the first: the kept connection's state before it goes out, the resend rule,
+  // HTTPS only.
+  std::string current = url;
+  bool resend = false;  // the latest request goes out once more, on a new connection
+  for (long redirects = 0;; ++redirects) {
+    begin_transfer(hd.lookup, options_);
+    // libcurl checks a kept connection by peeking one byte, which finds a TLS
+    // close_notify and takes the connection for alive, and does not mind bytes that
+    // the last answer left behind, which would become this answer. Such a connection
+    // is left for a new one.
+    const bool kept_unusable =
+        resend || (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection());
+    if (curl_easy_setopt(h, CURLOPT_URL, current.c_str()) != CURLE_OK ||
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
+        curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, kept_unusable ? 1L : 0L) != CURLE_OK ||
+        curl_easy_setopt(h, CURLOPT_PIPEWAIT, beside_warm_up ? 1L : 0L) != CURLE_OK) {
+      fail_setup("cannot set the request URL");
     }
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *hd.warm_started);
-    connect_limit = std::max(connect_limit - spent, std::chrono::milliseconds(1));
-  }
 
-  begin_transfer(hd.lookup, options_);
-  // libcurl checks a kept connection by peeking one byte, which finds a TLS
-  // close_notify and takes the connection for alive, and does not mind bytes that the
-  // last answer left behind, which would become this answer. Such a connection is
-  // left for a new one.
-  const bool kept_unusable = hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection();
-  if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK ||
-      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
-      curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_limit.count())) != CURLE_OK ||
-      curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, kept_unusable ? 1L : 0L) != CURLE_OK) {
-    fail_setup("cannot set the request URL");
-  }
+    const std::uint64_t close_notifies_before = hd.kept.tls.close_notifies;
+    CURLcode rc = beside_warm_up ? hd.background->run_beside(h) : curl_easy_perform(h);
+    beside_warm_up = false;
+    hd.keep_connection_of(h);
+    if (t.failure) std::rethrow_exception(t.failure);
 
-  const std::uint64_t close_notifies_before = hd.kept.tls.close_notifies;
-  CURLcode rc = curl_easy_perform(h);
-  hd.keep_connection_of(h);
-  if (t.failure) std::rethrow_exception(t.failure);
+    const char* effective = nullptr;
+    curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+    std::string effective_url = one_line(effective ? effective : current);
 
-  const char* effective = nullptr;
-  curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
-  std::string effective_url = one_line(effective ? effective : url);
+    if (rc != CURLE_OK) {
+      long os_errno = 0;
+      curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &os_errno);
+      // libcurl sends a request again itself when an HTTP/1.1 connection dies before
+      // the answer (on_socket decides), not when an HTTP/2 connection does: the same
+      // rule here. Frames for other streams or the connection (a GOAWAY on its way)
+      // are no answer to this request.
+      if (!resend && t.http2_connection && t.may_resend && !t.status_line_seen && t.bytes_seen == 0 &&
+          !t.resend_refused && kind_of(rc, os_errno, t) == FetchFailure::kBrokenConnection) {
+        resend = true;
+        --redirects;
+        continue;
+      }
+      throw transfer_failure(rc, os_errno, t, hd.lookup.errbuf, options_, std::move(effective_url));
+    }
+    resend = false;
+    // libcurl accepts a connection that closes inside the header block.
+    if (!t.headers_complete) {
+      throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kClosedInHeaders},
+                       std::move(effective_url));
+    }
+    HttpResponse response;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    // A body without a length or chunks ends where the connection closes; without the
+    // server's close_notify that close may have cut it. (HTTP/2 ends every stream
+    // with a flag of its own.)
+    curl_off_t announced = -1;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    const bool has_body = response.status >= 200 && response.status != 204 && response.status != 304;
+    if (has_body && !t.http2 && announced < 0 && !t.chunked && hd.kept.tls.counting &&
+        hd.kept.tls.close_notifies == close_notifies_before) {
+      throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kNoCloseNotify},
+                       std::move(effective_url));
+    }
 
-  if (rc != CURLE_OK) {
-    long os_errno = 0;
-    curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &os_errno);
-    throw transfer_failure(rc, os_errno, t, hd.lookup.errbuf, options_, std::move(effective_url));
+    const char* location = nullptr;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+    if (location && response.status >= 300 && response.status <= 399) {
+      if (redirects >= options_.max_redirects) {
+        throw FetchError(FetchFailure::kTooManyRedirects,
+                         "more than " + std::to_string(options_.max_redirects) + " redirects", 0, {},
+                         std::move(effective_url));
+      }
+      if (!is_https(location)) {
+        throw FetchError(FetchFailure::kRedirectRefused,
+                         cut("redirect to a URL that is not HTTPS: " + one_line(location), kMaxDetailChars), 0, {},
+                         std::move(effective_url));
+      }
+      current = location;
+      continue;
+    }
+
+    if (response.status >= 400 && response.status <= 599) {
+      throw status_failure(response.status, std::move(t.reason), t.http2, std::move(effective_url));
+    }
+    response.effective_url = std::move(effective_url);
+    const char* content_type = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &content_type);
+    if (content_type) response.content_type = content_type;
+    response.body = std::move(t.body);
+    return response;
   }
-  // libcurl accepts a connection that closes inside the header block.
-  if (!t.headers_complete) {
-    throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kClosedInHeaders},
-                     std::move(effective_url));
-  }
-  HttpResponse response;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-  // A body without a length or chunks ends where the connection closes; without the
-  // server's close_notify that close may have cut it.
-  curl_off_t announced = -1;
-  curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-  const bool has_body = response.status >= 200 && response.status != 204 && response.status != 304;
-  if (has_body && announced < 0 && !t.chunked && hd.kept.tls.counting &&
-      hd.kept.tls.close_notifies == close_notifies_before) {
-    throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kNoCloseNotify},
-                     std::move(effective_url));
-  }
-  if (response.status >= 400 && response.status <= 599) {
-    throw status_failure(response.status, std::move(t.reason), std::move(effective_url));
-  }
-  response.effective_url = std::move(effective_url);
-  const char* content_type = nullptr;
-  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &content_type);
-  if (content_type) response.content_type = content_type;
-  response.body = std::move(t.body);
-  return response;
 }
 
 void check_http_client() {

@@ -3,16 +3,24 @@
 // Each get() is one GET (plus the redirects the server asks for) with the reader's
 // request rules: HTTPS only (redirects included), at most 30 redirects, certificate
 // and host name verified, TLS 1.2 or newer, a limit for connecting and for each wait
-// for data (never for the whole transfer), at most 8 MB of decoded body, a final
-// status of 400-599 is a failure, and so is a connection that closes inside the
-// response headers. Proxies follow libcurl's standard environment variables.
+// for data (never for the whole transfer), at most 8 MB of decoded body, at most 5
+// interim (1xx) answers before a response, a final status of 400-599 is a failure,
+// and so is a connection that closes inside the response headers. Proxies follow
+// libcurl's standard environment variables.
+//
+// HTTP/2 where the server offers it: ALPN offers h2 and http/1.1 (where libcurl
+// speaks HTTP/2) and the server chooses. The client remembers for the run which
+// protocol the site's latest connection spoke. Under HTTP/2 a stream reset, or a
+// connection that closes before the end of the stream, is a broken connection; a
+// status failure names the code with its standard reason phrase (HTTP/2 sends none).
 //
 // What the client keeps between requests is only what makes the next one cheaper:
 // the open connection, the TLS session, the DNS answer and the parsed CA store. It
 // keeps no cookies (the cookie engine is never switched on), no credentials and no
 // pages: every request asks the server. A kept connection that the server has closed,
 // that holds bytes no request asked for, or that has been idle too long is replaced
-// by a new one, never reported as a failure and never read from. The one case where
+// by a new one, never reported as a failure and never read from; the client follows
+// redirects itself, so that this holds for a redirect's request too. The one case where
 // a request goes out twice: a request sent on a kept connection idle for at least two
 // seconds that dies before any byte of the answer (the server closed it for idleness
 // while the request was on its way) goes out again on one new connection; a request
@@ -23,10 +31,13 @@
 //
 // Warm-up: when the program expects a request soon, warm_up() opens the connection in
 // the background from the program's event loop (one HEAD request, its answer not
-// read), so that the next get() finds it ready. It never blocks and fails silently.
+// read), so that the next get() finds it ready. It never blocks and fails silently;
+// it has a total limit of its own and ends at the sixth interim (1xx) answer, and none
+// of its time is charged to a lookup.
 // Not thread-safe: one client serves one thread (the window's).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +53,9 @@ struct RequestOptions {
   long connect_timeout_s = 20;  // establishing the connection
   long data_timeout_s = 20;     // each wait for data from the server
   long max_redirects = 30;
+  // The warm-up: the total limit of one, and the least time between two starts.
+  long warm_up_limit_s = 3;
+  long warm_up_interval_s = 5;
   std::string ca_file;          // tests only: trust this CA bundle instead of the system's
   // Tests only: "host:port:address[,address...]" entries that pin name resolution.
   std::vector<std::string> resolve;
@@ -50,6 +64,12 @@ struct RequestOptions {
 // The largest body kept, counted after decoding; a larger one fails as kTooLarge.
 // Real pages are about 100 KB.
 inline constexpr std::size_t kMaxBodyBytes = 8u * 1024 * 1024;
+
+// Interim (1xx) answers accepted before a response; one more ends the transfer.
+inline constexpr int kMaxInterimAnswers = 5;
+
+// Which protocol the site's latest connection spoke.
+enum class SiteProtocol { kUnknown, kHttp1, kHttp2 };
 
 // "czech-tables/<version>", sent with every request.
 extern const char kUserAgent[];
@@ -76,17 +96,27 @@ class HttpClient {
 
   // Opens a connection to the host of `url` with one HEAD request for `url`, driven
   // by `loop`, unless a live connection is kept, a warm-up is running or one began
-  // less than five seconds ago. `loop` must outlive the client or its next get().
-  // A get() during the warm-up waits for its connection (within the connect limit,
-  // the time already spent included), or drops it and connects itself while the
-  // warm-up still waits for its TCP connection, which would be the slower way.
+  // less than warm_up_interval_s ago. `loop` must outlive the client or its next get().
+  // A get() during the warm-up:
+  //   - when the site speaks HTTP/2 (its latest connection did, or the warming one
+  //     agreed on h2 in its handshake), sends its request on the warming connection
+  //     as soon as its handshake is done, beside the HEAD;
+  //   - otherwise waits for the warm-up to end, within the warm-up's own limit and
+  //     the lookup's connect limit counted from the get(); a warm-up still waiting
+  //     for its TCP connection is dropped at once (connecting anew is faster).
+  // A warm-up that fails, stalls or is dropped leaves the get() its full limits and
+  // a connection of its own.
   void warm_up(const std::string& url, EventLoop& loop);
   bool warming_up() const;
+
+  // The protocol the site's latest connection spoke, for this run.
+  SiteProtocol site_protocol() const;
 
   const RequestOptions& options() const { return options_; }
 
  private:
   struct Handle;
+  bool settle_warm_up(std::chrono::steady_clock::time_point lookup_start);
   RequestOptions options_;
   std::unique_ptr<Handle> handle_;
 };

@@ -3,7 +3,10 @@
 //   - records of application data: the client can tell whether a request got any
 //     byte of an answer, even a partial status line;
 //   - close_notify alerts: a body whose end is set by the connection closing is
-//     whole only when the server said so (a bare TCP close may be a cut).
+//     whole only when the server said so (a bare TCP close may be a cut);
+//   - the protocol the latest handshake agreed on by ALPN: a lookup that comes while
+//     a connection is being opened knows from it, before any answer, whether it may
+//     share that connection (HTTP/2).
 // One form per TLS library, chosen by CMake.
 #pragma once
 
@@ -17,6 +20,8 @@ struct TlsCounters {
   bool counting = false;  // the TLS library lets the hooks count; else the counts stay 0
   std::uint64_t data_records = 0;
   std::uint64_t close_notifies = 0;
+  std::uint64_t handshakes = 0;     // server Finished messages seen: handshakes done
+  bool latest_alpn_h2 = false;      // the latest handshake agreed on "h2"
 };
 
 // Sets the hooks on `easy`; *counters must outlive every transfer of the handle.

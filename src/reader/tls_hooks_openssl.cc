@@ -16,6 +16,14 @@ void on_tls_message(int write_p, int, int content_type, const void* buf, size_t 
   const int record_type = SSL_version(ssl) == TLS1_3_VERSION ? SSL3_RT_INNER_CONTENT_TYPE : SSL3_RT_HEADER;
   if (content_type == record_type && bytes[0] == SSL3_RT_APPLICATION_DATA) ++counters->data_records;
   if (content_type == SSL3_RT_ALERT && len >= 2 && bytes[1] == SSL_AD_CLOSE_NOTIFY) ++counters->close_notifies;
+  // The server's Finished ends its part of the handshake; ALPN was agreed before it.
+  if (content_type == SSL3_RT_HANDSHAKE && bytes[0] == SSL3_MT_FINISHED) {
+    const unsigned char* alpn = nullptr;
+    unsigned int alpn_len = 0;
+    SSL_get0_alpn_selected(ssl, &alpn, &alpn_len);
+    counters->latest_alpn_h2 = alpn_len == 2 && alpn[0] == 'h' && alpn[1] == '2';
+    ++counters->handshakes;
+  }
 }
 
 // libcurl calls this for each new connection's context, before the connection uses it.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "nginx_site.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -19,31 +20,36 @@ const char kPage[] = "<table><tr><th>pád</th><th>jednotné číslo</th><th>mno�
                      "<tr><td>2. pád</td><td>hradu</td><td>hradů</td></tr>"
                      "<tr><td>3. pád</td><td>hradu</td><td>hradům</td></tr></table>";
 
+// As a learner's window is before the next word: the pointer away from the window, a
+// window (with its client) built after that for the site at `base_url` (a window that
+// appears under the pointer has had its sign already), the focus in the word field,
+// no connection kept. The focus moves in unseen (its own sign is a case below): a
+// probe tag stands in for the signs until the focus event has come.
+void settle_window(WindowDriver& t, const std::string& base_url) {
+  tk::Interp& tk = *t.tk;
+  const int right = std::stoi(tk.call({"winfo", "screenwidth", "."})) - 1;
+  const int bottom = std::stoi(tk.call({"winfo", "screenheight", "."})) - 1;
+  tk.call({"event", "generate", ".", "<Motion>", "-warp", 1, "-x", right, "-y", bottom});
+  t.pump(100);
+  t.rebuild_window(base_url);
+  const std::vector<std::string> tags = tk.call_list({"bindtags", app::Widgets::kEntry});
+  tk.set_var("::czt_test_focused", "0");
+  tk.call({"bind", "CztTestFocusProbe", "<FocusIn>", "set ::czt_test_focused 1"});
+  std::vector<std::string> probing = tags;
+  probing.front() = "CztTestFocusProbe";  // in place of the signs' tag
+  tk.call({"bindtags", app::Widgets::kEntry, tk::Arg::list(probing)});
+  tk.call({"focus", "-force", app::Widgets::kEntry});
+  pump_while_not(tk, [&tk] { return tk.get_var("::czt_test_focused") == "1"; }, milliseconds(3000));
+  t.pump(50);
+  tk.call({"bindtags", app::Widgets::kEntry, tk::Arg::list(tags)});
+}
+
 class WarmUpWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
     serve(kPage);
-    // The pointer away from the window, and a window (with its client) built after
-    // that: a window that appears under the pointer has had its sign already.
-    const int right = std::stoi(tk->call({"winfo", "screenwidth", "."})) - 1;
-    const int bottom = std::stoi(tk->call({"winfo", "screenheight", "."})) - 1;
-    tk->call({"event", "generate", ".", "<Motion>", "-warp", 1, "-x", right, "-y", bottom});
-    pump(100);
-    rebuild_window(server->base_url());
-    // As a learner's window is before the next word: the focus in the word field, no
-    // connection kept. The focus moves in unseen (its own sign is a case below): a
-    // probe tag stands in for the signs until the focus event has come.
-    const std::vector<std::string> tags = tk->call_list({"bindtags", app::Widgets::kEntry});
-    tk->set_var("::czt_test_focused", "0");
-    tk->call({"bind", "CztTestFocusProbe", "<FocusIn>", "set ::czt_test_focused 1"});
-    std::vector<std::string> probing = tags;
-    probing.front() = "CztTestFocusProbe";  // in place of the signs' tag
-    tk->call({"bindtags", app::Widgets::kEntry, tk::Arg::list(probing)});
-    tk->call({"focus", "-force", app::Widgets::kEntry});
-    pump_while_not(*tk, [this] { return tk->get_var("::czt_test_focused") == "1"; }, milliseconds(3000));
-    pump(50);
-    tk->call({"bindtags", app::Widgets::kEntry, tk::Arg::list(tags)});
+    settle_window(*this, server->base_url());
   }
 
   void type_key(const std::string& key) {
@@ -182,6 +188,92 @@ INSTANTIATE_TEST_SUITE_P(Drops, DroppedWarmUpTest,
                          ::testing::Values(DroppedCase{"ClosedAfterTheAnswer", respond(200, "OK").close()},
                                            DroppedCase{"ResetUnanswered", Reply().reset()},
                                            DroppedCase{"AnsweredWithAnError", respond(503, "Busy").close()}),
+                         czt_test::CaseName());
+
+}  // namespace
+}  // namespace czt_test
+
+namespace czt_test {
+namespace {
+
+// The same window against nginx, a real server, offering HTTP/2 or only HTTP/1.1.
+struct NginxMode {
+  const char* name;
+  NginxProtocols protocols;
+  const char* logged_protocol;
+};
+
+class NginxWarmUpWindowTest : public WindowDriver, public ::testing::WithParamInterface<NginxMode> {
+ protected:
+  void SetUp() override {
+    if (!nginx_available()) GTEST_SKIP() << "nginx is not installed";
+    unset_proxy_environment();
+  }
+  void TearDown() override {
+    if (tk) WindowDriver::TearDown();
+    site.reset();
+  }
+  // nginx serving the page of "hrad", its HEAD answers `head_delay` late; the
+  // window settled for it.
+  void start(milliseconds head_delay) {
+    NginxConfig config;
+    config.protocols = GetParam().protocols;
+    config.pages = {{"slovo=hrad", kPage}};
+    config.head_delay = head_delay;
+    site = std::make_unique<NginxSite>(config);
+    open_window(site->base_url());
+    settle_window(*this, site->base_url());
+  }
+  void sign() { tk->call({"event", "generate", app::Widgets::kEntry, "<KeyPress-h>"}); }
+
+  std::unique_ptr<NginxSite> site;
+};
+
+TEST_P(NginxWarmUpWindowTest, SignOpensTheConnectionThatLookupsUse) {
+  start(milliseconds(0));
+  sign();
+  ASSERT_TRUE(pump_while_not(*tk, [this] { return !window->site_reader().warming_up(); }, milliseconds(5000)));
+  ASSERT_TRUE(site->wait_for_requests(1));
+  for (int i = 0; i < 3; ++i) {
+    look_up("hrad");
+    EXPECT_EQ(cell_texts().at(4), "hrad");
+  }
+  ASSERT_TRUE(site->wait_for_requests(4));
+  const std::vector<LoggedRequest> logged = site->requests();
+  EXPECT_EQ(logged.at(0).method, "HEAD");
+  EXPECT_EQ(logged.at(0).protocol, GetParam().logged_protocol);
+  EXPECT_THAT(site->targets(), ElementsAre("/?slovo=hrad", "/?slovo=hrad", "/?slovo=hrad"));
+  EXPECT_EQ(site->connection_count(), 1u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+// Return while the HEAD's answer is 2 s away: under HTTP/2 the table comes at once
+// over the warming connection; under HTTP/1.1 after the HEAD's answer, on the same
+// connection.
+TEST_P(NginxWarmUpWindowTest, ReturnDuringTheWarmUpUsesItsConnection) {
+  start(milliseconds(2000));
+  sign();
+  pump(500);
+  ASSERT_TRUE(window->site_reader().warming_up());
+  const auto start_time = Clock::now();
+  look_up("hrad");
+  const double took = std::chrono::duration<double>(Clock::now() - start_time).count();
+  EXPECT_EQ(cell_texts().at(4), "hrad");
+  if (std::string(GetParam().logged_protocol) == "HTTP/2.0") {
+    EXPECT_LT(took, 1.2);
+  } else {
+    EXPECT_GT(took, 1.0);
+  }
+  ASSERT_TRUE(site->wait_for_requests(2));
+  EXPECT_EQ(site->connection_count(), 1u);
+  EXPECT_FALSE(window->site_reader().warming_up());
+  EXPECT_EQ(window->warm_up().sources().watched_count(), 0u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NginxWarmUpWindowTest,
+                         ::testing::Values(NginxMode{"Http2", NginxProtocols::kHttp2Offered, "HTTP/2.0"},
+                                           NginxMode{"Http1", NginxProtocols::kHttp1Only, "HTTP/1.1"}),
                          czt_test::CaseName());
 
 }  // namespace

@@ -214,6 +214,16 @@ INSTANTIATE_TEST_SUITE_P(
                          .send(stale_response())}),
     czt_test::CaseName());
 
+// libcurl would follow a redirect to the same host on the connection it came on; the
+// bytes the redirect's answer left there must not become the target's page.
+TEST_F(HttpRequestTest, RedirectNeverReadsBytesLeftOnItsConnection) {
+  server_.handle("/r", Reply().send(response_bytes(302, "Found", {{"Location", "/t"}}, "")).send(stale_response()));
+  server_.handle("/t", html_page("target"));
+  EXPECT_EQ(client().get(url("r")).body, "target");
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/r", "/t"));
+  EXPECT_EQ(server_.connection_count(), 2u);
+}
+
 // A body whose end is set by the connection closing is whole only when the server
 // said so with a TLS close_notify; a bare TCP close may be a cut.
 struct ClosedBodyCase {
@@ -358,6 +368,36 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"Status500", 500, "Internal Server Error", FetchFailure::kHttpServerError},
                       StatusCase{"Status599", 599, "Network Timeout", FetchFailure::kHttpServerError}),
     czt_test::CaseName());
+
+// Interim (1xx) answers before the response: a handful is read past, more end the
+// request (each counts as data, so a server could hold it open for ever).
+struct InterimCase {
+  const char* name;
+  int interim_answers;
+  bool succeeds;
+};
+
+class InterimAnswerTest : public HttpRequestTest, public ::testing::WithParamInterface<InterimCase> {};
+
+TEST_P(InterimAnswerTest, AHandfulIsReadPastMoreFail) {
+  std::string interim;
+  for (int i = 0; i < GetParam().interim_answers; ++i) interim += "HTTP/1.1 100 Continue\r\n\r\n";
+  server_.set_default(Reply().send(interim).send(response_bytes(200, "OK", {}, "page")).sleep(milliseconds(20000)));
+  if (GetParam().succeeds) {
+    EXPECT_EQ(client().get(url("")).body, "page");
+  } else {
+    const auto start = std::chrono::steady_clock::now();
+    FetchError e = failure_of("");
+    EXPECT_EQ(e.kind(), FetchFailure::kNotHttp);
+    EXPECT_EQ(e.detail(), "more than 5 interim (1xx) answers");
+    EXPECT_LT(seconds_since(start), 5.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interims, InterimAnswerTest,
+                         ::testing::Values(InterimCase{"Five", 5, true}, InterimCase{"Six", 6, false},
+                                           InterimCase{"Thousands", 5000, false}),
+                         czt_test::CaseName());
 
 TEST_F(HttpRequestTest, StatusFailureWithoutReasonPhraseStillNamesCodeAndUrl) {
   server_.handle("/w", respond(404, ""));

@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -262,6 +263,83 @@ Reply gzip_html_page(std::string_view body) {
                  gzip(body));
 }
 
+namespace {
+
+std::string frame(std::uint8_t type, std::uint8_t flags, std::uint32_t stream, std::string_view payload) {
+  std::string f;
+  const std::size_t n = payload.size();
+  f += static_cast<char>((n >> 16) & 0xff);
+  f += static_cast<char>((n >> 8) & 0xff);
+  f += static_cast<char>(n & 0xff);
+  f += static_cast<char>(type);
+  f += static_cast<char>(flags);
+  for (int shift : {24, 16, 8, 0}) f += static_cast<char>((stream >> shift) & (shift == 24 ? 0x7f : 0xff));
+  f += payload;
+  return f;
+}
+
+// An HPACK integer with an n-bit prefix (the rest of the first byte is 0).
+void hpack_integer(std::string* out, std::size_t value, int prefix_bits) {
+  const std::size_t max = (std::size_t{1} << prefix_bits) - 1;
+  if (value < max) {
+    *out += static_cast<char>(value);
+    return;
+  }
+  *out += static_cast<char>(max);
+  value -= max;
+  while (value >= 128) {
+    *out += static_cast<char>((value % 128) + 128);
+    value /= 128;
+  }
+  *out += static_cast<char>(value);
+}
+
+void hpack_string(std::string* out, std::string_view s) {
+  hpack_integer(out, s.size(), 7);
+  *out += s;
+}
+
+std::string be32(std::uint32_t v) {
+  std::string out;
+  for (int shift : {24, 16, 8, 0}) out += static_cast<char>((v >> shift) & 0xff);
+  return out;
+}
+
+}  // namespace
+
+std::string h2_headers(std::uint32_t stream, int status, const HeaderList& headers, bool end_stream) {
+  std::string block;
+  block += '\x08';  // literal without indexing, name = static entry 8 (":status")
+  hpack_string(&block, std::to_string(status));
+  for (const auto& [name, value] : headers) {
+    block += '\x00';  // literal without indexing, new name
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    hpack_string(&block, lower);
+    hpack_string(&block, value);
+  }
+  return frame(0x1, static_cast<std::uint8_t>(0x4 | (end_stream ? 0x1 : 0)), stream, block);
+}
+
+std::string h2_data(std::uint32_t stream, std::string_view data, bool end_stream) {
+  std::string out;
+  constexpr std::size_t kMaxFrame = 16384;  // the default SETTINGS_MAX_FRAME_SIZE
+  do {
+    const std::string_view piece = data.substr(0, kMaxFrame);
+    data.remove_prefix(piece.size());
+    out += frame(0x0, end_stream && data.empty() ? 0x1 : 0, stream, piece);
+  } while (!data.empty());
+  return out;
+}
+
+std::string h2_rst_stream(std::uint32_t stream, std::uint32_t error_code) {
+  return frame(0x3, 0, stream, be32(error_code));
+}
+
+std::string h2_goaway(std::uint32_t last_stream, std::uint32_t error_code) {
+  return frame(0x7, 0, 0, be32(last_stream) + be32(error_code));
+}
+
 std::string ReceivedRequest::header(std::string_view name) const {
   for (const auto& [n, v] : headers) {
     if (iequals(n, name)) return v;
@@ -407,6 +485,24 @@ std::vector<std::string> TlsServer::request_targets() const {
 void TlsServer::close_idle_after(std::chrono::milliseconds idle) {
   std::lock_guard<std::mutex> lock(mu_);
   idle_close_ = idle;
+}
+
+namespace {
+int choose_h2(SSL*, const unsigned char** out, unsigned char* outlen, const unsigned char* in, unsigned int inlen,
+              void*) {
+  for (unsigned int i = 0; i < inlen; i += 1u + in[i]) {
+    if (in[i] == 2 && i + 2 < inlen && in[i + 1] == 'h' && in[i + 2] == '2') {
+      *out = in + i + 1;
+      *outlen = 2;
+      return SSL_TLSEXT_ERR_OK;
+    }
+  }
+  return SSL_TLSEXT_ERR_NOACK;
+}
+}  // namespace
+
+void TlsServer::speak_http2() {
+  SSL_CTX_set_alpn_select_cb(static_cast<SSL_CTX*>(ssl_ctx_), &choose_h2, nullptr);
 }
 
 void TlsServer::set_head_reply(Reply reply) {
@@ -577,10 +673,112 @@ void TlsServer::close_after_drain(int fd) {
   }
 }
 
+// Runs a reply's steps; a close or a reset ends the connection here (false). Sends
+// that follow one another leave in one TCP segment (corked), so that a client finds
+// every record of them waiting once the first has arrived.
+bool TlsServer::run_steps(void* ssl_ptr, Connection* conn, const Reply& reply) {
+  SSL* ssl = static_cast<SSL*>(ssl_ptr);
+  bool open = true;
+  auto cork = [fd = conn->fd](int on) { setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on); };
+  cork(1);
+  for (const Step& step : reply.steps()) {
+    if (!open) break;
+    if (step.kind != Step::Kind::kSend) cork(0);
+    switch (step.kind) {
+      case Step::Kind::kSend:
+        open = ssl_write_all(ssl, step.bytes);
+        break;
+      case Step::Kind::kSleep:
+        open = sleep_unless_stopped(step.pause);
+        cork(1);
+        break;
+      case Step::Kind::kClose:
+        SSL_shutdown(ssl);  // close_notify; the client's answer is not awaited
+        close_after_drain(conn->fd);
+        open = false;
+        break;
+      case Step::Kind::kCloseWithoutNotify:
+        close_after_drain(conn->fd);
+        open = false;
+        break;
+      case Step::Kind::kReset: {
+        linger lg{1, 0};
+        setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+        open = false;
+        break;
+      }
+    }
+  }
+  if (open) cork(0);
+  return open;
+}
+
+// HTTP/2: the client's preface and frames are read, SETTINGS acknowledged, and each
+// HEADERS frame answered by the default handler's reply.
+void TlsServer::serve_http2(void* ssl_ptr, Connection* conn) {
+  SSL* ssl = static_cast<SSL*>(ssl_ptr);
+  std::string buf;
+  auto fill = [&](std::size_t want) {
+    while (buf.size() < want) {
+      char chunk[16384];
+      const int n = SSL_read(ssl, chunk, sizeof chunk);
+      if (n <= 0) return false;
+      buf.append(chunk, static_cast<std::size_t>(n));
+    }
+    return true;
+  };
+  constexpr std::size_t kPreface = 24;  // "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n"
+  if (!fill(kPreface) || !ssl_write_all(ssl, frame(0x4, 0, 0, ""))) return;
+  buf.erase(0, kPreface);
+  bool open = true;
+  while (open) {
+    if (buf.empty() && SSL_pending(ssl) == 0 && !wait_for_request(conn->fd)) {
+      SSL_shutdown(ssl);
+      close_after_drain(conn->fd);
+      return;
+    }
+    if (!fill(9)) return;
+    const std::size_t length = (static_cast<unsigned char>(buf[0]) << 16) |
+                               (static_cast<unsigned char>(buf[1]) << 8) | static_cast<unsigned char>(buf[2]);
+    const auto type = static_cast<unsigned char>(buf[3]);
+    const auto flags = static_cast<unsigned char>(buf[4]);
+    const std::uint32_t stream = ((static_cast<unsigned char>(buf[5]) & 0x7fu) << 24) |
+                                 (static_cast<unsigned char>(buf[6]) << 16) |
+                                 (static_cast<unsigned char>(buf[7]) << 8) | static_cast<unsigned char>(buf[8]);
+    if (length > kMaxHeaderBytes || !fill(9 + length)) return;
+    buf.erase(0, 9 + length);
+    if (type == 0x4 && !(flags & 0x1)) {
+      open = ssl_write_all(ssl, frame(0x4, 0x1, 0, ""));
+    } else if (type == 0x1) {
+      ReceivedRequest req;
+      req.stream = stream;
+      req.line = "h2 stream " + std::to_string(stream);
+      Handler handler;
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (stopping_) return;
+        requests_.push_back(req);
+        handler = default_handler_;
+      }
+      Reply reply = handler ? handler(req) : Reply().send(h2_headers(stream, 404, {}, true));
+      open = run_steps(ssl, conn, reply);
+    }
+  }
+}
+
 void TlsServer::serve(Connection* conn) {
   block_sigpipe_on_this_thread();
   SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ssl_ctx_));
   bool open = ssl != nullptr && SSL_set_fd(ssl, conn->fd) == 1 && SSL_accept(ssl) == 1;
+  if (open) {
+    const unsigned char* alpn = nullptr;
+    unsigned int alpn_len = 0;
+    SSL_get0_alpn_selected(ssl, &alpn, &alpn_len);
+    if (alpn_len == 2 && alpn[0] == 'h' && alpn[1] == '2') {
+      serve_http2(ssl, conn);
+      open = false;
+    }
+  }
 
   std::string buf;
   while (open) {
@@ -615,33 +813,7 @@ void TlsServer::serve(Connection* conn) {
       reply = respond(404, "Not Found", {{"Content-Type", "text/plain"}}, "no handler");
     }
 
-    // Runs the steps; a close or a reset ends the connection here.
-    for (const Step& step : reply.steps()) {
-      if (!open) break;
-      switch (step.kind) {
-        case Step::Kind::kSend:
-          open = ssl_write_all(ssl, step.bytes);
-          break;
-        case Step::Kind::kSleep:
-          open = sleep_unless_stopped(step.pause);
-          break;
-        case Step::Kind::kClose:
-          SSL_shutdown(ssl);  // close_notify; the client's answer is not awaited
-          close_after_drain(conn->fd);
-          open = false;
-          break;
-        case Step::Kind::kCloseWithoutNotify:
-          close_after_drain(conn->fd);
-          open = false;
-          break;
-        case Step::Kind::kReset: {
-          linger lg{1, 0};
-          setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
-          open = false;
-          break;
-        }
-      }
-    }
+    open = run_steps(ssl, conn, reply);
   }
 
   if (ssl) SSL_free(ssl);  // the socket is ours to close, not the SSL object's

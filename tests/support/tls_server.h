@@ -18,6 +18,12 @@
 // else the default handler; without one the answer is 404. Handlers run on the
 // connection threads; registering one is thread-safe.
 //
+// HTTP/2, for faults a real server will not make: after speak_http2() the server
+// chooses h2 when the client offers it. It then sends its SETTINGS, acknowledges the
+// client's, and answers each request (a HEADERS frame; its header block is not
+// decoded, so the handler is the default one and the request's `stream` names it)
+// with the reply's raw bytes: the frames made by the h2_* helpers below.
+//
 // The destructor stops everything promptly: it wakes every sleeping step, shuts down
 // every open socket and joins every thread, whatever state a client is in.
 #pragma once
@@ -107,6 +113,13 @@ std::string gzip_bomb(std::size_t decoded_bytes);
 // Content-Encoding: gzip.
 Reply gzip_html_page(std::string_view body);
 
+// HTTP/2 frames (RFC 9113), for replies under speak_http2(). A header block is sent
+// as literal fields without indexing and without Huffman coding.
+std::string h2_headers(std::uint32_t stream, int status, const HeaderList& headers, bool end_stream);
+std::string h2_data(std::uint32_t stream, std::string_view data, bool end_stream);
+std::string h2_rst_stream(std::uint32_t stream, std::uint32_t error_code);
+std::string h2_goaway(std::uint32_t last_stream, std::uint32_t error_code);
+
 // One request as the server read it.
 struct ReceivedRequest {
   std::string line;    // the request line without CRLF, e.g. "GET /?slovo=a HTTP/1.1"
@@ -116,6 +129,7 @@ struct ReceivedRequest {
   std::string query;   // "slovo=a" (without "?"); empty when there is none
   HeaderList headers;  // as received, in order
   std::string body;    // a request body, when Content-Length announced one
+  std::uint32_t stream = 0;  // HTTP/2: the request's stream (its line is "h2 stream N")
 
   // The first header of that name (case-insensitive), or "" when absent.
   std::string header(std::string_view name) const;
@@ -160,6 +174,9 @@ class TlsServer {
   // closed (close_notify, then FIN), as web servers close idle keep-alive connections.
   void close_idle_after(std::chrono::milliseconds idle);
 
+  // Chooses h2 when a client offers it by ALPN (call before clients connect).
+  void speak_http2();
+
   // The answer to every HEAD request.
   void set_head_reply(Reply reply);
   std::vector<ReceivedRequest> head_requests() const;
@@ -187,6 +204,8 @@ class TlsServer {
 
   void accept_loop();
   void serve(Connection* conn);
+  void serve_http2(void* ssl, Connection* conn);
+  bool run_steps(void* ssl, Connection* conn, const Reply& reply);
   bool sleep_unless_stopped(std::chrono::milliseconds pause);
   void close_after_drain(int fd);
   bool wait_for_request(int fd);

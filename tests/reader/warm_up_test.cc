@@ -1,0 +1,136 @@
+// The warm-up against servers that misbehave on its HEAD request: it ends by itself
+// within its own limit, and a lookup that comes meanwhile waits for it only within
+// its own limits, then reads its page on a connection of its own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "poll_loop.h"
+#include "reader/http_request.h"
+#include "test_helpers.h"
+#include "tls_server.h"
+
+namespace reader {
+namespace {
+
+using ::testing::ElementsAre;
+using std::chrono::milliseconds;
+using namespace czt_test;
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Header lines that trickle in every half second for half a minute.
+Reply trickling_head() {
+  Reply r;
+  r.send("HTTP/1.1 200 OK\r\n");
+  for (int i = 0; i < 60; ++i) r.sleep(milliseconds(500)).send("X-Line: " + std::to_string(i) + "\r\n");
+  return r;
+}
+
+// Thousands of interim answers in one go, then silence.
+Reply interim_flood() {
+  std::string flood;
+  for (int i = 0; i < 2000; ++i) flood += "HTTP/1.1 100 Continue\r\n\r\n";
+  return Reply().send(flood).sleep(milliseconds(30000));
+}
+
+Reply ignored_head() { return Reply().sleep(milliseconds(30000)); }
+
+class WarmUpFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unset_proxy_environment();
+    server_.set_default(html_page("page"));
+    options_.ca_file = test_ca_file();
+    options_.connect_timeout_s = 5;
+    options_.data_timeout_s = 10;  // longer than the warm-up's own limit
+  }
+  HttpClient& client() {
+    if (!client_) client_ = std::make_unique<HttpClient>(options_);
+    return *client_;
+  }
+  void start_warm_up() {
+    client().warm_up(server_.base_url(), loop_);
+    ASSERT_TRUE(client().warming_up());
+  }
+
+  TlsServer server_;
+  RequestOptions options_;
+  PollLoop loop_;  // outlives the client, whose running warm-up stops watching when it goes
+  std::unique_ptr<HttpClient> client_;
+};
+
+// A warm-up whose HEAD is never answered in time ends by itself: a total limit (3 s
+// by default), and at most five interim answers. Nothing is left watched afterwards.
+struct EndCase {
+  const char* name;
+  Reply (*head)();
+  double at_least_s, at_most_s;
+};
+
+class WarmUpEndTest : public WarmUpFaultTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WarmUpEndTest, EndsWithinItsOwnLimit) {
+  server_.set_head_reply(GetParam().head());
+  const auto start = std::chrono::steady_clock::now();
+  start_warm_up();
+  EXPECT_TRUE(loop_.run_until([this] { return !client().warming_up(); }, milliseconds(15000)));
+  const double took = seconds_since(start);
+  EXPECT_GE(took, GetParam().at_least_s);
+  EXPECT_LE(took, GetParam().at_most_s);
+  EXPECT_EQ(loop_.watched_count(), 0u);
+  EXPECT_FALSE(loop_.timer_pending());
+  EXPECT_EQ(server_.head_requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WarmUpEndTest,
+                         ::testing::Values(EndCase{"HeadIgnored", &ignored_head, 2.8, 4.5},
+                                           EndCase{"HeadTrickles", &trickling_head, 2.8, 4.5},
+                                           EndCase{"InterimFlood", &interim_flood, 0.0, 1.5}),
+                         czt_test::CaseName());
+
+// Return (a get()) some time after the warm-up began, while its HEAD goes unanswered:
+// the lookup waits for it at most until the warm-up's own limit and never longer than
+// its own connect limit from Return, then gets its page on a new connection with its
+// full limits.
+struct ReturnCase {
+  const char* name;
+  Reply (*head)();
+  int return_after_ms;
+  long connect_timeout_s;
+  double at_most_s;  // from Return to the page
+};
+
+class ReturnDuringWarmUpTest : public WarmUpFaultTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnDuringWarmUpTest, LookupGetsItsPageWithinItsOwnLimits) {
+  const ReturnCase& c = GetParam();
+  server_.set_head_reply(c.head());
+  options_.connect_timeout_s = c.connect_timeout_s;
+  start_warm_up();
+  loop_.run_for(milliseconds(c.return_after_ms));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client().get(server_.base_url() + "?slovo=a").body, "page");
+  EXPECT_LE(seconds_since(start), c.at_most_s);
+  EXPECT_FALSE(client().warming_up());
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=a"));
+  EXPECT_EQ(server_.connection_count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, ReturnDuringWarmUpTest,
+    ::testing::Values(ReturnCase{"HeadIgnoredReturnSoon", &ignored_head, 200, 5, 4.5},
+                      ReturnCase{"HeadIgnoredReturnLate", &ignored_head, 3000, 5, 1.5},
+                      ReturnCase{"HeadTricklesReturnSoon", &trickling_head, 200, 5, 4.5},
+                      ReturnCase{"HeadTricklesReturnLate", &trickling_head, 3000, 5, 1.5},
+                      ReturnCase{"InterimFloodReturnSoon", &interim_flood, 200, 5, 1.5},
+                      ReturnCase{"WaitBoundByTheConnectLimit", &ignored_head, 200, 1, 2.2}),
+    czt_test::CaseName());
+
+}  // namespace
+}  // namespace reader
