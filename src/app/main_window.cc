@@ -108,6 +108,10 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kSizerFrame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::kTableFrame});
   tk_.call({"pack", W::kTableFrame, "-fill", "both", "-expand", 1});
+  // Until the first lookup the table area would be an empty grey field.
+  tk_.call({"label", W::kHint, "-text", kFirstStartHint, "-font", view::kCellFont, "-foreground", "gray40"});
+  tk_.call({"grid", W::kHint, "-row", 0, "-column", 0, "-padx", 10, "-pady", 24});
+  hint_shown_ = true;
 
   tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
   tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
@@ -190,12 +194,14 @@ void MainWindow::clear_shown_table() {
 void MainWindow::copy_table() {
   if (shown_model_.empty()) return;
   const std::string tsv = view::table_as_tsv(shown_model_);
+  watch_.ignore_own_copy(tsv);
   selection_.copy_to_clipboard(tsv, "表（" + std::to_string(view::line_count(tsv)) + "行）");
 }
 
 void MainWindow::copy_flashcards() {
   const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_, shown_meaning_);
   if (lines.empty()) return;
+  watch_.ignore_own_copy(lines);
   selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
 }
 
@@ -225,6 +231,7 @@ void MainWindow::get_declension() {
   }
   original_query_word_ = word;
   meanings_.start();  // read while the page is on its way
+  if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the hint is the area's only content
   history_.record(word, again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   // The words meant answered the last lookup; whatever this one finds replaces them.
   suggestions_.clear();

@@ -5,7 +5,8 @@
 // declension table drawn with the typed word highlighted and the base form put in
 // the lemma line, and under it where the typed word stands and the noun's gender; a
 // page without a table offers its homonym candidates, else the user is told nothing
-// was found. Every failure ends in the "エラー" dialog. The shown table is copied
+// was found. Every failure ends in the "エラー" dialog. Until the first lookup the
+// table area shows what to do first (kFirstStartHint). The shown table is copied
 // from a right-click menu or Ctrl+Shift+C; the words looked up in this run are kept
 // for stepping back and forth (lookup_history.h).
 #pragma once
@@ -49,6 +50,9 @@ inline constexpr size_t kMaxWordChars = 100;
 inline constexpr const char* kClipboardTooltip = "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
 inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を変えられます";
 
+// What the table area shows at start, until the first lookup: what to do first.
+inline constexpr const char* kFirstStartHint = "チェコ語の単語を入力して Enter";
+
 // Widget paths of the fixed widget tree.
 struct Widgets {
   static constexpr const char* kRoot = ".";
@@ -68,6 +72,8 @@ struct Widgets {
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   static constexpr const char* kSizerFrame = ".container.sizer";
   static constexpr const char* kTableFrame = ".container.table";
+  // In the table area from start to the first lookup.
+  static constexpr const char* kHint = ".container.table.hint";
   static constexpr const char* kStatus = ".status";
   static constexpr const char* kTooltip = ".tooltip";
   static constexpr const char* kTableMenu = ".tablemenu";
@@ -157,6 +163,7 @@ class MainWindow {
   view::TableMenu table_menu_;
   LookupHistory history_;
   bool looking_up_again_ = false;  // the next lookup is a step back or forward
+  bool hint_shown_ = false;        // kHint stands in the table area
   // What the grid shows, and the base form (as in the lemma line), for the copies.
   std::vector<view::DisplayRow> shown_model_;
   std::string shown_base_form_;
