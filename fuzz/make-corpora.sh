@@ -1,14 +1,53 @@
 #!/bin/sh
 # Builds the seed corpora of the fuzz targets from the test fixtures.
 #   fuzz/make-corpora.sh <out-dir>
-# makes <out-dir>/fuzz_page_read, fuzz_cell_text and fuzz_href_query. Seeds are
+# makes <out-dir>/fuzz_page_read, fuzz_cell_text, fuzz_href_query and fuzz_dictd. Seeds are
 # named after their fixture, so running it again replaces them and leaves the
 # inputs a fuzzer has added alone.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 data="$here/../tests/data"
 out="$1"
-mkdir -p "$out/fuzz_page_read" "$out/fuzz_cell_text" "$out/fuzz_href_query"
+mkdir -p "$out/fuzz_page_read" "$out/fuzz_cell_text" "$out/fuzz_href_query" "$out/fuzz_dictd"
+
+# Dictionaries: the first entries of each installed FreeDict dictionary, as an index
+# and a dictzip file of 64-byte chunks (dictzip's layout, made with Python's zlib).
+for d in freedict-eng-ces freedict-eng-jpn; do
+  [ -r "/usr/share/dictd/$d.dict.dz" ] || continue
+  python3 - "/usr/share/dictd/$d" "$out/fuzz_dictd/$d" <<'PY'
+import gzip, struct, sys, zlib
+B = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+def num(n):
+    s = ""
+    while True:
+        s = B[n % 64] + s
+        n //= 64
+        if n == 0:
+            return s
+def dec(s):
+    v = 0
+    for c in s:
+        v = v * 64 + B.index(c)
+    return v
+src, dst = sys.argv[1], sys.argv[2]
+text = gzip.open(src + ".dict.dz").read()
+index, body = "", b""
+for line in list(open(src + ".index", encoding="utf-8"))[6:40]:
+    head, off, length = line.rstrip("\n").split("\t")
+    entry = text[dec(off):dec(off) + dec(length)]
+    index += "%s\t%s\t%s\n" % (head, num(len(body)), num(len(entry)))
+    body += entry
+co = zlib.compressobj(9, zlib.DEFLATED, -15)
+chunks = []
+for at in range(0, len(body), 64):
+    last = at + 64 >= len(body)
+    chunks.append(co.compress(body[at:at + 64]) + co.flush(zlib.Z_FINISH if last else zlib.Z_FULL_FLUSH))
+ra = b"RA" + struct.pack("<HHHH", 6 + 2 * len(chunks), 1, 64, len(chunks)) + b"".join(struct.pack("<H", len(c)) for c in chunks)
+dz = b"\x1f\x8b\x08\x04\0\0\0\0\x02\x03" + struct.pack("<H", len(ra)) + ra + b"".join(chunks)
+dz += struct.pack("<II", zlib.crc32(body), len(body) & 0xFFFFFFFF)
+open(dst, "wb").write(index.encode() + b"\0" + dz)
+PY
+done
 
 for f in "$data"/*.html; do
   name="$(basename "$f" .html)"

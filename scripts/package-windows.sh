@@ -2,7 +2,8 @@
 # Builds the program for 64-bit Windows on Debian 12 and writes
 # build-windows/czech-tables-<version>-windows-x64.zip: czech-tables.exe with its
 # DLLs, the Tcl/Tk script libraries, the Unicode data cut to what the program uses,
-# the Czech spelling dictionary, a short README (Japanese, English) and the licence
+# the Czech spelling dictionary, FreeDict's English-Czech and English-Japanese
+# dictionaries (for the meaning line), a short README (Japanese, English) and the licence
 # of everything in it. The libraries are cross-built from Debian's source packages
 # into a cache (scripts/windows/build-libs.sh), rebuilt only when their versions
 # change. Installs what it needs with apt-get (as root or through sudo).
@@ -81,6 +82,11 @@ icupkg -r "$OUT/stage/icu-dropped.txt" "$DAT" "$STAGE/$(basename "$DAT")"
 # The Czech spelling dictionary, from Debian's hunspell-cs.
 mkdir -p "$STAGE/dictionaries"
 cp /usr/share/hunspell/cs_CZ.aff /usr/share/hunspell/cs_CZ.dic "$STAGE/dictionaries/"
+# The meaning line's dictionaries, Debian's dictd files as they are (about 3.5 MB in
+# the zip): the program reads the same files on every platform.
+for d in freedict-eng-ces freedict-eng-jpn; do
+  cp "/usr/share/dictd/$d.index" "/usr/share/dictd/$d.dict.dz" "$STAGE/dictionaries/"
+done
 
 # Licences: the program's and each shipped part's.
 L="$STAGE/licenses"
@@ -88,6 +94,10 @@ mkdir -p "$L"
 cp LICENSE "$L/czech-tables.txt"
 cp "$PREFIX/licenses/"* "$L/"
 cp /usr/share/doc/hunspell-cs/copyright "$L/hunspell-cs-dictionary.txt"
+cp scripts/windows/freedict-sources.txt "$L/freedict-dictionaries-sources.txt"
+cp /usr/share/doc/dict-freedict-eng-ces/copyright "$L/freedict-eng-ces-dictionary.txt"
+cp /usr/share/doc/dict-freedict-eng-jpn/copyright "$L/freedict-eng-jpn-dictionary.txt"
+cp /usr/share/common-licenses/GPL-2 "$L/GPL-2.txt"
 cp /usr/share/doc/libz-mingw-w64/copyright "$L/zlib.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$L/mingw-w64-runtime-winpthread.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$L/gcc-runtime-libstdc++-libgcc.txt"

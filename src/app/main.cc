@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::MainWindow> window;
   try {
     window = std::make_unique<app::MainWindow>(*tk, reader::Site{}, files::dictionary_folder(),
-                                               notebook::default_notebook_path());
+                                               files::meaning_folder(), notebook::default_notebook_path());
   } catch (const reader::FetchError& e) {
     app::show_startup_error(*tk, app::startup_failure_text(e));
     return 2;

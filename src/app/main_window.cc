@@ -14,8 +14,10 @@
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "notebook/notebook_texts.h"
+#include "app/meaning_line.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
+#include "meaning/site_notes.h"
 #include "view/table_export.h"
 #include "view/ui_font.h"
 
@@ -41,7 +43,7 @@ void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options)
 }  // namespace
 
 MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path dictionary_folder,
-                       std::optional<std::filesystem::path> notebook_path)
+                       std::filesystem::path meaning_folder, std::optional<std::filesystem::path> notebook_path)
     : grid_(tk, Widgets::kTableFrame),
       sizer_(tk, Widgets::kSizerFrame, grid_),
       selection_(tk, grid_, kStatusVar),
@@ -54,6 +56,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       homonyms_(tk, Widgets::kHomonymFrame, "同音異義語選択：", "::czt::pick"),
       suggestions_(tk, Widgets::kSuggestionFrame, "もしかして：", "::czt::suggested"),
       suggester_(std::move(dictionary_folder)),
+      meanings_(std::move(meaning_folder)),
       table_menu_(tk, Widgets::kTableMenu, [this] { copy_table(); }, [this] { copy_flashcards(); }) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
   grid_.set_cell_hook([this](const std::string& cell) {
@@ -83,6 +86,7 @@ void MainWindow::build_widgets() {
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
   tk_.set_var(kFormVar, "");
+  tk_.set_var(kMeaningVar, "");
 
   tk_.call({"wm", "title", W::kRoot, "チェコ語変化表"});
   // The window grows with its content, and a page may offer thousands of candidates in
@@ -118,6 +122,7 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
+  tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont, "-justify", "left"});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
   tk_.call({"frame", W::kSizerFrame});
@@ -164,6 +169,28 @@ void MainWindow::set_form_line(const std::string& line) {
   }
 }
 
+void MainWindow::set_meaning_line(const std::string& line) {
+  tk_.set_var(kMeaningVar, line);
+  if (line.empty()) {
+    tk_.call({"pack", "forget", Widgets::kMeaningLabel});
+  } else {
+    // Under the which-form line when it shows, else under the lemma line.
+    const bool form_shown = !tk_.call({"winfo", "manager", Widgets::kFormLabel}).empty();
+    tk_.call({"pack", Widgets::kMeaningLabel, "-after", form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel,
+              "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  }
+}
+
+meaning::Meaning MainWindow::meaning_of(std::string_view word, meaning::PartOfSpeech wanted) {
+  // The meaning is a help beside the table: whatever goes wrong leaves its line empty.
+  try {
+    if (const meaning::MeaningFinder* finder = meanings_.finder()) return finder->find(word, wanted);
+  } catch (const std::exception&) {
+    // Deliberately ignored, as dictionaries that are not there.
+  }
+  return {};
+}
+
 // Every table is drawn with the word of the last lookup highlighted; the lemma line
 // falls back to `fallback_base_form` (a candidate's label) when the page names none.
 void MainWindow::show_table(const reader::FoundTable& table, std::string_view fallback_base_form) {
@@ -177,6 +204,12 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   shown_model_ = std::move(model);
   shown_base_form_ = view::normalize_spaces(base_form);
   shown_table_ = table;
+  // The base form as the lemma line shows it, without its hyphenation, else the typed word.
+  const std::string word =
+      shown_base_form_.empty() ? original_query_word_ : meaning::without_hyphenation(shown_base_form_);
+  const meaning::Meaning m = meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
+  shown_meaning_ = meaning_field(m);
+  set_meaning_line(meaning_line(m));
 }
 
 void MainWindow::clear_shown_table() {
@@ -184,6 +217,7 @@ void MainWindow::clear_shown_table() {
   shown_model_.clear();
   tk_.set_var(kLemmaVar, "");
   set_form_line("");
+  set_meaning_line("");
 }
 
 void MainWindow::copy_table() {
@@ -194,7 +228,7 @@ void MainWindow::copy_table() {
 }
 
 void MainWindow::copy_flashcards() {
-  const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_);
+  const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_, shown_meaning_);
   if (lines.empty()) return;
   watch_.ignore_own_copy(lines);
   selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
@@ -225,6 +259,7 @@ void MainWindow::get_declension() {
     return;
   }
   original_query_word_ = word;
+  meanings_.start();  // read while the page is on its way
   if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the hint is the area's only content
   // The words meant answered the last lookup; whatever this one finds replaces them.
   suggestions_.clear();
@@ -291,8 +326,16 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   std::vector<view::ButtonBlock::Choice> choices;
   for (const reader::HomonymCandidate& c : items) choices.push_back({c.lemma_text, [this, c] { pick_homonym(c); }});
   homonyms_.show(choices);
+  // Each button's tooltip tells the candidates apart: the site's note and the meaning.
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string word = candidate_word(items[i].lemma_text);
+    const std::string tip =
+        candidate_tooltip(items[i].note, meaning_of(word, meaning::part_of_speech_of_note(items[i].note)));
+    if (!tip.empty()) tooltip_.attach(homonyms_.button(i), tip);
+  }
   tk_.set_var(kLemmaVar, "");
   set_form_line("");
+  set_meaning_line("");
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
@@ -343,6 +386,7 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
   entry.base_form = shown_base_form_;
   entry.gender = shown_table_.gender;
   entry.form = shown_form_;
+  entry.meaning = shown_meaning_;
   entry.rows = shown_table_.rows;
   return entry;
 }

@@ -24,6 +24,7 @@
 #include "app/notebook_window.h"
 #include "clipboard/clipboard_watch.h"
 #include "notebook/notebook_store.h"
+#include "meaning/meaning_finder.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
 #include "tk/interp.h"
@@ -71,6 +72,8 @@ struct Widgets {
   // Under the lemma line, packed only while it has text: which form was typed, and
   // the noun's gender.
   static constexpr const char* kFormLabel = ".container.form";
+  // Under those, packed only while it has text: what the word means.
+  static constexpr const char* kMeaningLabel = ".container.meaning";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   static constexpr const char* kSizerFrame = ".container.sizer";
@@ -86,6 +89,7 @@ struct Widgets {
 inline constexpr const char* kLemmaVar = "lemma_var";
 inline constexpr const char* kStatusVar = "status_var";
 inline constexpr const char* kFormVar = "form_var";
+inline constexpr const char* kMeaningVar = "meaning_var";
 
 class MainWindow {
  public:
@@ -93,11 +97,14 @@ class MainWindow {
   // through one site reader (and its HTTP client) that the window keeps for its
   // whole life. Throws reader::FetchError when the client cannot be set up. The words meant
   // when nothing is found come from the spelling dictionary in `dictionary_folder`
-  // (read at the first need; none there, no words). The learner's notebook is the
+  // (read at the first need; none there, no words). What a word means comes from
+  // the dictd dictionaries in `meaning_folder`, read on a thread of their own from
+  // the first lookup on (none there, no meaning line). The learner's notebook is the
   // file at `notebook_path` (notebook/notebook_path.h gives the usual one); none, no
   // notebook: nothing is kept beyond the window's life.
   MainWindow(tk::Interp& tk, reader::Site site,
              std::filesystem::path dictionary_folder = files::dictionary_folder(),
+             std::filesystem::path meaning_folder = files::meaning_folder(),
              std::optional<std::filesystem::path> notebook_path = std::nullopt);
   ~MainWindow();
 
@@ -148,6 +155,11 @@ class MainWindow {
   void set_lemma_line(std::string_view base_form);
   // The line under the lemma line: shown with `line`, or taken away when it is empty.
   void set_form_line(const std::string& line);
+  // The meaning line: shown with `line`, or taken away when it is empty.
+  void set_meaning_line(const std::string& line);
+  // The meaning of `word` once the dictionaries are loaded (waiting for them the first
+  // time); none when they cannot be used.
+  meaning::Meaning meaning_of(std::string_view word, meaning::PartOfSpeech wanted);
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
   // After nothing was found: the words the user probably meant, as buttons.
   void offer_words_meant(const std::string& word);
@@ -185,6 +197,7 @@ class MainWindow {
   view::ButtonBlock homonyms_;     // the candidate block
   view::ButtonBlock suggestions_;  // the "もしかして：" block
   suggest::WordSuggester suggester_;
+  meaning::MeaningSource meanings_;
   view::TableMenu table_menu_;
   LookupHistory history_;
   bool looking_up_again_ = false;  // the next lookup is a step back or forward
@@ -200,6 +213,7 @@ class MainWindow {
   std::unique_ptr<AnkiSender> anki_;
   int status_serial_ = 0;  // the status message a pending clear belongs to
   bool status_lasting_ = false;  // the status line holds a message that stays
+  std::string shown_meaning_;  // the flashcards' third field
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

@@ -1,9 +1,11 @@
-// Installed on Linux: Debian's hunspell-cs folder, the toolkit's and ICU's own data.
+// Installed on Linux: Debian's hunspell-cs and dict-freedict-* folders, the toolkit's and ICU's own data.
 #include "files/companion_files.h"
 
 namespace files {
 
 std::filesystem::path dictionary_folder() { return "/usr/share/hunspell"; }
+
+std::filesystem::path meaning_folder() { return "/usr/share/dictd"; }
 
 std::optional<std::filesystem::path> tcl_library() { return std::nullopt; }
 

@@ -2,6 +2,7 @@
 //   czech-tables.exe, *.dll, icudt*.dat
 //   lib/tcl8.6, lib/tk8.6
 //   dictionaries/cs_CZ.aff, dictionaries/cs_CZ.dic
+//   dictionaries/freedict-eng-ces.index, .dict.dz; freedict-eng-jpn.index, .dict.dz
 #include "files/companion_files.h"
 
 #include <windows.h>
@@ -28,6 +29,8 @@ std::filesystem::path executable_folder() {
 }  // namespace
 
 std::filesystem::path dictionary_folder() { return executable_folder() / "dictionaries"; }
+
+std::filesystem::path meaning_folder() { return executable_folder() / "dictionaries"; }
 
 std::optional<std::filesystem::path> tcl_library() { return executable_folder() / "lib" / "tcl8.6"; }
 

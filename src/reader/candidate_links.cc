@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "text/ascii.h"
@@ -144,6 +145,41 @@ std::optional<std::string> form_value(std::string_view query, std::string_view n
   }
 }
 
+std::string note_after_link(std::string_view text_after) {
+  text_after = text::trim_white_space(text_after);
+  if (!text_after.starts_with("(")) return {};
+  const size_t close = text_after.find(')');
+  if (close == std::string_view::npos) return {};
+  std::string note(text::trim_white_space(text_after.substr(1, close - 1)));
+  if (note.size() > kMaxNoteBytes) note = text::repaired_utf8(note.substr(0, kMaxNoteBytes));
+  return note;
+}
+
+namespace {
+
+// The text after each link of the scope, inside the link's parent and up to the
+// next link, by the link's place; at most a little more than a note's length each.
+// One pass over the scope.
+std::unordered_map<uint32_t, std::string> texts_after_links(const Element& scope) {
+  std::unordered_map<uint32_t, std::string> texts;
+  std::optional<Element> link;
+  std::optional<Element> parent;
+  scope.for_each_inside(
+      [&](const Element& e) {
+        if (e.name() != "a") return;
+        link = e;
+        parent = e.parent();
+      },
+      [&](uint32_t place, std::string_view text) {
+        if (!link || link->contains(place) || !parent || !parent->contains(place)) return;
+        std::string& after = texts[link->index()];
+        if (after.size() <= kMaxNoteBytes + 2) after.append(text.substr(0, kMaxNoteBytes + 3 - after.size()));
+      });
+  return texts;
+}
+
+}  // namespace
+
 std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
   try {
     const Element root = page.root();
@@ -166,6 +202,7 @@ std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
       const bool in_first = &scope != &first && (scope == first || first.contains(scope));
       if (in_first || (last_read && last_read->contains(scope))) continue;
       if (&scope != &first) last_read = scope;
+      const std::unordered_map<uint32_t, std::string> after = texts_after_links(scope);
       for (const Element& link : scope.find_all("a")) {
         // A link without href has none to read ("" here), like one without "?id=".
         const std::string_view href = link.attr("href");
@@ -190,8 +227,10 @@ std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
         key += '\0';
         key += id_value;
         if (!seen.insert(std::move(key)).second) continue;
+        const auto text_after = after.find(link.index());
         candidates.push_back({std::move(lemma_text), std::move(id_value),
-                              std::string(text::trim_white_space(form_value(*query, "dotaz").value_or("")))});
+                              std::string(text::trim_white_space(form_value(*query, "dotaz").value_or(""))),
+                              text_after == after.end() ? std::string() : note_after_link(text_after->second)});
         if (candidates.size() == kMaxCandidates) return candidates;
       }
     }

@@ -17,6 +17,7 @@ struct HomonymCandidate {
   std::string lemma_text;  // the link's text (empty separator); never empty
   std::string id_value;    // first "id" query value, trimmed; never empty
   std::string query;       // first "dotaz" query value, trimmed; may be empty
+  std::string note;        // the site's note beside the link ("sloveso"), without its parentheses; may be empty
   bool operator==(const HomonymCandidate&) const = default;
 };
 
@@ -48,6 +49,15 @@ inline constexpr size_t kMaxCandidates = 100;
 // first kept; the list ends after the first kMaxCandidates. Any other failure
 // gives an empty list, and so does a page whose candidate links hold more than
 // 32 M nodes and bytes of text together (links nested in links, thousands deep).
+// A candidate's note is the text in parentheses that follows its link, before any
+// other link ("jet<sup>1</sup></a> (sloveso)" -> "sloveso"), at most kMaxNoteBytes.
 std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page);
+
+// Longest note kept, in bytes; a character cut in two at the end becomes U+FFFD.
+inline constexpr size_t kMaxNoteBytes = 200;
+
+// The note in the text after a link: what stands in the first parentheses when the
+// text (trimmed) begins with "("; "" otherwise.
+std::string note_after_link(std::string_view text_after);
 
 }  // namespace reader

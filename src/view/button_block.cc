@@ -28,7 +28,7 @@ void ButtonBlock::show(const std::vector<Choice>& choices) {
     // (deleting the command while it runs) keeps what it captured.
     tk_.define(command, [action = choices[i].action](const std::vector<std::string>&) { action(); });
     commands_.push_back(command);
-    std::string button = row + ".b" + std::to_string(i);
+    std::string button = this->button(i);
     tk_.call({"button", button, "-text", choices[i].label, "-font", tk::Arg{ui_font_family(tk_), 16}, "-relief", "groove",
               "-padx", 8, "-pady", 2, "-command", command});
     std::vector<tk::Arg> pack{"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2};
@@ -37,6 +37,8 @@ void ButtonBlock::show(const std::vector<Choice>& choices) {
     previous = std::move(button);
   }
 }
+
+std::string ButtonBlock::button(size_t index) const { return frame_ + ".row.b" + std::to_string(index); }
 
 void ButtonBlock::clear() noexcept {
   // Removing the block never fails an action: each step's failure is ignored.

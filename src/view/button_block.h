@@ -37,6 +37,8 @@ class ButtonBlock {
   // Destroys the buttons and unpacks the frame; never fails.
   void clear() noexcept;
   bool shown() const { return !commands_.empty(); }
+  // The path of the button of choice `index` while the block is shown.
+  std::string button(size_t index) const;
 
  private:
   tk::Interp& tk_;

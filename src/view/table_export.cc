@@ -59,7 +59,9 @@ std::string table_as_tsv(const std::vector<DisplayRow>& model) {
   return out;
 }
 
-std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_view base_form) {
+std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_view base_form,
+                            std::string_view meaning) {
+  const std::string meaning_field = on_one_line(meaning);
   std::string base = on_one_line(base_form);
   std::erase(base, '-');
   std::string out;
@@ -74,6 +76,10 @@ std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_vi
       out += as_plain_field(on_one_line(form));
       out += '\t';
       out += as_plain_field(std::move(where));
+      if (!meaning_field.empty()) {
+        out += '\t';
+        out += as_plain_field(meaning_field);
+      }
       out += '\n';
     }
   }

@@ -36,7 +36,8 @@ int main() {
   site.base_url = server.base_url();
   site.options.ca_file = czt_test::test_ca_file();
   // The notebook of the user running it (XDG_DATA_HOME chooses another).
-  app::MainWindow window(*tk, site, files::dictionary_folder(), notebook::default_notebook_path());
+  app::MainWindow window(*tk, site, files::dictionary_folder(), files::meaning_folder(),
+                         notebook::default_notebook_path());
   tk->main_loop();
   return 0;
 }

@@ -41,7 +41,7 @@ class NotebookWindowTest : public WindowTest {
     window.reset();
     destroy_widgets();
     window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), files::dictionary_folder(),
-                                               notebook_file());
+                                               meaning_folder, notebook_file());
     tk->update();
   }
 

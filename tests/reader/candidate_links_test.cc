@@ -244,3 +244,37 @@ TEST(ExtractHomonyms, EmptyPageGivesNothing) {
 
 }  // namespace
 }  // namespace reader
+
+namespace reader {
+namespace {
+
+// The site's note beside each link: the parenthesised text after it, in the same
+// element, before the next link; other text after a link is no note.
+TEST(ExtractHomonyms, ReadsTheNoteBesideEachLink) {
+  const PageDocument page = PageDocument::parse(R"(
+    <div id="dalsiz"><ul>
+      <li><a href="?id=1&amp;dotaz=jet">jet<sup>1</sup></a> (sloveso)</li>
+      <li><a href="?id=2&amp;dotaz=jet">jetplán</a><i> (podstatné
+          jméno)</i> další text</li>
+      <li><a href="?id=3&amp;dotaz=jet">jet<sup>2</sup></a> viz (sloveso)</li>
+      <li><a href="?id=4&amp;dotaz=jet">jet<sup>3</sup></a></li>
+      <li>(poznámka bez odkazu)</li>
+      <li><a href="?id=5&amp;dotaz=jet">jet<sup>4</sup></a> (neuzavřená</li>
+    </ul></div>)");
+  std::vector<std::string> notes;
+  for (const HomonymCandidate& c : extract_homonyms(page)) notes.push_back(c.note);
+  EXPECT_EQ(notes, (std::vector<std::string>{"sloveso", "podstatné\n          jméno", "", "", ""}));
+}
+
+TEST(ExtractHomonyms, NoteIsBounded) {
+  EXPECT_EQ(note_after_link(" ( sloveso ) a dál"), "sloveso");
+  EXPECT_EQ(note_after_link("text (sloveso)"), "");
+  EXPECT_EQ(note_after_link("(bez konce"), "");
+  const std::string long_note = note_after_link("(" + std::string(1000, 'x') + ")");
+  EXPECT_EQ(long_note.size(), kMaxNoteBytes);
+  const std::string cut = note_after_link("(" + std::string(kMaxNoteBytes - 1, 'x') + "ž)");
+  EXPECT_TRUE(text::is_valid_utf8(cut));
+}
+
+}  // namespace
+}  // namespace reader

@@ -48,13 +48,18 @@ class WindowDriver : public ::testing::Test {
   // Builds the window for the site at `base_url` and starts answering its dialogs.
   void open_window(const std::string& base_url) {
     tk = &shared_interp();
-    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s));
+    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), files::dictionary_folder(),
+                                               meaning_folder);
     tk->update();
     watch_for_dialogs();
   }
 
   // How long the window's requests wait for data; a suite sets it in its constructor.
   long data_timeout_s = 5;
+  // Where the window's meaning dictionaries are: none, unless a suite gives its own
+  // (in its constructor), so that what the other suites check does not depend on
+  // the installed dictionaries.
+  std::filesystem::path meaning_folder = CZT_TEST_DATA_DIR "/empty_dictionary";
 
   // The site at `base_url`, trusted through the test CA, waiting `data_timeout_s`
   // for data.
@@ -72,7 +77,8 @@ class WindowDriver : public ::testing::Test {
                       const std::filesystem::path& dictionary_folder = files::dictionary_folder()) {
     window.reset();
     destroy_widgets();
-    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), dictionary_folder);
+    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), dictionary_folder,
+                                               meaning_folder);
     tk->update();
   }
 

@@ -125,3 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace view
+
+namespace view {
+namespace {
+
+TEST(FlashcardMeaning, FollowsAsTheThirdFieldOnOneLine) {
+  EXPECT_EQ(flashcard_lines(build_display_model(kNoun, ""), "po-tok", "小川・流れ（brook,\tcreek\nstream）"),
+            "potok\tpotok: 単数 １格・主格\t小川・流れ（brook, creek stream）\n"
+            "potoky\tpotok: 複数 １格・主格\t小川・流れ（brook, creek stream）\n"
+            "potoka\tpotok: 単数 ２格・生格\t小川・流れ（brook, creek stream）\n");
+}
+
+}  // namespace
+}  // namespace view

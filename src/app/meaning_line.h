@@ -1,0 +1,31 @@
+// The meaning line under the lemma line, a candidate button's tooltip and the
+// flashcard field: texts made from a word's meaning. Pure; no toolkit.
+//
+// The Japanese words come from the English ones through an English-Japanese
+// dictionary, so the line calls them a reference translation through English.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "meaning/meaning_finder.h"
+
+namespace app {
+
+// "意味（英語経由の参考訳）：小川・流れ（brook, creek, stream）"; with English words only
+// "意味（英語）：brook, creek"; "" for no meaning.
+std::string meaning_line(const meaning::Meaning& m);
+
+// The meaning for a flashcard: "小川・流れ（brook, creek, stream）", "brook, creek"
+// with English only; "" for no meaning.
+std::string meaning_field(const meaning::Meaning& m);
+
+// A candidate button's tooltip: the site's note in Japanese ("動詞"; an unknown note
+// as written) and the meaning line, one under the other; either may be missing.
+std::string candidate_tooltip(std::string_view site_note, const meaning::Meaning& m);
+
+// The word a candidate's label names: the label without the homonym number joined
+// to it ("jet2" -> "jet").
+std::string candidate_word(std::string_view label);
+
+}  // namespace app
