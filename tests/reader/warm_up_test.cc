@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same faults over a link with a round trip (100 ms, as in the fault benchmark):
 // a lookup waits for the HEAD's answer only for a grace derived from the warm
-// connection's measured round trip, then connects itself at once. From Return that
+// connection's measured round trip, then connects itself at once. Return comes while
+// the HEAD is out (at 0.2 s, or as soon as the server has it) or after the warm-up's
+// 3 s limit. From Return that
 // is one connect (TCP and TLS, two round trips over the relay), one request and the
 // grace (two round trips and 100 ms here): about 0.6 s; the bound leaves room for a
 // loaded machine, and a wait until the warm-up's own 3 s limit exceeds it.
@@ -152,9 +154,14 @@ TEST_P(OverdueHeadTest, LookupConnectsItselfSoonAfterReturn) {
   const LinkReturnCase& c = GetParam();
   server_.set_head_reply(c.head());
   LinkRelay relay(server_.port(), milliseconds(100));
+  const auto warm_up_start = std::chrono::steady_clock::now();
   client().warm_up(relay.base_url(), loop_);
   ASSERT_TRUE(client().warming_up());
-  loop_.run_for(milliseconds(c.return_after_ms));
+  // Return no sooner than the server has the HEAD (about 0.25 s in): before that the
+  // warm connection is still in its handshake, and a lookup drops it at once anyway.
+  ASSERT_TRUE(loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(2500)));
+  loop_.run_for(std::chrono::duration_cast<milliseconds>(warm_up_start + milliseconds(c.return_after_ms) -
+                                                         std::chrono::steady_clock::now()));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client().get(relay.base_url() + "?slovo=a").body, "page");
   EXPECT_LE(seconds_since(start), 1.5);
