@@ -60,9 +60,13 @@ while [ -n "$todo" ]; do
 done
 
 # Tcl and Tk's script libraries, without what the program never loads (time zones,
-# the clock's messages, Tk's demos and images, the test harness).
-mkdir -p "$STAGE/lib"
-cp -r "$PREFIX/lib/tcl8.6" "$PREFIX/lib/tk8.6" "$STAGE/lib/"
+# the clock's messages, Tk's demos and images, the test harness). Tk asks for the
+# msgcat module as it starts, and msgcat for the registry package: both come with
+# the program, which searches no folder outside its own (src/tk/interp.cc).
+mkdir -p "$STAGE/lib/tcl8/8.5"
+cp -r "$PREFIX/lib/tcl8.6" "$PREFIX/lib/tk8.6" "$PREFIX/lib/reg1.3" "$STAGE/lib/"
+cp "$PREFIX"/lib/tcl8/8.5/msgcat-*.tm "$STAGE/lib/tcl8/8.5/"
+$HOST-strip "$STAGE/lib/reg1.3/"*.dll
 rm -rf "$STAGE/lib/tcl8.6/tzdata" "$STAGE/lib/tcl8.6/msgs" "$STAGE/lib/tk8.6/demos" "$STAGE/lib/tk8.6/images"
 find "$STAGE/lib" -name '*.a' -delete
 

@@ -1,5 +1,9 @@
 // The toolkit's standard modal message boxes with one OK button, owned by the
 // main window. Each call returns when the user has dismissed the dialog.
+//
+// The text is broken into lines here (dialog_lines.h), measured with the box's own
+// fonts against the width at which the box wraps, so the box never wraps a line
+// itself: no line starts with "。", and a URL is not cut anywhere.
 #pragma once
 
 #include <string_view>

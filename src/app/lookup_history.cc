@@ -13,11 +13,19 @@ void append_capped(std::vector<std::string>& words, const std::string& word) {
 
 void LookupHistory::record(const std::string& word, Visit visit) {
   stepping_.reset();
-  append_capped(words_, word);
   if (visit == Visit::kAgain) return;
+  append_capped(words_, word);
   if (!trail_.empty()) trail_.resize(current_ + 1);
   append_capped(trail_, word);
   current_ = trail_.size() - 1;
+}
+
+void LookupHistory::load(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    append_capped(words_, word);
+    append_capped(trail_, word);
+  }
+  current_ = trail_.empty() ? 0 : trail_.size() - 1;
 }
 
 std::optional<std::string> LookupHistory::back() {

@@ -1,4 +1,4 @@
-// The words looked up in this run, in memory only, for two ways back to them:
+// The words whose lookup showed a table, for two ways back to them:
 //
 //   back / forward   a browser's trail: a step moves along the words and names the
 //                    word to look up again; a new lookup after steps back drops the
@@ -7,8 +7,10 @@
 //                    newest first; stepping past the newest gives back what the field
 //                    held before the first step.
 //
-// Each keeps at most kMaxWords words, the oldest dropped first; the same word twice in
-// a row is kept once. Pure; no toolkit.
+// Only a new lookup that showed a table is recorded: a failure, a word not found and
+// a step back or forward add nothing. Each keeps at most kMaxWords words, the oldest
+// dropped first; the same word twice in a row is kept once. The words of earlier
+// runs come from the notebook (load()). Pure; no toolkit.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,7 @@ namespace app {
 
 class LookupHistory {
  public:
-  static constexpr size_t kMaxWords = 100;
+  static constexpr size_t kMaxWords = 1000;
 
   // How a lookup came about.
   enum class Visit {
@@ -28,8 +30,13 @@ class LookupHistory {
     kAgain,  // a step back or forward: the trail stays
   };
 
-  // A lookup of `word` (trimmed, not empty). Ends any stepping in the word field.
+  // A lookup of `word` (trimmed, not empty) that showed a table. Ends any stepping in
+  // the word field; a step back or forward records nothing new.
   void record(const std::string& word, Visit visit);
+
+  // The words of earlier runs, oldest first, before anything is recorded: they
+  // become both the trail (the newest current) and the words for Up/Down.
+  void load(const std::vector<std::string>& words);
 
   // The word before (after) the current one on the trail, which becomes current;
   // nothing at the trail's start (end).

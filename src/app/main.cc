@@ -11,10 +11,13 @@
 #include "app/command_line_rules.h"
 #include "app/console.h"
 #include "app/failure_text.h"
+#include "app/library_search.h"
 #include "app/main_window.h"
 #include "files/companion_files.h"
+#include "notebook/notebook_path.h"
 
 int main(int argc, char** argv) {
+  app::limit_library_search();
   // Before anything asks ICU for data: the data file the program carries, if any.
   if (const auto folder = files::icu_data_folder()) u_setDataDirectory(folder->string().c_str());
   const app::CommandLine command_line = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<app::MainWindow> window;
   try {
-    window = std::make_unique<app::MainWindow>(*tk, reader::Site{});
+    window = std::make_unique<app::MainWindow>(*tk, reader::Site{}, files::dictionary_folder(),
+                                               notebook::default_notebook_path());
   } catch (const reader::FetchError& e) {
     app::show_startup_error(*tk, app::startup_failure_text(e));
     return 2;

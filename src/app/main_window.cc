@@ -13,6 +13,7 @@
 #include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
+#include "notebook/notebook_texts.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
 #include "view/table_export.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr const char* kErrorPrefix = "取得に失敗しました: ";
 constexpr const char* kNothingFoundTitle = "検索結果";
 constexpr const char* kNothingFoundText = "変化表が見つかりませんでした。";
+constexpr const char* kSaveTooltip = "表示中の表を単語帳に保存します（Ctrl+S）";
+constexpr const char* kNotebookTooltip = "単語帳と検索の履歴を開きます（Ctrl+B）";
+// How long a status message stays.
+constexpr int kStatusMs = 4000;
 
 void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options) {
   for (const auto& n : tk.call_list({"font", "names"}))
@@ -35,7 +40,8 @@ void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options)
 
 }  // namespace
 
-MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path dictionary_folder)
+MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path dictionary_folder,
+                       std::optional<std::filesystem::path> notebook_path)
     : grid_(tk, Widgets::kTableFrame),
       sizer_(tk, Widgets::kSizerFrame, grid_),
       selection_(tk, grid_, kStatusVar),
@@ -58,8 +64,16 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   tk_.define(kLookUpCommand, [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
   set_window_icon(tk_);
+  notebook_ = std::make_unique<notebook::NotebookStore>(std::move(notebook_path));
+  std::vector<std::string> earlier;
+  for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
+  history_.load(earlier);
+  set_anki_url(notebook::kAnkiConnectUrl);
   build_widgets();
+  tell_notebook_problem();
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::build_widgets() {
   using W = Widgets;
@@ -90,6 +104,14 @@ void MainWindow::build_widgets() {
   tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{view::ui_font_family(tk_), 14},
             "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
   tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
+  tk_.define("::czt::save_entry", [this](const std::vector<std::string>&) { save_shown_entry(); });
+  tk_.define("::czt::open_notebook", [this](const std::vector<std::string>&) { open_notebook(); });
+  tk_.call({"button", W::kSaveButton, "-text", "保存", "-font", tk::Arg{view::ui_font_family(tk_), 14},
+            "-command", "::czt::save_entry"});
+  tk_.call({"pack", W::kSaveButton, "-side", "left", "-padx", tk::Arg{0, 5}});
+  tk_.call({"button", W::kNotebookButton, "-text", "単語帳", "-font", tk::Arg{view::ui_font_family(tk_), 14},
+            "-command", "::czt::open_notebook"});
+  tk_.call({"pack", W::kNotebookButton, "-side", "left"});
 
   tk_.call({"frame", W::kContainer});
   tk_.call({"pack", W::kContainer, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
@@ -102,12 +124,18 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kSizerFrame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::kTableFrame});
   tk_.call({"pack", W::kTableFrame, "-fill", "both", "-expand", 1});
+  // Until the first lookup the table area would be an empty grey field.
+  tk_.call({"label", W::kHint, "-text", kFirstStartHint, "-font", view::kCellFont, "-foreground", "gray40"});
+  tk_.call({"grid", W::kHint, "-row", 0, "-column", 0, "-padx", 10, "-pady", 24});
+  hint_shown_ = true;
 
   tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
   tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
+  tk_.define("::czt::add_to_anki", [this](const std::vector<std::string>&) { add_shown_to_anki(); });
+  tk_.call({W::kTableMenu, "add", "command", "-label", "Ankiに追加", "-command", "::czt::add_to_anki"});
   CopyAndHistoryActions actions;
   actions.copy_table = [this] { copy_table(); };
   actions.back = [this] { look_up_again(history_.back()); };
@@ -116,6 +144,10 @@ void MainWindow::build_widgets() {
   actions.newer_word = [this] { show_in_word_field(history_.newer()); };
   bind_copy_and_history_keys(tk_, W::kRoot, W::kEntry, std::move(actions));
   tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
+  tooltip_.attach(W::kSaveButton, kSaveTooltip);
+  tooltip_.attach(W::kNotebookButton, kNotebookTooltip);
+  tk_.call({"bind", W::kRoot, "<Control-s>", "::czt::save_entry"});
+  tk_.call({"bind", W::kRoot, "<Control-b>", "::czt::open_notebook"});
   warm_up_.bind_signs(W::kRoot, W::kEntry);
   watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
 }
@@ -140,9 +172,11 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   grid_.render_table(model);
   const std::string_view base_form = !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
   set_lemma_line(base_form);
-  set_form_line(form_line(which_form_text(model, original_query_word_, base_form), table.gender));
+  shown_form_ = which_form_text(model, original_query_word_, base_form);
+  set_form_line(form_line(shown_form_, table.gender));
   shown_model_ = std::move(model);
   shown_base_form_ = view::normalize_spaces(base_form);
+  shown_table_ = table;
 }
 
 void MainWindow::clear_shown_table() {
@@ -155,12 +189,14 @@ void MainWindow::clear_shown_table() {
 void MainWindow::copy_table() {
   if (shown_model_.empty()) return;
   const std::string tsv = view::table_as_tsv(shown_model_);
+  watch_.ignore_own_copy(tsv);
   selection_.copy_to_clipboard(tsv, "表（" + std::to_string(view::line_count(tsv)) + "行）");
 }
 
 void MainWindow::copy_flashcards() {
   const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_);
   if (lines.empty()) return;
+  watch_.ignore_own_copy(lines);
   selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
 }
 
@@ -189,7 +225,7 @@ void MainWindow::get_declension() {
     return;
   }
   original_query_word_ = word;
-  history_.record(word, again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
+  if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the hint is the area's only content
   // The words meant answered the last lookup; whatever this one finds replaces them.
   suggestions_.clear();
   try {
@@ -198,6 +234,7 @@ void MainWindow::get_declension() {
     if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
       show_table(*table, "");
       clear_homonyms();
+      remember_lookup(again);
       return;
     }
     if (const auto* candidates = std::get_if<std::vector<reader::HomonymCandidate>>(&result)) {
@@ -209,6 +246,9 @@ void MainWindow::get_declension() {
     clear_shown_table();
     clear_homonyms();
     offer_words_meant(word);
+  } catch (const reader::FetchError& e) {
+    if (notebook::site_unreachable(e.kind()) && show_saved_instead(word)) return;
+    show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
   } catch (const std::exception& e) {
     show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
   }
@@ -261,6 +301,7 @@ void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
     const reader::PageResult result = site_reader_.open_candidate(candidate);
     if (const auto* table = std::get_if<reader::FoundTable>(&result)) {
       show_table(*table, candidate.lemma_text);
+      remember_lookup(false);
     } else {
       busy.release();
       show_info(tk_, kNothingFoundTitle, kNothingFoundText);
@@ -269,6 +310,108 @@ void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
     show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
   }
   clear_homonyms();
+}
+
+void MainWindow::remember_lookup(bool again) {
+  // The site's table replaces a saved one, and its mark.
+  if (status_lasting_) show_status("");
+  history_.record(original_query_word_, again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
+  if (again) return;  // a step along the trail: nothing new
+  notebook_->record_lookup(original_query_word_, shown_base_form_);
+  tell_notebook_problem();
+  if (notebook_window_) notebook_window_->refresh_history();
+}
+
+void MainWindow::show_status(const std::string& text, bool lasting) {
+  tk_.set_var(kStatusVar, text);
+  const int serial = ++status_serial_;
+  status_lasting_ = lasting;
+  if (lasting) return;
+  tk_.after(kStatusMs, [this, serial, text] {
+    if (serial == status_serial_ && tk_.get_var(kStatusVar) == text) tk_.try_call({"set", kStatusVar, ""});
+  });
+}
+
+void MainWindow::tell_notebook_problem() {
+  if (const auto problem = notebook_->take_problem()) show_status(notebook::problem_text(*problem), true);
+}
+
+std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
+  if (shown_model_.empty()) return std::nullopt;
+  notebook::SavedEntry entry;
+  entry.word = original_query_word_;
+  entry.base_form = shown_base_form_;
+  entry.gender = shown_table_.gender;
+  entry.form = shown_form_;
+  entry.rows = shown_table_.rows;
+  return entry;
+}
+
+void MainWindow::set_anki_url(const std::string& url) {
+  anki_ = std::make_unique<AnkiSender>(tk_, [this](const std::string& message) {
+    show_status(message, true);
+    if (notebook_window_) notebook_window_->report(message);
+  }, url);
+}
+
+void MainWindow::add_shown_to_anki() {
+  if (const auto entry = shown_entry()) {
+    add_to_anki(*entry);
+  } else {
+    show_status("Ankiに追加する表がありません。");
+  }
+}
+
+void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send(entry, NotebookWindow::kDeckName); }
+
+void MainWindow::save_shown_entry() {
+  const std::optional<notebook::SavedEntry> shown = shown_entry();
+  if (!shown) {
+    show_status("保存する表がありません。");
+    return;
+  }
+  const notebook::SavedEntry& entry = *shown;
+  if (notebook_->save(entry)) {
+    show_status("単語帳に保存しました: " + entry.word);
+    if (notebook_window_) notebook_window_->refresh();
+  } else if (const auto problem = notebook_->take_problem()) {
+    show_status(notebook::problem_text(*problem), true);
+  } else {
+    show_status("単語帳に保存できませんでした。");
+  }
+}
+
+void MainWindow::show_saved(const notebook::SavedEntry& entry, bool offline) {
+  original_query_word_ = entry.word;
+  tk_.call({Widgets::kEntry, "delete", 0, "end"});
+  tk_.call({Widgets::kEntry, "insert", 0, entry.word});
+  suggestions_.clear();
+  clear_homonyms();
+  if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the first-start hint
+  show_table(reader::FoundTable{entry.rows, entry.base_form, entry.gender}, "");
+  const std::string date = notebook::date_text(entry.saved_at);
+  show_status(offline ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
+                      : "単語帳の表（" + date + " 保存）を表示しています。",
+              true);
+}
+
+bool MainWindow::show_saved_instead(const std::string& word) {
+  const std::optional<notebook::SavedEntry> saved = notebook_->find_saved(word);
+  if (!saved) return false;
+  show_saved(*saved, true);
+  return true;
+}
+
+void MainWindow::open_notebook() {
+  if (!notebook_window_) {
+    NotebookWindow::Actions actions;
+    actions.open = [this](const notebook::SavedEntry& entry) { show_saved(entry, false); };
+    actions.look_up = [this](const std::string& word) { look_up(word); };
+    actions.history_cleared = [this] { history_ = LookupHistory(); };
+    actions.add_to_anki = [this](const notebook::SavedEntry& entry) { add_to_anki(entry); };
+    notebook_window_ = std::make_unique<NotebookWindow>(tk_, *notebook_, std::move(actions));
+  }
+  notebook_window_->show();
 }
 
 }  // namespace app

@@ -5,7 +5,8 @@
 // declension table drawn with the typed word highlighted and the base form put in
 // the lemma line, and under it where the typed word stands and the noun's gender; a
 // page without a table offers its homonym candidates, else the user is told nothing
-// was found. Every failure ends in the "エラー" dialog. The shown table is copied
+// was found. Every failure ends in the "エラー" dialog. Until the first lookup the
+// table area shows what to do first (kFirstStartHint). The shown table is copied
 // from a right-click menu or Ctrl+Shift+C; the words looked up in this run are kept
 // for stepping back and forth (lookup_history.h).
 #pragma once
@@ -18,8 +19,11 @@
 #include <vector>
 
 #include "app/connection_warm_up.h"
+#include "app/anki_sender.h"
 #include "app/lookup_history.h"
+#include "app/notebook_window.h"
 #include "clipboard/clipboard_watch.h"
+#include "notebook/notebook_store.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
 #include "tk/interp.h"
@@ -48,6 +52,9 @@ inline constexpr size_t kMaxWordChars = 100;
 inline constexpr const char* kClipboardTooltip = "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
 inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を変えられます";
 
+// What the table area shows at start, until the first lookup: what to do first.
+inline constexpr const char* kFirstStartHint = "チェコ語の単語を入力して Enter";
+
 // Widget paths of the fixed widget tree.
 struct Widgets {
   static constexpr const char* kRoot = ".";
@@ -56,6 +63,9 @@ struct Widgets {
   static constexpr const char* kEntry = ".top.entry";
   static constexpr const char* kFetchButton = ".top.fetch";
   static constexpr const char* kClipboardButton = ".top.clipboard";
+  // The notebook's two buttons: save the shown entry, open the notebook.
+  static constexpr const char* kSaveButton = ".top.save";
+  static constexpr const char* kNotebookButton = ".top.notebook";
   static constexpr const char* kContainer = ".container";
   static constexpr const char* kLemmaLabel = ".container.lemma";
   // Under the lemma line, packed only while it has text: which form was typed, and
@@ -65,6 +75,8 @@ struct Widgets {
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   static constexpr const char* kSizerFrame = ".container.sizer";
   static constexpr const char* kTableFrame = ".container.table";
+  // In the table area from start to the first lookup.
+  static constexpr const char* kHint = ".container.table.hint";
   static constexpr const char* kStatus = ".status";
   static constexpr const char* kTooltip = ".tooltip";
   static constexpr const char* kTableMenu = ".tablemenu";
@@ -81,9 +93,13 @@ class MainWindow {
   // through one site reader (and its HTTP client) that the window keeps for its
   // whole life. Throws reader::FetchError when the client cannot be set up. The words meant
   // when nothing is found come from the spelling dictionary in `dictionary_folder`
-  // (read at the first need; none there, no words).
+  // (read at the first need; none there, no words). The learner's notebook is the
+  // file at `notebook_path` (notebook/notebook_path.h gives the usual one); none, no
+  // notebook: nothing is kept beyond the window's life.
   MainWindow(tk::Interp& tk, reader::Site site,
-             std::filesystem::path dictionary_folder = files::dictionary_folder());
+             std::filesystem::path dictionary_folder = files::dictionary_folder(),
+             std::optional<std::filesystem::path> notebook_path = std::nullopt);
+  ~MainWindow();
 
   // Puts `word` into the word field and looks it up, as typing it and Return do.
   void look_up(const std::string& word);
@@ -99,6 +115,23 @@ class MainWindow {
   void copy_table();
   void copy_flashcards();
 
+  // The shown entry into the notebook (Ctrl+S and the save button); saving it again
+  // updates it. The status line confirms. Nothing while no table is shown.
+  void save_shown_entry();
+  // The notebook window (Ctrl+B and its button), raised when it is open already.
+  void open_notebook();
+  // A saved entry shown as the table of a lookup, without a request, marked in the
+  // status line as saved (and, `offline`, as shown because the site was unreachable).
+  void show_saved(const notebook::SavedEntry& entry, bool offline);
+  // "Ankiに追加" (the table menu): the shown entry to a running Anki; the status line
+  // tells how it went.
+  void add_shown_to_anki();
+  void add_to_anki(const notebook::SavedEntry& entry);
+  // Tests: AnkiConnect at another loopback URL.
+  void set_anki_url(const std::string& url);
+  AnkiSender& anki() { return *anki_; }
+  notebook::NotebookStore& notebook() { return *notebook_; }
+  NotebookWindow* notebook_window() { return notebook_window_.get(); }
   // The word of the last lookup, trimmed: the one highlighted in every table shown.
   const std::string& original_query_word() const { return original_query_word_; }
   view::TableGrid& grid() { return grid_; }
@@ -125,6 +158,17 @@ class MainWindow {
   void look_up_again(const std::optional<std::string>& word);
   // The word field's text replaced by a word of the history, the cursor at its end.
   void show_in_word_field(const std::optional<std::string>& word);
+  // The shown entry as the notebook keeps it; nothing while no table is shown.
+  std::optional<notebook::SavedEntry> shown_entry() const;
+  // A lookup that showed a table, into the history and the notebook's.
+  void remember_lookup(bool again);
+  // A message in the status line, taken away after a while unless `lasting`.
+  void show_status(const std::string& text, bool lasting = false);
+  // The store's problem, if one is new, in the status line.
+  void tell_notebook_problem();
+  // After an unreachable site: the saved table of `word` (or of its base form), if
+  // the notebook has one; whether it was shown.
+  bool show_saved_instead(const std::string& word);
 
   std::string original_query_word_;
   view::TableGrid grid_;
@@ -144,9 +188,18 @@ class MainWindow {
   view::TableMenu table_menu_;
   LookupHistory history_;
   bool looking_up_again_ = false;  // the next lookup is a step back or forward
+  bool hint_shown_ = false;        // kHint stands in the table area
   // What the grid shows, and the base form (as in the lemma line), for the copies.
   std::vector<view::DisplayRow> shown_model_;
   std::string shown_base_form_;
+  // The shown table as the page gave it, and its which-form line, for saving.
+  reader::FoundTable shown_table_;
+  std::string shown_form_;
+  std::unique_ptr<notebook::NotebookStore> notebook_;
+  std::unique_ptr<NotebookWindow> notebook_window_;
+  std::unique_ptr<AnkiSender> anki_;
+  int status_serial_ = 0;  // the status message a pending clear belongs to
+  bool status_lasting_ = false;  // the status line holds a message that stays
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clipboard/clipboard_text.h"
+#include "clipboard/clipboard_word.h"
 #include "view/word_selection.h"
 
 namespace app {
@@ -40,15 +42,18 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   // The entry's class binds Ctrl+A to the line start; `break` keeps it from running.
   tk.call({"bind", entry, "<Control-a>", "::czt::select_word_field; break"});
   // On X11 the entry's class pastes beside a selection; as in every desktop text
-  // field, the pasted text replaces it here. A clipboard without text changes nothing.
+  // field, the pasted text replaces it here. What is pasted is the clipboard's word,
+  // as the clipboard watch takes it: "Voda, " copied from a sentence gives "Voda". A
+  // clipboard without text, or with nothing but blanks and marks, changes nothing.
   tk.define("::czt::paste_word", [&tk, entry](const std::vector<std::string>&) {
-    const std::optional<std::string> pasted = clipboard::clipboard_text(tk, entry);
-    if (!pasted) return;
+    const std::optional<std::string> text = clipboard::clipboard_text(tk, entry);
+    const std::string_view pasted = text ? clipboard::clipboard_word(*text) : std::string_view();
+    if (pasted.empty()) return;
     if (tk.call({entry, "selection", "present"}) == "1") {
       tk.call({entry, "icursor", "sel.first"});
       tk.call({entry, "delete", "sel.first", "sel.last"});
     }
-    tk.call({entry, "insert", "insert", *pasted});
+    tk.call({entry, "insert", "insert", pasted});
     tk.call({entry, "xview", "insert"});
   });
   tk.call({"bind", entry, "<<Paste>>", "::czt::paste_word; break"});

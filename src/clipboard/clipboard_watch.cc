@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "clipboard/clipboard_text.h"
-#include "text/white_space.h"
+#include "clipboard/clipboard_word.h"
 
 namespace clipboard {
 
@@ -23,13 +23,15 @@ void ClipboardWatch::toggle_clipboard() {
   }
 }
 
+void ClipboardWatch::ignore_own_copy(std::string_view text) { own_copy_ = clipboard_word(text); }
+
 void ClipboardWatch::check_clipboard() {
   const unsigned long generation = ++generation_;
   if (!on_) return;
   // An empty clipboard or one without text: nothing to take over this time.
   if (const std::optional<std::string> text = clipboard_text(tk_, entry_)) {
-    const std::string copied(text::trim_white_space(*text));
-    if (!copied.empty() && copied != last_clipboard_) {
+    const std::string_view copied = clipboard_word(*text);
+    if (!copied.empty() && copied != own_copy_ && copied != last_clipboard_) {
       last_clipboard_ = copied;
       tk_.call({entry_, "delete", 0, "end"});
       tk_.call({entry_, "insert", 0, copied});

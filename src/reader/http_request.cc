@@ -135,7 +135,7 @@ struct Transfer {
   bool resend_refused = false;
   Clock::time_point request_sent_at;  // when the latest request went out
 
-  bool answer_started() const { return status_line_seen || kept->tls.data_records != records_at_request; }
+  bool answer_started() const { return status_line_seen || answer_may_have_begun(kept->tls, records_at_request); }
   void saw_data(Clock::time_point now) {
     last_data = now;
     kept->last_used = now;

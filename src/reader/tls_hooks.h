@@ -28,4 +28,12 @@ struct TlsCounters {
 // Returns libcurl's refusal, or CURLE_OK.
 CURLcode install_tls_hooks(CURL* easy, TlsCounters* counters);
 
+// Whether any byte of an answer may have arrived since the data record count was
+// `records_at_request`. Where nothing is counted that cannot be ruled out, so it is
+// always true there: a request is never sent again on the guess that its answer had
+// not begun (a partial status line leaves no other trace).
+inline bool answer_may_have_begun(const TlsCounters& counters, std::uint64_t records_at_request) {
+  return !counters.counting || counters.data_records != records_at_request;
+}
+
 }  // namespace reader

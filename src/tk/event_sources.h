@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "tk/socket_watch.h"
+
 namespace tk {
 
 class EventSources {
@@ -31,11 +33,9 @@ class EventSources {
   bool timer_pending() const;
 
  private:
-  struct Watch;
   struct Timer;
-  void stop_watch(std::intptr_t socket);
 
-  std::map<std::intptr_t, std::shared_ptr<Watch>> watches_;
+  std::map<std::intptr_t, std::unique_ptr<SocketWatch>> watches_;
   std::shared_ptr<Timer> timer_;
 };
 

@@ -58,7 +58,9 @@ class Interp {
   using Handler = std::function<void(const std::vector<std::string>& args)>;
 
   // Creates the interpreter and loads Tk (opens the display). `app_name` becomes
-  // the main window's WM_CLASS name. Throws Error.
+  // the main window's WM_CLASS name. Where the program carries its own script
+  // library (files::tcl_library), Tcl and Tk load scripts, packages and modules from
+  // the program's lib folder only. Throws Error.
   static std::unique_ptr<Interp> create(std::string_view app_name);
   ~Interp();
   Interp(const Interp&) = delete;
@@ -102,7 +104,7 @@ class Interp {
   // class "Xft.Dpi". The property is read afresh on each call, so a value set after
   // the display was opened is seen; matching follows the X resource rules (`*dpi`
   // answers for Xft.dpi too). Nothing when the database or the value is missing, and
-  // always nothing where the toolkit does not run on an X server. (x_resources.cc)
+  // always nothing where the toolkit does not run on an X server. (x_resources*.cc)
   std::optional<std::string> x_resource(std::string_view name, std::string_view class_name);
 
   // Keeps the named font resolved for the interpreter's life. Tk frees a font's

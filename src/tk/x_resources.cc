@@ -1,24 +1,17 @@
 // The X resource database, the one part of the bridge that reads the X server
-// directly; where Tk runs without X there is none.
+// directly.
 #include "tk/interp.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <string.h>
 #include <tcl.h>
 #include <tk.h>
 
-#if !defined(_WIN32) && !defined(MAC_OSX_TK)
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-#endif
-
 namespace tk {
 
 std::optional<std::string> Interp::x_resource(std::string_view name, std::string_view class_name) {
-#if defined(_WIN32) || defined(MAC_OSX_TK)
-  (void)name, (void)class_name;
-  return std::nullopt;
-#else
   Tk_Window main = Tk_MainWindow(interp_);
   if (main == nullptr) return std::nullopt;
   Display* display = Tk_Display(main);
@@ -50,7 +43,6 @@ std::optional<std::string> Interp::x_resource(std::string_view name, std::string
   }
   XrmDestroyDatabase(db);
   return value;
-#endif
 }
 
 }  // namespace tk

@@ -75,8 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{"unicode_blanks_around", "\u3000pes\u00a0", "pes", "pes"},
                       OfferCase{"inner_space_and_line_break", " jednotné číslo\nmnožné ", "jednotné číslo\nmnožné",
                                 "jednotné číslo\nmnožné"},
-                      OfferCase{"blank_only", " \n\t\u3000 ", "původní", ""}),
+                      OfferCase{"blank_only", " \n\t\u3000 ", "původní", ""},
+                      // A word copied out of a sentence comes without the marks around it.
+                      OfferCase{"comma_after", "Voda, ", "Voda", "Voda"},
+                      OfferCase{"quotes_and_full_stop", "\u3000„kůň“.\n", "kůň", "kůň"},
+                      OfferCase{"marks_only", " „,.“ () ", "původní", ""}),
     czt_test::CaseName());
+
+TEST_F(ClipboardWindowTest, TheSameWordWithOtherMarksIsNotTakenAgain) {
+  foreign.offer("voda,");
+  toggle();
+  ASSERT_EQ(field(), "voda");
+  type_word("kočka");
+  foreign.offer("(voda)");
+  pump(1200);
+  EXPECT_EQ(field(), "kočka");
+  EXPECT_EQ(last_clipboard(), "voda");
+}
 
 TEST_F(ClipboardWindowTest, ChecksAgainEverySecondWhileOn) {
   serve(read_fixture("noun_zena.html"));
@@ -225,6 +240,62 @@ TEST_F(ClipboardWindowTest, WordCopiedFromTheGridLandsInTheFieldWithoutALookup) 
   EXPECT_EQ(cell_texts()[4], "žena");  // the grid still shows the earlier table
   EXPECT_EQ(window->original_query_word(), "žena");
 }
+
+// The program's own copies of the whole table are for other programs; the watch
+// leaves them alone, on each check and at switch-on, while a word copied from the
+// grid with Ctrl+C still lands.
+enum class OwnCopy { kTableKey, kTableMenuItem, kFlashcardMenuItem };
+
+struct OwnCopyCase {
+  const char* name;
+  OwnCopy how;
+};
+
+class OwnCopyTest : public ClipboardWindowTest, public ::testing::WithParamInterface<OwnCopyCase> {};
+
+TEST_P(OwnCopyTest, TheWatchLeavesTheTableCopiesAloneAndTakesACopiedWord) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  ASSERT_EQ(window->grid().cells().size(), 24u);
+  foreign.offer("začátek");
+  toggle();
+  ASSERT_EQ(field(), "začátek");
+
+  switch (GetParam().how) {
+    case OwnCopy::kTableKey:
+      press_with(".", "Control-Shift", "C");
+      break;
+    case OwnCopy::kTableMenuItem:
+      tk->call({app::Widgets::kTableMenu, "invoke", 0});
+      break;
+    case OwnCopy::kFlashcardMenuItem:
+      tk->call({app::Widgets::kTableMenu, "invoke", 1});
+      break;
+  }
+  const ClipboardRead copied = read_system_clipboard(*tk);
+  ASSERT_TRUE(copied.ok);
+  ASSERT_THAT(copied.data, ::testing::HasSubstr("\n"));  // the whole table, not a word
+  ASSERT_THAT(status(), ::testing::StartsWith("コピーしました: "));
+
+  pump(2200);  // two checks
+  EXPECT_EQ(field(), "začátek");
+  EXPECT_EQ(last_clipboard(), "začátek");
+  toggle();
+  toggle();  // the check at switch-on leaves it alone too
+  EXPECT_EQ(field(), "začátek");
+
+  double_click(*tk, window->grid().cells()[22], "1.1");  // "ženou"
+  press_ctrl_c(*tk, ".");
+  EXPECT_TRUE(field_becomes("ženou", milliseconds(1500)));
+  EXPECT_EQ(server->request_count(), 1u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, OwnCopyTest,
+                         ::testing::Values(OwnCopyCase{"ctrl_shift_c", OwnCopy::kTableKey},
+                                           OwnCopyCase{"menu_table", OwnCopy::kTableMenuItem},
+                                           OwnCopyCase{"menu_flashcards", OwnCopy::kFlashcardMenuItem}),
+                         czt_test::CaseName());
 
 }  // namespace
 }  // namespace czt_test

@@ -26,7 +26,8 @@ struct Outcome {
 Outcome run_without_display(const std::string& args) {
   const ScratchFolder folder;
   const std::string out_file = folder.file("out"), err_file = folder.file("err");
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=verify_asan_link_order=0 " +
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=verify_asan_link_order=0 XDG_DATA_HOME=" +
+                              folder.path() + " " +
                               std::string(CZT_PROGRAM) + " " + args + " >" + out_file + " 2>" + err_file +
                               " </dev/null";
   Outcome o;
@@ -62,10 +63,13 @@ TEST(CommandLine, AnUnknownOptionEndsWithTwoBeforeAnyWindow) {
 TEST(CommandLine, AWordIsLookedUpOnceAtStart) {
   // An empty word is the one lookup that needs no site: its warning dialog shows
   // that the lookup ran. (That a word makes exactly one request is shown by
-  // SuggestionWindowTest.LookUpFromOutsideActsAsTypingAndReturn.)
+  // SuggestionWindowTest.LookUpFromOutsideActsAsTypingAndReturn.) The learner's data
+  // folder is the test's own: a start that shows no table writes nothing there.
+  const ScratchFolder data;
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     execl(CZT_PROGRAM, CZT_PROGRAM, "  ", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -81,6 +85,7 @@ TEST(CommandLine, AWordIsLookedUpOnceAtStart) {
   waitpid(pid, &status, 0);
   ASSERT_FALSE(dialog.empty()) << "no dialog appeared";
   EXPECT_EQ(title, "入力エラー");
+  EXPECT_TRUE(std::filesystem::is_empty(data.path())) << "the start wrote into the data folder";
 }
 
 // Closing the window as it first shows takes its widgets away under the lookup of

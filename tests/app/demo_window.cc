@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/main_window.h"
+#include "notebook/notebook_path.h"
 #include "reader/url.h"
 #include "test_helpers.h"
 #include "tls_server.h"
@@ -34,7 +35,8 @@ int main() {
   reader::Site site;
   site.base_url = server.base_url();
   site.options.ca_file = czt_test::test_ca_file();
-  app::MainWindow window(*tk, site);
+  // The notebook of the user running it (XDG_DATA_HOME chooses another).
+  app::MainWindow window(*tk, site, files::dictionary_folder(), notebook::default_notebook_path());
   tk->main_loop();
   return 0;
 }

@@ -399,7 +399,7 @@ TEST_P(FailingPageTest, FailsPromptlyWithItsReason) {
   EXPECT_EQ(dialogs[0].title, "エラー");
   EXPECT_THAT(dialogs[0].message, StartsWith(std::string("取得に失敗しました: ") + GetParam().sentence));
   // The page's bound, which the reader found itself, is told in Japanese.
-  EXPECT_THAT(dialogs[0].message, HasSubstr("\n詳細：ページ"));
+  EXPECT_THAT(dialogs[0].shown, HasSubstr("\n詳細：ページ"));
   EXPECT_TRUE(window->grid().cells().empty());
   expect_window_still_works();
 }

@@ -112,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PasteCase{"all_selected", "jet", 0, 3, "kůň", "kůň"},
                       PasteCase{"part_selected", "jetel", 0, 3, "kůň", "kůňel"},
                       PasteCase{"nothing_selected", "jet", -1, -1, "kůň", "jetkůň"},
-                      PasteCase{"empty_clipboard_keeps_the_selection", "jet", 0, 3, "", "jet"}),
+                      PasteCase{"empty_clipboard_keeps_the_selection", "jet", 0, 3, "", "jet"},
+                      // The word of a copied sentence comes without the marks around it.
+                      PasteCase{"word_from_a_sentence", "jet", 0, 3, "Voda, ", "Voda"},
+                      PasteCase{"quoted_word", "jet", -1, -1, " „kůň“.", "jetkůň"},
+                      PasteCase{"marks_only_keep_the_selection", "jet", 0, 3, " „.“ ", "jet"}),
     CaseName());
 
 TEST_F(KeysWindowTest, ZoomKeysChangeTheTableTextInStepsWithinBounds) {

@@ -60,33 +60,49 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"up_newest_first_then_down_back_to_the_field",
                     {{"new a", ""}, {"new b", ""}, {"new c", ""}, {"up typed", "c"}, {"up", "b"}, {"up", "a"},
                      {"up", "-"}, {"down", "b"}, {"down", "c"}, {"down", "typed"}, {"down", "-"}}},
-        HistoryCase{"up_lists_every_lookup_also_steps_back",
-                    {{"new a", ""}, {"new b", ""}, {"back", "a"}, {"again a", ""}, {"up", "a"}, {"up", "b"},
-                     {"up", "a"}}},
+        HistoryCase{"steps_back_and_forth_add_nothing_to_up",
+                    {{"new a", ""}, {"new b", ""}, {"back", "a"}, {"again a", ""}, {"forward", "b"},
+                     {"again b", ""}, {"back", "a"}, {"again a", ""}, {"up x", "b"}, {"up", "a"}, {"up", "-"},
+                     {"down", "b"}, {"down", "x"}}},
+        HistoryCase{"a_step_ends_the_stepping_in_the_field",
+                    {{"new a", ""}, {"new b", ""}, {"up x", "b"}, {"back", "a"}, {"again a", ""}, {"down", "-"}}},
         HistoryCase{"a_lookup_ends_the_stepping",
                     {{"new a", ""}, {"new b", ""}, {"up x", "b"}, {"up", "a"}, {"new c", ""}, {"down", "-"},
                      {"up y", "c"}, {"down", "y"}}}),
     czt_test::CaseName());
 
-TEST(LookupHistory, KeepsTheNewestHundredWords) {
+TEST(LookupHistory, KeepsTheNewestThousandWords) {
   LookupHistory h;
-  for (int i = 0; i < 150; ++i) h.record("w" + std::to_string(i), LookupHistory::Visit::kNew);
+  for (int i = 0; i < 1050; ++i) h.record("w" + std::to_string(i), LookupHistory::Visit::kNew);
   ASSERT_EQ(h.words().size(), LookupHistory::kMaxWords);
   ASSERT_EQ(h.trail().size(), LookupHistory::kMaxWords);
   EXPECT_EQ(h.words().front(), "w50");
-  EXPECT_EQ(h.trail().back(), "w149");
+  EXPECT_EQ(h.trail().back(), "w1049");
   int steps = 0;
   std::optional<std::string> last;
   while (auto w = h.back()) {
     last = w;
     ++steps;
   }
-  EXPECT_EQ(steps, 99);
+  EXPECT_EQ(steps, 999);
   EXPECT_EQ(last, "w50");
-  // Looking words up again keeps the cap too.
-  for (int i = 0; i < 150; ++i) h.record("again" + std::to_string(i), LookupHistory::Visit::kAgain);
+}
+
+// The words of earlier runs: Alt+Left starts from the newest, Up too.
+TEST(LookupHistory, LoadedWordsAreTheTrailAndTheWords) {
+  LookupHistory h;
+  std::vector<std::string> earlier;
+  for (int i = 0; i < 1005; ++i) earlier.push_back("w" + std::to_string(i));
+  earlier.push_back("w1004");  // a repeat is kept once
+  h.load(earlier);
   EXPECT_EQ(h.words().size(), LookupHistory::kMaxWords);
-  EXPECT_EQ(h.trail().size(), LookupHistory::kMaxWords);
+  EXPECT_EQ(h.words().front(), "w5");
+  EXPECT_EQ(h.back(), "w1003");
+  EXPECT_EQ(h.forward(), "w1004");
+  EXPECT_EQ(h.forward(), std::nullopt);
+  EXPECT_EQ(h.older("typed"), "w1004");
+  h.record("new", LookupHistory::Visit::kNew);
+  EXPECT_EQ(h.back(), "w1004");
 }
 
 }  // namespace

@@ -259,7 +259,8 @@ TEST_F(LookupWindowTest, WidgetTreeMatchesTheLayout) {
   EXPECT_EQ(tk->call({"wm", "title", "."}), "チェコ語変化表");
   EXPECT_THAT(tk->call_list({"pack", "slaves", "."}), ElementsAre(W::kTop, W::kContainer, W::kStatus));
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kTop}),
-              ElementsAre(W::kWordLabel, W::kEntry, W::kFetchButton, W::kClipboardButton));
+              ElementsAre(W::kWordLabel, W::kEntry, W::kFetchButton, W::kClipboardButton, W::kSaveButton,
+                          W::kNotebookButton));
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
               ElementsAre(W::kLemmaLabel, W::kSizerFrame, W::kTableFrame));
   EXPECT_EQ(tk->call({W::kWordLabel, "cget", "-text"}), "単語:");

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](NetworkFaultWindowTest* t) {
                     t->server->set_default(Reply().send(kHeaders + kPart).sleep(milliseconds(30000)));
                   },
-                  {"時間切れです。\n", "\n詳細：サーバーから 1 秒間データが届きませんでした。"}},
+                  {"時間切れです。", "詳細：サーバーから 1 秒間データが届きませんでした。"}},
         FaultCase{"content_length_longer_than_body",
                   [](NetworkFaultWindowTest* t) { t->server->set_default(Reply().send(kHeaders + kPart).close()); },
                   {"接続が途中で切れました"}},
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](NetworkFaultWindowTest* t) {
                     t->server->set_default(html_page(std::string(reader::kMaxBodyBytes + 1, ' ')));
                   },
-                  {"応答が大きすぎます。\n", "\n詳細：応答が 8 MB を超えました。"}},
+                  {"応答が大きすぎます。", "詳細：応答が 8 MB を超えました。"}},
         FaultCase{"gzip_bomb",
                   [](NetworkFaultWindowTest* t) {
                     t->server->set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, gzip_bomb(size_t{1} << 30)));

@@ -9,17 +9,23 @@
 #include <cstdlib>
 #include <thread>
 
+#include "scratch_folder.h"
 #include "window_fixture.h"
 
 namespace czt_test {
 namespace {
 
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// Starts the real program (optionally with LD_PRELOAD) and returns its pid.
+// Starts the real program (optionally with LD_PRELOAD) and returns its pid. Its data
+// folder (the notebook's) is a temporary one of the test's own.
 pid_t start_program(const char* preload) {
+  static const ScratchFolder data;
   pid_t pid = fork();
   if (pid == 0) {
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     if (preload) setenv("LD_PRELOAD", preload, 1);
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     execl(CZT_PROGRAM, CZT_PROGRAM, static_cast<char*>(nullptr));
@@ -54,9 +60,11 @@ TEST_F(WindowTest, StartupErrorDialogStandsAloneOverAWithdrawnRoot) {
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].title, "起動エラー");
   EXPECT_EQ(dialogs[0].icon, "error");
-  EXPECT_EQ(dialogs[0].message,
-            "必要なモジュールが見つかりません: libcurl を初期化できません\n\n"
-            "次を実行してください:\nsudo apt-get install libcurl4 libxml2");
+  // In lines that fit the box: the failure, an empty line, then what to run.
+  EXPECT_THAT(dialogs[0].message, StartsWith("必要なモジュールが見つかりません: libcurl を初期化できません"));
+  EXPECT_THAT(dialogs[0].message, HasSubstr("次を実行してください:"));
+  EXPECT_THAT(dialogs[0].message, EndsWith("sudo apt-get install libcurl4 libxml2"));
+  EXPECT_THAT(dialogs[0].shown, HasSubstr("\n\n次を実行してください:\n"));
   EXPECT_EQ(tk->call({"wm", "state", "."}), "withdrawn");
   tk->call({"wm", "deiconify", "."});
 }

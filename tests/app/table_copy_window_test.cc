@@ -77,10 +77,11 @@ TEST_F(TableCopyWindowTest, TheMenuOffersBothCopiesOnEveryCell) {
   look_up("potoka");
   ASSERT_EQ(window->grid().cells().size(), 24u);
   const std::string menu = app::Widgets::kTableMenu;
-  ASSERT_EQ(tk->call({menu, "index", "end"}), "1");
+  ASSERT_EQ(tk->call({menu, "index", "end"}), "2");
   EXPECT_EQ(tk->call({menu, "entrycget", 0, "-label"}), "表をコピー（タブ区切り）");
   EXPECT_EQ(tk->call({menu, "entrycget", 0, "-accelerator"}), "Ctrl+Shift+C");
   EXPECT_EQ(tk->call({menu, "entrycget", 1, "-label"}), "単語カード用にコピー（1行に1語形）");
+  EXPECT_EQ(tk->call({menu, "entrycget", 2, "-label"}), "Ankiに追加");
 
   for (const std::string& where : {window->grid().cells().at(0), window->grid().cells().at(5)}) {
     right_click(where);

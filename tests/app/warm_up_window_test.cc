@@ -20,17 +20,24 @@ const char kPage[] = "<table><tr><th>pád</th><th>jednotné číslo</th><th>mno�
                      "<tr><td>2. pád</td><td>hradu</td><td>hradů</td></tr>"
                      "<tr><td>3. pád</td><td>hradu</td><td>hradům</td></tr></table>";
 
-// As a learner's window is before the next word: the pointer away from the window, a
-// window (with its client) built after that for the site at `base_url` (a window that
-// appears under the pointer has had its sign already), the focus in the word field,
-// no connection kept. The focus moves in unseen (its own sign is a case below): a
-// probe tag stands in for the signs until the focus event has come.
-void settle_window(WindowDriver& t, const std::string& base_url) {
-  tk::Interp& tk = *t.tk;
+// The pointer to the screen's far corner, away from where windows appear: a window
+// that appears under the pointer has had its sign already. Done before a test builds
+// its first window too, whose warm-up would otherwise reach the test's server
+// wherever an earlier test left the pointer.
+void move_pointer_away(tk::Interp& tk) {
   const int right = std::stoi(tk.call({"winfo", "screenwidth", "."})) - 1;
   const int bottom = std::stoi(tk.call({"winfo", "screenheight", "."})) - 1;
   tk.call({"event", "generate", ".", "<Motion>", "-warp", 1, "-x", right, "-y", bottom});
-  t.pump(100);
+  pump_until(tk, Clock::now() + milliseconds(100));
+}
+
+// As a learner's window is before the next word: the pointer away from the window, a
+// window (with its client) built after that for the site at `base_url`, the focus in
+// the word field, no connection kept. The focus moves in unseen (its own sign is a
+// case below): a probe tag stands in for the signs until the focus event has come.
+void settle_window(WindowDriver& t, const std::string& base_url) {
+  tk::Interp& tk = *t.tk;
+  move_pointer_away(tk);
   t.rebuild_window(base_url);
   const std::vector<std::string> tags = tk.call_list({"bindtags", app::Widgets::kEntry});
   tk.set_var("::czt_test_focused", "0");
@@ -47,6 +54,7 @@ void settle_window(WindowDriver& t, const std::string& base_url) {
 class WarmUpWindowTest : public WindowTest {
  protected:
   void SetUp() override {
+    move_pointer_away(shared_interp());
     WindowTest::SetUp();
     serve(kPage);
     settle_window(*this, server->base_url());
@@ -225,6 +233,7 @@ class NginxWarmUpWindowTest : public WindowDriver, public ::testing::WithParamIn
     config.pages = {{"slovo=hrad", kPage}};
     config.head_delay = head_delay;
     site = std::make_unique<NginxSite>(config);
+    move_pointer_away(shared_interp());
     open_window(site->base_url());
     settle_window(*this, site->base_url());
   }

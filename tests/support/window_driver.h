@@ -18,18 +18,29 @@
 #include "app/main_window.h"
 #include "event_loop.h"
 #include "test_helpers.h"
+#include "text/utf8.h"
 #include "tk/interp.h"
 
 namespace czt_test {
 
 struct SeenDialog {
   std::string title;
+  // What the dialog says: the box's lines joined again, with a space where a line
+  // broke between two words of Latin letters (the space the break took; none after
+  // a URL's "/", "?", "&" or "="), so that it reads the same at any width. The
+  // text's own line breaks are joined too.
   std::string message;
+  std::string shown;  // the box's text as it stands, in its lines
   std::string icon;  // "error", "warning" or "info"
   size_t cells_when_shown = 0;  // grid cells on screen behind the dialog
   bool homonyms_when_shown = false;
   bool busy_when_shown = false;  // the busy cursor still held over the window
   bool suggestions_when_shown = false;  // the "もしかして：" block
+  // How the box lays the message out: its font, the width at which it wraps and
+  // the height the message asks for.
+  std::string message_font;
+  int wrap_length = 0;
+  int message_height = 0;
 };
 
 class WindowDriver : public ::testing::Test {
@@ -157,6 +168,22 @@ class WindowDriver : public ::testing::Test {
   }
   std::vector<std::string> candidate_buttons() { return block_buttons(app::Widgets::kHomonymFrame); }
 
+  // A dialog's lines as one text (SeenDialog::message).
+  static std::string joined_lines(const std::string& shown) {
+    const std::u32string chars = text::to_utf32(shown);
+    auto latin = [](char32_t c) { return c > U' ' && c < 0x1100; };
+    std::u32string out;
+    for (size_t i = 0; i < chars.size(); ++i) {
+      if (chars[i] != U'\n') {
+        out += chars[i];
+      } else if (i > 0 && i + 1 < chars.size() && latin(chars[i - 1]) && latin(chars[i + 1]) &&
+                 std::u32string_view(U"/?&=").find(chars[i - 1]) == std::u32string_view::npos) {
+        out += U' ';
+      }
+    }
+    return text::to_utf8(out);
+  }
+
   tk::Interp* tk = nullptr;
   std::unique_ptr<app::MainWindow> window;
   std::vector<SeenDialog> dialogs;
@@ -169,12 +196,17 @@ class WindowDriver : public ::testing::Test {
       if (tk->exists(box) && tk->call({"winfo", "ismapped", box}) == "1") {
         SeenDialog d;
         d.title = tk->call({"wm", "title", box});
-        d.message = tk->call({std::string(box) + ".msg", "cget", "-text"});
+        d.shown = tk->call({std::string(box) + ".msg", "cget", "-text"});
+        d.message = joined_lines(d.shown);
         d.icon = tk->call({"set", "::tk::PrivMsgBox(-icon)"});
         d.cells_when_shown = window ? window->grid().cells().size() : 0;
         d.homonyms_when_shown = window && homonyms_shown();
         d.busy_when_shown = tk->call({"tk", "busy", "status", "."}) == "1";
         d.suggestions_when_shown = window && suggestions_shown();
+        const std::string message = std::string(box) + ".msg";
+        d.message_font = tk->call({message, "cget", "-font"});
+        d.wrap_length = std::stoi(tk->call({"winfo", "pixels", box, tk->call({message, "cget", "-wraplength"})}));
+        d.message_height = std::stoi(tk->call({"winfo", "reqheight", message}));
         dialogs.push_back(d);
         tk->call({std::string(box) + ".ok", "invoke"});
       }

@@ -9,6 +9,10 @@ else: a page without a table) over TLS with the certificate given.
           and runs unchanged (the smoke test);
   direct: a plain HTTPS server (the suites' test of the trusted CA).
 
+One query is a fault: "slovo=kept-cut" asked on a kept connection (not the
+connection's first request) gets the start of a status line, then a TCP close
+without TLS close_notify; asked as a connection's first request it gets a page.
+
 Each request line is appended to the log file; the port is written to the port file
 once the server listens.
 
@@ -45,6 +49,7 @@ def serve(conn, proxy, context, fixtures, log):
                 return
             conn.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
         tls = context.wrap_socket(conn, server_side=True)
+        answered = 0
         while True:
             head = read_head(tls)
             if head is None:
@@ -54,6 +59,11 @@ def serve(conn, proxy, context, fixtures, log):
                 f.write(line + "\n")
             target = line.split(" ")[1]
             query = target.split("?", 1)[1] if "?" in target else ""
+            answered += 1
+            if query == "slovo=kept-cut" and answered > 1:
+                tls.sendall(b"HTTP/1.")
+                tls.close()  # a TCP close; only unwrap() would send close_notify
+                return
             with open(f"{fixtures}/{PAGES.get(query, 'no_table.html')}", "rb") as f:
                 body = f.read()
             head = (b"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"

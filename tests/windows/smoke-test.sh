@@ -3,8 +3,9 @@
 # folder whose name is not ASCII, `--version` answers, and in the window a word
 # typed through real key events (X server -> Wine, Czech UTF-8 locale) is looked up
 # at a loopback stand-in of the site, whose glossed table is then drawn (the typed
-# word's gold highlight is on screen). The site is reached through https_proxy, so
-# the program runs exactly as shipped.
+# word's gold highlight is on screen), while Tcl code planted beside the program's
+# folder never runs. The site is reached through https_proxy, so the program runs
+# exactly as shipped.
 #
 #   smoke-test.sh ZIP [SCREENSHOT.png]
 set -eu
@@ -31,6 +32,22 @@ mkdir -p "$DIR"
 unzip -q "$ZIP" -d "$DIR"
 APP="$(find "$DIR" -name czech-tables.exe | head -n 1)"
 [ -n "$APP" ] || fail "no czech-tables.exe in the zip"
+
+# Tcl code planted outside the program's folder, where Tcl would look by default:
+# in <program folder>/../lib (a package index, an autoload index and, under tcl8/8.5,
+# a newer msgcat module, which Tk asks for as it starts). Unzipped at a drive's root
+# that folder is C:\lib, which any user may create. Each writes a marker when run;
+# none may run.
+MARKS="$T/planted-ran"
+mkdir -p "$MARKS" "$DIR/lib/tcl8/8.5"
+plant() {  # plant FILE NAME [FIRST LINE]
+  { [ -z "${3:-}" ] || echo "$3"; echo "close [open {Z:$MARKS/$2} w]"; } > "$1"
+}
+plant "$DIR/lib/tcl8/8.5/msgcat-99.0.tm" module
+echo 'package provide msgcat 99.0' >> "$DIR/lib/tcl8/8.5/msgcat-99.0.tm"
+plant "$DIR/lib/pkgIndex.tcl" package-index
+plant "$DIR/lib/tclIndex" autoload-index '# Tcl autoload index file, version 2.0'
+planted_ran() { [ -n "$(ls -A "$MARKS")" ] && echo "planted Tcl code ran: $(ls "$MARKS" | tr '\n' ' ')"; }
 
 # The Czech keyboard on the X server before Wine starts: Wine reads the keymap
 # once, so a letter that xdotool puts on a spare key while typing never reaches the
@@ -69,7 +86,8 @@ for _ in $(seq 50); do [ -s "$T/port" ] && break; sleep 0.1; done
 step "starting the window from $DIR"
 https_proxy="http://127.0.0.1:$(cat "$T/port")" wine "$APP" >"$T/program.log" 2>&1 &
 PIDS="$PIDS $!"
-win="$(wait_for_window 'チェコ語変化表' 120)" || fail "no window"
+win="$(wait_for_window 'チェコ語変化表' 120)" || fail "no window $(planted_ran || true)"
+! planted_ran >/dev/null || fail "$(planted_ran)"
 sleep 2
 # No window manager: focus the window and click into the word field (top left).
 xdotool windowfocus "$win" 2>/dev/null || true
@@ -107,4 +125,5 @@ wait_for_window '入力エラー' 20 >/dev/null || fail "no warning box for the 
 sleep 1
 [ -z "$SHOT" ] || import -window root "${SHOT%.png}-dialog.png"
 xdotool key Return
+! planted_ran >/dev/null || fail "$(planted_ran)"
 echo "smoke-test: 1 passed, 0 failed"

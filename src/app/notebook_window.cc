@@ -1,0 +1,312 @@
+#include "app/notebook_window.h"
+
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
+
+#include "app/form_line.h"
+#include "notebook/anki_file.h"
+#include "notebook/notebook_texts.h"
+#include "view/ui_font.h"
+
+namespace app {
+namespace {
+
+using P = NotebookWindow::Paths;
+
+std::string folded(const std::string& text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(text).foldCase().toUTF8String(out);
+  return out;
+}
+
+std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
+
+}  // namespace
+
+bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
+  if (filter.empty()) return true;
+  const std::string f = folded(filter);
+  for (const std::string& field : {line.word, notebook::unhyphenated(line.base_form), line.meaning})
+    if (folded(field).find(f) != std::string::npos) return true;
+  return false;
+}
+
+NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions)
+    : tk_(tk), store_(store), actions_(std::move(actions)) {}
+
+NotebookWindow::~NotebookWindow() {
+  if (built_) tk_.try_call({"destroy", P::kTop});
+}
+
+void NotebookWindow::show() {
+  if (!built_ || !tk_.exists(P::kTop)) build();
+  refresh();
+  refresh_history();
+  tk_.call({"wm", "deiconify", P::kTop});
+  tk_.call({"raise", P::kTop});
+  tk_.call({"focus", P::kFilter});
+}
+
+void NotebookWindow::close() {
+  if (built_ && tk_.exists(P::kTop)) tk_.call({"wm", "withdraw", P::kTop});
+}
+
+void NotebookWindow::build() {
+  const std::string family = view::ui_font_family(tk_);
+  tk_.call({"toplevel", P::kTop});
+  tk_.call({"wm", "title", P::kTop, "単語帳"});
+  tk_.call({"wm", "minsize", P::kTop, 480, 320});
+  tk_.define("::czt::notebook_close", [this](const std::vector<std::string>&) { close(); });
+  tk_.define("::czt::notebook_open", [this](const std::vector<std::string>&) { open_selected(); });
+  tk_.define("::czt::notebook_delete", [this](const std::vector<std::string>&) { delete_selected(); });
+  tk_.define("::czt::notebook_anki", [this](const std::vector<std::string>&) { add_selected_to_anki(); });
+  tk_.define("::czt::notebook_export", [this](const std::vector<std::string>&) { choose_export_file(); });
+  tk_.define("::czt::notebook_filter", [this](const std::vector<std::string>&) { fill_list(); });
+  tk_.define("::czt::notebook_into_list", [this](const std::vector<std::string>&) {
+    const std::vector<std::string> items = tk_.call_list({P::kList, "children", ""});
+    if (items.empty()) return;
+    tk_.call({"focus", P::kList});
+    if (tk_.call({P::kList, "selection"}).empty()) {
+      tk_.call({P::kList, "selection", "set", items.front()});
+      tk_.call({P::kList, "focus", items.front()});
+    }
+  });
+  tk_.define("::czt::notebook_history_open", [this](const std::vector<std::string>&) {
+    const std::vector<std::string> selected = tk_.call_list({P::kHistoryList, "selection"});
+    if (selected.empty()) return;
+    const std::vector<std::string> values = tk_.call_list({P::kHistoryList, "item", selected.front(), "-values"});
+    if (!values.empty() && actions_.look_up) actions_.look_up(values.front());
+  });
+  tk_.define("::czt::notebook_keep", [this](const std::vector<std::string>&) {
+    const bool keep = tk_.get_var(kKeepVar) == "1";
+    if (store_.set_keeps_history(keep)) {
+      message(keep ? "履歴を残します。" : "これからの検索は履歴に残しません。");
+    } else {
+      if (const auto problem = store_.take_problem()) message(notebook::problem_text(*problem));
+      tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
+    }
+  });
+  tk_.define("::czt::notebook_clear_history", [this](const std::vector<std::string>&) {
+    if (store_.clear_history()) {
+      message("履歴を消去しました。");
+      if (actions_.history_cleared) actions_.history_cleared();
+    } else if (const auto problem = store_.take_problem()) {
+      message(notebook::problem_text(*problem));
+    }
+    refresh_history();
+  });
+
+  tk_.call({"ttk::notebook", P::kTabs});
+  tk_.call({"ttk::notebook::enableTraversal", P::kTabs});
+  tk_.call({"pack", P::kTabs, "-fill", "both", "-expand", 1, "-padx", 8, "-pady", 8});
+
+  // The saved words.
+  tk_.call({"ttk::frame", P::kSavedTab, "-padding", 6});
+  tk_.call({P::kTabs, "add", P::kSavedTab, "-text", "保存した単語", "-underline", 0});
+  const std::string filter_row = std::string(P::kSavedTab) + ".top";
+  tk_.call({"ttk::frame", filter_row});
+  tk_.call({"ttk::label", filter_row + ".label", "-text", "絞り込み:"});
+  tk_.call({"ttk::entry", P::kFilter, "-width", 30});
+  tk_.call({"pack", filter_row + ".label", "-side", "left", "-in", filter_row});
+  tk_.call({"pack", P::kFilter, "-side", "left", "-fill", "x", "-expand", 1, "-padx", 4, "-in", filter_row});
+  tk_.call({"pack", filter_row, "-fill", "x", "-pady", tk::Arg{0, 6}});
+  const std::string buttons = std::string(P::kSavedTab) + ".buttons";
+  tk_.call({"ttk::frame", buttons});
+  tk_.call({"ttk::button", P::kOpenButton, "-text", "開く", "-command", "::czt::notebook_open"});
+  tk_.call({"ttk::button", P::kDeleteButton, "-text", "削除", "-command", "::czt::notebook_delete"});
+  tk_.call({"ttk::button", P::kExportButton, "-text", "Anki用に書き出し…", "-command", "::czt::notebook_export"});
+  tk_.call({"ttk::button", P::kAnkiButton, "-text", "Ankiに追加", "-command", "::czt::notebook_anki"});
+  for (const char* b : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton})
+    tk_.call({"pack", b, "-side", "left", "-padx", tk::Arg{0, 6}});
+  tk_.call({"pack", buttons, "-side", "bottom", "-fill", "x", "-pady", tk::Arg{6, 0}});
+  const std::string scroll = std::string(P::kSavedTab) + ".scroll";
+  tk_.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command", tk::Arg{P::kList, "yview"}});
+  tk_.call({"ttk::treeview", P::kList, "-columns", tk::Arg{"word", "base", "meaning", "date"}, "-show", "headings",
+            "-height", 14, "-yscrollcommand", tk::Arg{scroll, "set"}});
+  const std::vector<std::pair<const char*, const char*>> columns = {
+      {"word", "単語"}, {"base", "原形"}, {"meaning", "意味"}, {"date", "保存日"}};
+  for (const auto& [column, heading] : columns) tk_.call({P::kList, "heading", column, "-text", heading, "-anchor", "w"});
+  tk_.call({P::kList, "column", "date", "-width", 100, "-stretch", 0});
+  tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
+  tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
+
+  // The history.
+  tk_.call({"ttk::frame", P::kHistoryTab, "-padding", 6});
+  tk_.call({P::kTabs, "add", P::kHistoryTab, "-text", "検索の履歴", "-underline", 0});
+  const std::string history_buttons = std::string(P::kHistoryTab) + ".buttons";
+  tk_.call({"ttk::frame", history_buttons});
+  tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
+  tk_.call({"ttk::checkbutton", P::kKeepHistory, "-text", "履歴を残す", "-variable", kKeepVar, "-command",
+            "::czt::notebook_keep"});
+  tk_.call({"ttk::button", P::kClearHistory, "-text", "履歴を消去", "-command", "::czt::notebook_clear_history"});
+  tk_.call({"pack", P::kKeepHistory, "-side", "left", "-padx", tk::Arg{0, 12}});
+  tk_.call({"pack", P::kClearHistory, "-side", "left"});
+  tk_.call({"pack", history_buttons, "-side", "bottom", "-fill", "x", "-pady", tk::Arg{6, 0}});
+  const std::string history_scroll = std::string(P::kHistoryTab) + ".scroll";
+  tk_.call({"ttk::scrollbar", history_scroll, "-orient", "vertical", "-command", tk::Arg{P::kHistoryList, "yview"}});
+  tk_.call({"ttk::treeview", P::kHistoryList, "-columns", tk::Arg{"word", "base", "date"}, "-show", "headings",
+            "-height", 14, "-selectmode", "browse", "-yscrollcommand", tk::Arg{history_scroll, "set"}});
+  const std::vector<std::pair<const char*, const char*>> history_columns = {
+      {"word", "単語"}, {"base", "原形"}, {"date", "検索日"}};
+  for (const auto& [column, heading] : history_columns)
+    tk_.call({P::kHistoryList, "heading", column, "-text", heading, "-anchor", "w"});
+  tk_.call({"pack", history_scroll, "-side", "right", "-fill", "y"});
+  tk_.call({"pack", P::kHistoryList, "-side", "left", "-fill", "both", "-expand", 1});
+
+  tk_.set_var(kStatusVar, "");
+  tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
+  tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+
+  tk_.call({"wm", "protocol", P::kTop, "WM_DELETE_WINDOW", "::czt::notebook_close"});
+  tk_.call({"bind", P::kTop, "<Escape>", "::czt::notebook_close"});
+  tk_.call({"bind", P::kFilter, "<KeyRelease>", "::czt::notebook_filter"});
+  tk_.call({"bind", P::kFilter, "<<Paste>>", "+after idle ::czt::notebook_filter"});
+  tk_.call({"bind", P::kFilter, "<Down>", "::czt::notebook_into_list; break"});
+  tk_.call({"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
+  tk_.call({"bind", P::kList, "<Return>", "::czt::notebook_open; break"});
+  tk_.call({"bind", P::kList, "<Double-Button-1>", "::czt::notebook_open"});
+  tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
+  tk_.call({"bind", P::kHistoryList, "<Return>", "::czt::notebook_history_open; break"});
+  tk_.call({"bind", P::kHistoryList, "<Double-Button-1>", "::czt::notebook_history_open"});
+  built_ = true;
+}
+
+void NotebookWindow::refresh() {
+  lines_ = store_.saved_lines();
+  if (built_) fill_list();
+}
+
+void NotebookWindow::fill_list() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  const std::string filter = tk_.call({P::kFilter, "get"});
+  const std::vector<std::string> selected = tk_.call_list({P::kList, "selection"});
+  tk_.call({P::kList, "delete", tk::Arg::list(tk_.call_list({P::kList, "children", ""}))});
+  size_t matching = 0;
+  for (const notebook::SavedLine& line : lines_) {
+    if (!matches_filter(line, filter)) continue;
+    if (++matching > kMaxListed) continue;
+    tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
+              tk::Arg{line.word, notebook::unhyphenated(line.base_form), line.meaning, notebook::date_text(line.saved_at)}});
+  }
+  if (matching > kMaxListed) {
+    message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " + std::to_string(matching) +
+            " 語。絞り込みで全体から探せます）。");
+  }
+  std::vector<std::string> kept;
+  for (const std::string& id : selected)
+    if (tk_.call({P::kList, "exists", id}) == "1") kept.push_back(id);
+  if (!kept.empty()) tk_.call({P::kList, "selection", "set", tk::Arg::list(kept)});
+}
+
+void NotebookWindow::refresh_history() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  tk_.call({P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
+  const std::vector<notebook::HistoryEntry> entries = store_.history();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    tk_.call({P::kHistoryList, "insert", "", "end", "-values",
+              tk::Arg{it->word, notebook::unhyphenated(it->base_form), notebook::date_text(it->looked_up_at)}});
+  tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
+}
+
+std::vector<std::int64_t> NotebookWindow::listed_ids() {
+  std::vector<std::int64_t> ids;
+  if (!built_) return ids;
+  for (const std::string& item : tk_.call_list({P::kList, "children", ""})) ids.push_back(std::stoll(item.substr(1)));
+  return ids;
+}
+
+void NotebookWindow::open_selected() {
+  const std::vector<std::string> selected = tk_.call_list({P::kList, "selection"});
+  if (selected.empty()) {
+    message("開く単語を選んでください。");
+    return;
+  }
+  const std::optional<notebook::SavedEntry> entry = store_.saved(std::stoll(selected.front().substr(1)));
+  if (!entry) {
+    message("この単語は単語帳から読めませんでした。");
+    return;
+  }
+  if (actions_.open) actions_.open(*entry);
+}
+
+void NotebookWindow::add_selected_to_anki() {
+  const std::vector<std::string> selected = tk_.call_list({P::kList, "selection"});
+  if (selected.empty()) {
+    message("Ankiに追加する単語を選んでください。");
+    return;
+  }
+  const std::optional<notebook::SavedEntry> entry = store_.saved(std::stoll(selected.front().substr(1)));
+  if (entry && actions_.add_to_anki) actions_.add_to_anki(*entry);
+}
+
+void NotebookWindow::delete_selected() {
+  const std::vector<std::string> selected = tk_.call_list({P::kList, "selection"});
+  if (selected.empty()) {
+    message("削除する単語を選んでください。");
+    return;
+  }
+  size_t removed = 0;
+  for (const std::string& item : selected)
+    if (store_.remove(std::stoll(item.substr(1)))) ++removed;
+  if (const auto problem = store_.take_problem()) {
+    message(notebook::problem_text(*problem));
+  } else {
+    message(std::to_string(removed) + " 語を削除しました。");
+  }
+  // The focus stays in the list: on the line after the first removed one, else before it.
+  const std::vector<std::string> before = tk_.call_list({P::kList, "children", ""});
+  auto removed_line = [&](const std::string& item) {
+    return std::find(selected.begin(), selected.end(), item) != selected.end();
+  };
+  const auto first = std::find_if(before.begin(), before.end(), removed_line);
+  std::string next;
+  if (auto after = std::find_if_not(first, before.end(), removed_line); after != before.end()) {
+    next = *after;
+  } else if (auto earlier = std::find_if_not(std::make_reverse_iterator(first), before.rend(), removed_line);
+             earlier != before.rend()) {
+    next = *earlier;
+  }
+  refresh();
+  if (!next.empty() && tk_.call({P::kList, "exists", next}) == "1") {
+    tk_.call({P::kList, "selection", "set", next});
+    tk_.call({P::kList, "focus", next});
+    tk_.call({P::kList, "see", next});
+  }
+}
+
+bool NotebookWindow::export_to(const std::filesystem::path& file) {
+  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
+  std::vector<notebook::SavedEntry> entries;
+  for (const notebook::SavedLine& line : store_.saved_lines())
+    if (matches_filter(line, filter))
+      if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
+  const std::string text = notebook::anki_text(entries, kDeckName, gender_name);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    message("書き出せませんでした: " + file.filename().string());
+    return false;
+  }
+  message(std::to_string(entries.size()) + " 語を書き出しました: " + file.filename().string());
+  return true;
+}
+
+void NotebookWindow::choose_export_file() {
+  const std::string file =
+      tk_.call({"tk_getSaveFile", "-parent", P::kTop, "-title", "Anki用に書き出し", "-initialfile", kExportName,
+                "-defaultextension", ".txt", "-filetypes", tk::Arg{tk::Arg{"テキスト", ".txt"}, tk::Arg{"すべてのファイル", "*"}}});
+  if (file.empty()) return;
+  export_to(std::filesystem::path(std::u8string(file.begin(), file.end())));
+}
+
+void NotebookWindow::message(const std::string& text) {
+  if (built_) tk_.set_var(kStatusVar, text);
+}
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// The notebook window: the saved words in a list with a filter, to open (the saved
+// table in the main window, no request), delete and export as an Anki text file;
+// beside them the history of lookups, its switch and its clearing.
+//
+// Keys: the filter field has the focus at opening; Down moves into the list, Return
+// opens the selected entry (a history word is looked up), Delete removes the
+// selected entries, Escape closes the window, Ctrl+Tab changes the tab. Closing
+// withdraws the window; it is built once and kept.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "notebook/notebook_store.h"
+#include "tk/interp.h"
+
+namespace app {
+
+class NotebookWindow {
+ public:
+  struct Paths {
+    static constexpr const char* kTop = ".notebook";
+    static constexpr const char* kTabs = ".notebook.tabs";
+    static constexpr const char* kSavedTab = ".notebook.tabs.saved";
+    static constexpr const char* kFilter = ".notebook.tabs.saved.filter";
+    static constexpr const char* kList = ".notebook.tabs.saved.list";
+    static constexpr const char* kOpenButton = ".notebook.tabs.saved.buttons.open";
+    static constexpr const char* kDeleteButton = ".notebook.tabs.saved.buttons.delete";
+    static constexpr const char* kExportButton = ".notebook.tabs.saved.buttons.export";
+    static constexpr const char* kAnkiButton = ".notebook.tabs.saved.buttons.anki";
+    static constexpr const char* kHistoryTab = ".notebook.tabs.history";
+    static constexpr const char* kHistoryList = ".notebook.tabs.history.list";
+    static constexpr const char* kKeepHistory = ".notebook.tabs.history.buttons.keep";
+    static constexpr const char* kClearHistory = ".notebook.tabs.history.buttons.clear";
+    static constexpr const char* kStatus = ".notebook.status";
+  };
+  // The toolkit variables of the keep switch and of the window's status line.
+  static constexpr const char* kKeepVar = "czt_keep_history";
+  static constexpr const char* kStatusVar = "czt_notebook_status";
+  // The file name offered for an export.
+  static constexpr const char* kExportName = "czech-tables-anki.txt";
+  // The most lines the list shows; the filter searches all saved words. A list of
+  // ten thousand lines would take a quarter of a second to open.
+  static constexpr size_t kMaxListed = 1000;
+  // The Anki deck the notes go to.
+  static constexpr const char* kDeckName = "チェコ語変化表";
+
+  struct Actions {
+    std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
+    std::function<void(const std::string&)> look_up;        // look a history word up
+    std::function<void()> history_cleared;
+    std::function<void(const notebook::SavedEntry&)> add_to_anki;
+  };
+
+  NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions);
+  ~NotebookWindow();
+  NotebookWindow(const NotebookWindow&) = delete;
+  NotebookWindow& operator=(const NotebookWindow&) = delete;
+
+  // Shows the window (built at the first call), raised, the filter field focused.
+  void show();
+  void close();
+  // The lists read again from the store.
+  void refresh();
+  void refresh_history();
+
+  // The selected saved entry opened; the selected ones deleted; every saved entry
+  // the filter lets through (listed or past the list's end) exported to `file`
+  // (whether it was written). The export button asks for the file.
+  void open_selected();
+  void delete_selected();
+  void add_selected_to_anki();
+  // A message in the window's status line (when it is built).
+  void report(const std::string& text) { message(text); }
+  bool export_to(const std::filesystem::path& file);
+
+  // The ids of the saved entries listed, in order (for tests).
+  std::vector<std::int64_t> listed_ids();
+
+ private:
+  void build();
+  void fill_list();
+  void choose_export_file();
+  void message(const std::string& text);
+
+  tk::Interp& tk_;
+  notebook::NotebookStore& store_;
+  Actions actions_;
+  std::vector<notebook::SavedLine> lines_;  // all saved, latest first
+  bool built_ = false;
+};
+
+// Whether a saved line matches a filter text: the text found in the word, the base
+// form (without hyphenation marks) or the meaning, letters of any case (an empty filter matches all).
+bool matches_filter(const notebook::SavedLine& line, const std::string& filter);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// Adding a saved or shown entry to a running Anki through its AnkiConnect add-on:
+// JSON requests with "version": 6 to http://127.0.0.1:8765 only.
+//
+// The conversation, each step one request:
+//   version          the add-on answers at all, and speaks version 6 or later;
+//   modelNames       the note types, named in Anki's interface language;
+//   modelFieldNames  for each type in turn, until one has exactly two fields (the
+//                    first takes the front, the second the back); cloze types are
+//                    passed over. No stock name ("Basic", "Front", "Back") is assumed;
+//   createDeck       the deck, if it is missing (an existing one is kept);
+//   canAddNotes      whether the note would be a duplicate;
+//   addNote          the note itself, tagged "czech-tables".
+// Every outcome is one Japanese sentence for the status line. Pure over `Post`, which
+// carries one request and gives the answer's body (or throws); it blocks, so the
+// window runs the conversation off its event loop.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "notebook/anki_file.h"
+#include "notebook/saved_entry.h"
+
+namespace notebook {
+
+inline constexpr const char* kAnkiConnectUrl = "http://127.0.0.1:8765";
+inline constexpr int kAnkiConnectVersion = 6;
+// Each request's limit, connecting included.
+inline constexpr long kAnkiConnectTimeoutMs = 2000;
+
+// Sends one request body, returns the answer's body; throws std::exception when there
+// is no answer (nothing listening, time limit, an error status).
+using Post = std::function<std::string(const std::string& body)>;
+
+struct AnkiOutcome {
+  bool added = false;
+  std::string message;  // for the status line
+};
+
+AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const Post& post,
+                        const GenderName& gender_name = {});
+
+// A field's text as Anki's HTML fields take it: &, < and > escaped.
+std::string html_escaped(const std::string& text);
+
+}  // namespace notebook

@@ -1,0 +1,293 @@
+// The learner's notebook through the real window: Ctrl+S saves the shown entry, the
+// history outlives the window (failures and steps add nothing), the notebook window
+// lists, filters, opens and deletes by keyboard alone, and a word the site cannot be
+// reached for is shown from the notebook. Each test has a notebook file of its own.
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "../notebook/anki_stand_in.h"
+#include "notebook/notebook_store.h"
+#include "window_fixture.h"
+
+namespace czt_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using W = app::Widgets;
+using N = app::NotebookWindow::Paths;
+
+class NotebookWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "czt-notebook-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+    WindowTest::SetUp();
+    serve_words({{"potoka", "noun_potok.html"}, {"patří", "verb_patrit.html"}, {"žena", "noun_zena.html"}});
+    reopen(server->base_url());
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  std::filesystem::path notebook_file() const { return folder_ / "czech-tables" / "notebook.sqlite3"; }
+
+  // The window built anew on this test's notebook, as at the next start of the program.
+  void reopen(const std::string& base_url) {
+    window.reset();
+    destroy_widgets();
+    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), files::dictionary_folder(),
+                                               notebook_file());
+    tk->update();
+  }
+
+  std::string status() { return tk->get_var(app::kStatusVar); }
+  std::string field() { return tk->call({W::kEntry, "get"}); }
+  std::vector<std::string> listed_words() {
+    std::vector<std::string> words;
+    for (const auto& item : tk->call_list({N::kList, "children", ""}))
+      words.push_back(tk->call_list({N::kList, "item", item, "-values"}).at(0));
+    return words;
+  }
+  static std::string target(const std::string& word) { return reader::word_page_url("/", word); }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(NotebookWindowTest, CtrlSSavesTheShownEntryOnceAndConfirms) {
+  press_with(W::kEntry, "Control", "s");
+  EXPECT_EQ(status(), "保存する表がありません。");
+  look_up("potoka");
+  press_with(window->grid().cells().at(0), "Control", "s");
+  EXPECT_EQ(status(), "単語帳に保存しました: potoka");
+  look_up("žena");
+  look_up("potoka");
+  click(W::kSaveButton);  // the button does the same; saving again updates
+  const std::vector<notebook::SavedLine> lines = window->notebook().saved_lines();
+  ASSERT_EQ(lines.size(), 1u);
+  const auto saved = window->notebook().saved(lines[0].id);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->word, "potoka");
+  EXPECT_EQ(saved->base_form, "po-tok");
+  EXPECT_EQ(saved->gender, "m. neživ.");
+  EXPECT_EQ(saved->form, "potoka：単数 ２格・生格");
+  ASSERT_EQ(saved->rows.size(), 8u);
+  EXPECT_THAT(saved->rows[2], ElementsAre("2. pád", "potoka", "potoků"));
+  EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(NotebookWindowTest, HistoryOutlivesTheWindowWithoutFailuresOrSteps) {
+  look_up("potoka");
+  look_up("neznámé");  // found nothing: a dialog, and no history
+  look_up("patří");
+  press_with(W::kEntry, "Alt", "Left");   // potoka again
+  press_with(W::kEntry, "Alt", "Right");  // patří again
+  look_up("žena");
+  ASSERT_EQ(dialogs.size(), 1u);
+  std::vector<std::string> kept;
+  for (const auto& h : window->notebook().history()) kept.push_back(h.word);
+  EXPECT_THAT(kept, ElementsAre("potoka", "patří", "žena"));
+
+  reopen(server->base_url());
+  server->clear_requests();
+  press_key(W::kEntry, "Up");
+  EXPECT_EQ(field(), "žena");
+  press_key(W::kEntry, "Up");
+  EXPECT_EQ(field(), "patří");
+  press_key(W::kEntry, "Up");
+  EXPECT_EQ(field(), "potoka");
+  press_key(W::kEntry, "Up");
+  EXPECT_EQ(field(), "potoka");
+  EXPECT_EQ(server->request_count(), 0u);
+  press_with(W::kEntry, "Alt", "Left");
+  EXPECT_THAT(server->request_targets(), ElementsAre(target("patří")));
+  EXPECT_EQ(window->notebook().history().size(), 3u) << "a step was recorded";
+}
+
+TEST_F(NotebookWindowTest, HistorySwitchedOffAndClearedInTheNotebookWindow) {
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "b");
+  ASSERT_TRUE(tk->exists(N::kTop));
+  EXPECT_EQ(tk->call_list({N::kHistoryList, "children", ""}).size(), 1u);
+  tk->call({N::kKeepHistory, "invoke"});
+  EXPECT_EQ(tk->get_var(app::NotebookWindow::kKeepVar), "0");
+  look_up("žena");
+  EXPECT_EQ(window->notebook().history().size(), 1u);
+  tk->call({N::kClearHistory, "invoke"});
+  EXPECT_TRUE(window->notebook().history().empty());
+  EXPECT_TRUE(tk->call_list({N::kHistoryList, "children", ""}).empty());
+  type_word("typed");
+  press_key(W::kEntry, "Up");
+  EXPECT_EQ(field(), "typed") << "Up still offers a cleared word";
+  // The switch stays off at the next start.
+  reopen(server->base_url());
+  look_up("patří");
+  EXPECT_TRUE(window->notebook().history().empty());
+}
+
+TEST_F(NotebookWindowTest, NotebookWindowByKeyboardFiltersOpensAndDeletes) {
+  for (const char* word : {"potoka", "žena", "patří"}) {
+    look_up(word);
+    press_with(W::kEntry, "Control", "s");
+  }
+  press_with(W::kEntry, "Control", "b");
+  ASSERT_TRUE(tk->exists(N::kTop));
+  EXPECT_EQ(tk->call({"focus"}), N::kFilter);
+  EXPECT_THAT(listed_words(), ElementsAre("patří", "žena", "potoka"));
+  // The filter: a base form without its hyphenation, in any case.
+  tk->call({N::kFilter, "insert", "end", "PO"});
+  press_key(N::kFilter, "T");
+  EXPECT_THAT(listed_words(), ElementsAre("potoka"));
+  tk->call({N::kFilter, "delete", 0, "end"});
+  press_key(N::kFilter, "BackSpace");
+  EXPECT_THAT(listed_words(), ElementsAre("patří", "žena", "potoka"));
+
+  // Down into the list, Down to žena, Return opens it without a request.
+  server->clear_requests();
+  press_key(N::kFilter, "Down");
+  press_key(N::kList, "Down");
+  press_key(N::kList, "Return");
+  EXPECT_EQ(server->request_count(), 0u);
+  EXPECT_EQ(field(), "žena");
+  EXPECT_EQ(window->original_query_word(), "žena");
+  EXPECT_EQ(tk->get_var(app::kLemmaVar), "原形（分綴）：že-na");
+  EXPECT_THAT(status(), HasSubstr("単語帳の表（"));
+  EXPECT_THAT(status(), HasSubstr("保存）"));
+  EXPECT_FALSE(window->grid().cells().empty());
+  // A lookup from the site takes the saved mark away.
+  look_up("patří");
+  EXPECT_EQ(status(), "");
+  tk->call({"focus", "-force", N::kList});
+
+  // Delete removes it; the next line is selected; Escape closes the window.
+  press_key(N::kList, "Delete");
+  EXPECT_THAT(listed_words(), ElementsAre("patří", "potoka"));
+  EXPECT_EQ(window->notebook().saved_lines().size(), 2u);
+  EXPECT_EQ(tk->call_list({N::kList, "selection"}).size(), 1u);
+  press_key(N::kList, "Escape");
+  EXPECT_EQ(tk->call({"wm", "state", N::kTop}), "withdrawn");
+  EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(NotebookWindowTest, UnreachableSiteShowsTheSavedTableInsteadOfTheError) {
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "s");
+  std::string dead_url;
+  {
+    TlsServer gone;
+    dead_url = gone.base_url();
+  }
+  reopen(dead_url);
+  look_up("potok");  // the base form of a saved word
+  EXPECT_TRUE(dialogs.empty()) << dialogs.front().message;
+  EXPECT_EQ(tk->get_var(app::kLemmaVar), "原形（分綴）：po-tok");
+  EXPECT_THAT(status(), HasSubstr("サイトに接続できないため"));
+  EXPECT_EQ(window->original_query_word(), "potoka");
+  // A word not saved fails as before.
+  look_up("žena");
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "エラー");
+}
+
+TEST_F(NotebookWindowTest, UnusableNotebookIsSetAsideAndTheLearnerToldOnce) {
+  window.reset();
+  std::filesystem::create_directories(notebook_file().parent_path());
+  {
+    std::ofstream(notebook_file()) << "not a notebook";
+  }
+  reopen(server->base_url());
+  EXPECT_THAT(status(), HasSubstr("単語帳のファイルが読めないため「notebook.sqlite3.broken-"));
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "s");
+  EXPECT_EQ(status(), "単語帳に保存しました: potoka");
+  EXPECT_TRUE(dialogs.empty());
+}
+
+}  // namespace
+}  // namespace czt_test
+
+namespace czt_test {
+namespace {
+
+using ::testing::HasSubstr;
+using W = app::Widgets;
+
+// "Ankiに追加" in the table menu: the window goes on answering while Anki is asked,
+// and the status line tells the outcome once.
+TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
+  notebook::AnkiStandIn anki;
+  anki.answer_delay_ms = 300;
+  window->set_anki_url(anki.serve());
+  look_up("potoka");
+  const std::vector<std::string> labels = [&] {
+    std::vector<std::string> out;
+    const int last = std::stoi(tk->call({W::kTableMenu, "index", "end"}));
+    for (int i = 0; i <= last; ++i)
+      if (tk->call({W::kTableMenu, "type", i}) == "command") out.push_back(tk->call({W::kTableMenu, "entrycget", i, "-label"}));
+    return out;
+  }();
+  ASSERT_THAT(labels, ::testing::Contains("Ankiに追加"));
+  const auto start = std::chrono::steady_clock::now();
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "the window waited for Anki";
+  EXPECT_EQ(status(), "Ankiに追加しています…");
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});  // pressed again meanwhile
+  EXPECT_EQ(status(), "Ankiへの追加を待っています…");
+  for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
+  EXPECT_EQ(status(), "Ankiに追加しました: potoka（potok）（チェコ語変化表）");
+  EXPECT_EQ(anki.added_notes.size(), 1u);
+  anki.stop();
+  // Anki gone: one message, no dialog.
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
+  EXPECT_THAT(status(), HasSubstr("Ankiに接続できません"));
+  EXPECT_TRUE(dialogs.empty());
+}
+
+}  // namespace
+}  // namespace czt_test
+
+namespace czt_test {
+namespace {
+
+// The export writes every saved word the filter lets through, past the list's end
+// too, as an Anki text file.
+TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLines) {
+  for (int i = 0; i < static_cast<int>(app::NotebookWindow::kMaxListed) + 5; ++i) {
+    notebook::SavedEntry e;
+    e.word = "w" + std::to_string(i);
+    e.base_form = i % 2 ? "lichý" : "sudý";
+    e.rows = {{"1. pád", e.word}};
+    ASSERT_TRUE(window->notebook().save(e));
+  }
+  window->open_notebook();
+  EXPECT_EQ(window->notebook_window()->listed_ids().size(), app::NotebookWindow::kMaxListed);
+  EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("全 1005 語"));
+  const std::filesystem::path file = folder_ / "anki.txt";
+  ASSERT_TRUE(window->notebook_window()->export_to(file));
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 4u + 1005u);
+  EXPECT_EQ(lines[0], "#separator:tab");
+  EXPECT_EQ(lines[4], "w1004（sudý）\t1. pád：w1004");
+  EXPECT_EQ(lines.back(), "w0（sudý）\t1. pád：w0");
+  // Filtered: the odd ones only.
+  tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
+  press_key(app::NotebookWindow::Paths::kFilter, "End");
+  ASSERT_TRUE(window->notebook_window()->export_to(file));
+  lines.clear();
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines.size(), 4u + 502u);
+  EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("502 語を書き出しました"));
+}
+
+}  // namespace
+}  // namespace czt_test

@@ -1,0 +1,131 @@
+#include "notebook/anki_connect.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "anki_stand_in.h"
+#include "reader/local_post.h"
+
+namespace notebook {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+SavedEntry potoka() {
+  SavedEntry e;
+  e.word = "potoka";
+  e.base_form = "po-tok";
+  e.meaning = "<b>小川</b> & \"x\"";
+  e.rows = {{"1. pád", "potok", "potoky"}};
+  return e;
+}
+
+Post through(AnkiStandIn& anki) {
+  return [&anki](const std::string& body) { return anki.answer(body); };
+}
+
+TEST(AnkiConnect, AddsToTheFirstTwoFieldTypeWithoutAssumingNames) {
+  AnkiStandIn anki;
+  const AnkiOutcome outcome = add_to_anki(potoka(), "チェコ語", through(anki));
+  EXPECT_TRUE(outcome.added);
+  EXPECT_EQ(outcome.message, "Ankiに追加しました: potoka（potok）（チェコ語）");
+  // The cloze type is passed over without asking its fields.
+  EXPECT_THAT(anki.actions, ElementsAre("version", "modelNames", "modelFieldNames", "createDeck", "canAddNotes", "addNote"));
+  ASSERT_EQ(anki.added_notes.size(), 1u);
+  EXPECT_EQ(anki.added_notes[0],
+            "基本|表面=potoka（potok）|裏面=&lt;b&gt;小川&lt;/b&gt; &amp; \"x\"／1. pád：potok、potoky");
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(AnkiStandIn&)> arrange;
+  const char* message;  // a part of the status message
+  std::vector<std::string> actions;
+};
+
+class AnkiConnectFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(AnkiConnectFailure, EndsInOneClearMessage) {
+  AnkiStandIn anki;
+  GetParam().arrange(anki);
+  const AnkiOutcome outcome = add_to_anki(potoka(), "チェコ語", through(anki));
+  EXPECT_FALSE(outcome.added);
+  EXPECT_THAT(outcome.message, HasSubstr(GetParam().message));
+  EXPECT_EQ(anki.actions, GetParam().actions);
+  EXPECT_EQ(anki.added_notes.size(), GetParam().name == std::string("duplicate") ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnkiConnectFailure,
+    ::testing::Values(
+        FailureCase{"too_old", [](AnkiStandIn& a) { a.version = 5; }, "AnkiConnectが古すぎます（版 5）", {"version"}},
+        FailureCase{"no_two_field_type",
+                    [](AnkiStandIn& a) { a.models = {{"Cloze", {"Text", "Extra"}}, {"Vocab", {"Word", "Reading", "Meaning"}}}; },
+                    "二つのフィールドを持つノートタイプがありません",
+                    {"version", "modelNames", "modelFieldNames"}},
+        FailureCase{"duplicate",
+                    [](AnkiStandIn& a) {
+                      a.decks.insert("チェコ語");
+                      a.added_notes.push_back("基本|表面=potoka（potok）|裏面=x");
+                    },
+                    "Ankiにすでにあります: potoka（potok）",
+                    {"version", "modelNames", "modelFieldNames", "createDeck", "canAddNotes"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnkiConnect, ErrorsOfTheAddOnAndOddAnswersAreToldAsSuch) {
+  int calls = 0;
+  Post refusing = [&](const std::string&) -> std::string {
+    if (++calls == 1) return "{\"result\": 6, \"error\": null}";
+    return "{\"result\": null, \"error\": \"unsupported action\"}";
+  };
+  EXPECT_EQ(add_to_anki(potoka(), "d", refusing).message, "Ankiが受け付けませんでした：unsupported action");
+  Post not_anki = [](const std::string&) -> std::string { return "<html>hello</html>"; };
+  EXPECT_THAT(add_to_anki(potoka(), "d", not_anki).message, HasSubstr("AnkiConnectではないようです"));
+  Post nobody = [](const std::string&) -> std::string { throw std::runtime_error("refused"); };
+  EXPECT_EQ(add_to_anki(potoka(), "d", nobody).message,
+            "Ankiに接続できません。Ankiを起動し、アドオン「AnkiConnect」を入れてください。");
+}
+
+// Over real loopback HTTP: the requests' JSON carries version 6 and the answer is read;
+// with nothing listening, or an add-on that does not answer in time, the limit holds.
+TEST(AnkiConnect, OverLoopbackHttpWithinTheTimeLimit) {
+  AnkiStandIn anki;
+  const std::string url = anki.serve();
+  const Post post = [&url](const std::string& body) { return reader::post_local_json(url, body, 2000); };
+  EXPECT_TRUE(add_to_anki(potoka(), "チェコ語", post).added);
+  EXPECT_THAT(anki.asked(), ElementsAre("version", "modelNames", "modelFieldNames", "createDeck", "canAddNotes", "addNote"));
+  EXPECT_EQ(add_to_anki(potoka(), "チェコ語", post).message, "Ankiにすでにあります: potoka（potok）");
+
+  anki.answer_delay_ms = 3000;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THAT(add_to_anki(potoka(), "チェコ語", post).message, HasSubstr("Ankiに接続できません"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
+  anki.stop();
+
+  EXPECT_THAT(add_to_anki(potoka(), "チェコ語", post).message, HasSubstr("Ankiに接続できません"));
+  EXPECT_THROW(reader::post_local_json("http://example.org:8765", "{}", 2000), std::exception);
+  EXPECT_THROW(reader::post_local_json("http://127.0.0.1.example.org:8765", "{}", 2000), std::exception);
+}
+
+TEST(Json, ReadsAnswersAndQuotesAnyText) {
+  const auto v = parse_json(R"({"result": [true, false, null, 6, "a\"\u017e\ud83d\ude00"], "error": null})");
+  ASSERT_TRUE(v);
+  const JsonArray* a = v->member("result")->array();
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->size(), 5u);
+  EXPECT_EQ(*(*a)[4].text(), "a\"ž😀");
+  EXPECT_TRUE(v->member("error")->is_null());
+  for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "tru", "\"\\x\"", "[1] 2"}) EXPECT_FALSE(parse_json(bad)) << bad;
+  EXPECT_FALSE(parse_json(std::string(100, '[') + std::string(100, ']')));
+  const std::string odd = std::string("q\"\\\t\n\x01\x7f", 7);
+  const auto back = parse_json(json_quote(odd));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back->text(), odd);
+}
+
+}  // namespace
+}  // namespace notebook
