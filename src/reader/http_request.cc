@@ -42,6 +42,25 @@ constexpr std::chrono::seconds kResendAfterIdle{2};
 // here so that the warm-up and the lookups agree on what counts as kept).
 constexpr std::chrono::seconds kMaxKeptIdle{118};
 
+// How long a lookup waits, under HTTP/1.1, for the answer to the warm-up's HEAD once
+// it has gone out: twice the warm connection's round trip (one for the answer, one
+// for a loaded path's jitter) plus the server's time to answer a HEAD, within these
+// bounds. The floor keeps a scheduler hiccup on a near server from dropping a healthy
+// warm-up; the ceiling still covers a satellite link's round trip (600-700 ms) with
+// the allowance, and bounds what a HEAD that never comes can add to a lookup.
+// The same ceiling bounds the wait for a TLS handshake still under way at Return.
+constexpr std::chrono::milliseconds kHeadServerAllowance{100};
+constexpr std::chrono::milliseconds kHeadGraceFloor{150};
+constexpr std::chrono::milliseconds kHeadGraceCeiling{1000};
+
+// The grace for a HEAD sent on a connection whose TCP and TLS handshakes together
+// took `handshakes` (two round trips under TLS 1.3, three under TLS 1.2: half of it
+// is a round trip, or a little more).
+std::chrono::milliseconds head_grace(std::chrono::microseconds handshakes) {
+  const auto round_trip = std::chrono::duration_cast<std::chrono::milliseconds>(handshakes / 2);
+  return std::clamp(2 * round_trip + kHeadServerAllowance, kHeadGraceFloor, kHeadGraceCeiling);
+}
+
 // curl_global_init runs once per process and is never undone (it must not race
 // with other libcurl use, and the program uses libcurl until it exits).
 CURLcode global_init_result() {
@@ -114,6 +133,7 @@ struct Transfer {
   bool http2_connection = false;  // the latest request went out on an HTTP/2 connection
   bool resend_connecting = false; // its resend is connecting (maybe through several addresses)
   bool resend_refused = false;
+  Clock::time_point request_sent_at;  // when the latest request went out
 
   bool answer_started() const { return status_line_seen || answer_may_have_begun(kept->tls, records_at_request); }
   void saw_data(Clock::time_point now) {
@@ -153,6 +173,7 @@ int on_connected(void* user, char*, char*, int, int) noexcept {
   t->headers_complete = false;
   t->latest_status = 0;
   t->records_at_request = t->kept->tls.data_records;
+  t->request_sent_at = now;
   t->connected = true;
   t->saw_data(now);
   return CURL_PREREQFUNC_OK;
@@ -400,6 +421,15 @@ struct HttpClient::Handle {
     kept.http2 = version == CURL_HTTP_VERSION_2_0;
   }
 
+  // How long the warm-up's HEAD may take to be answered, from the warm connection's
+  // own handshakes (name resolution left out).
+  std::chrono::milliseconds warm_head_grace() const {
+    curl_off_t resolved_us = 0, handshakes_done_us = 0;
+    curl_easy_getinfo(warm.handle, CURLINFO_NAMELOOKUP_TIME_T, &resolved_us);
+    curl_easy_getinfo(warm.handle, CURLINFO_APPCONNECT_TIME_T, &handshakes_done_us);
+    return head_grace(std::chrono::microseconds(std::max<curl_off_t>(handshakes_done_us - resolved_us, 0)));
+  }
+
   // The warming connection has done its TLS handshake and agreed on HTTP/2.
   bool warm_speaks_http2() const {
     return kept.tls.handshakes > handshakes_before_warm && kept.tls.latest_alpn_h2;
@@ -551,13 +581,23 @@ bool HttpClient::settle_warm_up(Clock::time_point lookup_start) {
     hd.background->cancel();
     return false;
   }
-  const Clock::time_point deadline =
+  // The HEAD's answer is awaited only as long as the warm connection's own round trip
+  // says it should take: a server that ignores the HEAD or trickles its answer cannot
+  // be told from a slow one otherwise, and each moment spent on it adds to the lookup.
+  const Clock::time_point limit =
       std::min(*hd.warm_started + std::chrono::seconds(options_.warm_up_limit_s),
                lookup_start + std::chrono::seconds(options_.connect_timeout_s));
-  hd.background->drive(deadline, [&hd] { return hd.warm_speaks_http2(); });
+  const Transfer& warm = hd.warm.transfer;
+  while (hd.background->running() && !hd.warm_speaks_http2()) {
+    const bool head_sent = warm.requests_sent > 0;
+    const Clock::time_point due =
+        std::min(limit, head_sent ? warm.request_sent_at + hd.warm_head_grace() : lookup_start + kHeadGraceCeiling);
+    if (Clock::now() >= due) break;
+    hd.background->drive(due, [&] { return hd.warm_speaks_http2() || (!head_sent && warm.requests_sent > 0); });
+  }
   if (!hd.background->running()) return false;
   if (hd.warm_speaks_http2()) return true;
-  hd.background->cancel();  // stalled: the lookup connects itself
+  hd.background->cancel();  // overdue: the lookup connects itself
   return false;
 }
 

@@ -101,9 +101,12 @@ class HttpClient {
   //   - when the site speaks HTTP/2 (its latest connection did, or the warming one
   //     agreed on h2 in its handshake), sends its request on the warming connection
   //     as soon as its handshake is done, beside the HEAD;
-  //   - otherwise waits for the warm-up to end, within the warm-up's own limit and
-  //     the lookup's connect limit counted from the get(); a warm-up still waiting
-  //     for its TCP connection is dropped at once (connecting anew is faster).
+  //   - otherwise waits for the warm-up's HEAD to be answered, but only briefly: for
+  //     a grace after the HEAD went out, derived from the warm connection's measured
+  //     round trip (150 ms to 1 s), and for at most 1 s for a TLS handshake still
+  //     under way; never beyond the warm-up's own limit or the lookup's connect limit
+  //     counted from the get(). An overdue HEAD drops the warm-up; a warm-up still
+  //     waiting for its TCP connection is dropped at once (connecting anew is faster).
   // A warm-up that fails, stalls or is dropped leaves the get() its full limits and
   // a connection of its own.
   void warm_up(const std::string& url, EventLoop& loop);

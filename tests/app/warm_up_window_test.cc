@@ -158,16 +158,20 @@ TEST_F(WarmUpWindowTest, WindowNeverWaitsForAWarmUp) {
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
 }
 
-// Return while the warm-up's answer is on its way: the lookup takes that connection
-// when it is ready, and opens no second one.
-TEST_F(WarmUpWindowTest, ReturnDuringAWarmUpUsesItsConnection) {
+// Return while the warm-up's answer is a second late on a loopback link, far beyond
+// its round trip: the lookup does not wait for it, and shows its table from a
+// connection of its own without a word to the user.
+TEST_F(WarmUpWindowTest, ReturnDuringALateWarmUpConnectsItself) {
   server->set_head_reply(Reply().sleep(milliseconds(1000)).send(response_bytes(200, "OK", {}, "")));
   type_key("a");
   pump_while_not(*tk, [this] { return heads() == 1; }, milliseconds(2000));
   ASSERT_TRUE(window->site_reader().warming_up());
+  const auto start = Clock::now();
   look_up("hrad");
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.9);
   EXPECT_EQ(cell_texts().at(4), "hrad");
-  EXPECT_EQ(server->connection_count(), 1u);
+  EXPECT_EQ(server->connection_count(), 2u);
+  EXPECT_FALSE(window->site_reader().warming_up());
   EXPECT_TRUE(dialogs.empty());
 }
 
@@ -257,9 +261,10 @@ TEST_P(NginxWarmUpWindowTest, SignOpensTheConnectionThatLookupsUse) {
 }
 
 // Return while the HEAD's answer is 2 s away: under HTTP/2 the table comes at once
-// over the warming connection; under HTTP/1.1 after the HEAD's answer, on the same
-// connection.
-TEST_P(NginxWarmUpWindowTest, ReturnDuringTheWarmUpUsesItsConnection) {
+// over the warming connection; under HTTP/1.1, where the lookup would queue behind
+// the HEAD, the overdue warm-up is dropped and the table comes at once over a
+// connection of its own.
+TEST_P(NginxWarmUpWindowTest, ReturnDuringASlowHeadGetsItsTableAtOnce) {
   start(milliseconds(2000));
   sign();
   pump(500);
@@ -268,13 +273,9 @@ TEST_P(NginxWarmUpWindowTest, ReturnDuringTheWarmUpUsesItsConnection) {
   look_up("hrad");
   const double took = std::chrono::duration<double>(Clock::now() - start_time).count();
   EXPECT_EQ(cell_texts().at(4), "hrad");
-  if (std::string(GetParam().logged_protocol) == "HTTP/2.0") {
-    EXPECT_LT(took, 1.2);
-  } else {
-    EXPECT_GT(took, 1.0);
-  }
+  EXPECT_LT(took, 1.2);
   ASSERT_TRUE(site->wait_for_requests(2));
-  EXPECT_EQ(site->connection_count(), 1u);
+  EXPECT_EQ(site->connection_count(), std::string(GetParam().logged_protocol) == "HTTP/2.0" ? 1u : 2u);
   EXPECT_FALSE(window->site_reader().warming_up());
   EXPECT_EQ(window->warm_up().sources().watched_count(), 0u);
   EXPECT_TRUE(dialogs.empty());

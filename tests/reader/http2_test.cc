@@ -210,8 +210,9 @@ TEST_P(Http2Test, UpstreamFaultsFailAsTheyShould) {
 
 // Return while the warm-up's HEAD waits for its answer (here 2 s): under HTTP/2 the
 // lookup's request goes out beside it on the same connection at once; under HTTP/1.1
-// it waits for the HEAD's answer, on the same connection too.
-TEST_P(Http2Test, LookupDuringAWarmUpTakesItsConnection) {
+// it waits for the HEAD's answer only for a grace fitted to the loopback's round trip,
+// far shorter, then drops the warm-up and goes out on a connection of its own.
+TEST_P(Http2Test, LookupDuringASlowHeadGoesOutAtOnce) {
   start({}, milliseconds(2000));
   PollLoop& loop = loop_;
   client().warm_up(site_->base_url(), loop);
@@ -219,16 +220,11 @@ TEST_P(Http2Test, LookupDuringAWarmUpTakesItsConnection) {
   ASSERT_TRUE(client().warming_up());
   const auto start_time = std::chrono::steady_clock::now();
   EXPECT_EQ(client().get(url("?slovo=a")).body, "<p>page a</p>");
-  const double took = seconds_since(start_time);
-  if (GetParam().spoken == SiteProtocol::kHttp2) {
-    EXPECT_LT(took, 1.0);
-  } else {
-    EXPECT_GT(took, 1.0);
-  }
+  EXPECT_LT(seconds_since(start_time), 1.0);
   EXPECT_FALSE(client().warming_up());
   EXPECT_EQ(client().site_protocol(), GetParam().spoken);
   ASSERT_TRUE(site_->wait_for_requests(2));
-  EXPECT_EQ(site_->connection_count(), 1u);
+  EXPECT_EQ(site_->connection_count(), GetParam().spoken == SiteProtocol::kHttp2 ? 1u : 2u);
   EXPECT_EQ(loop.watched_count(), 0u);
 }
 

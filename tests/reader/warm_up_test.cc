@@ -1,6 +1,7 @@
 // The warm-up against servers that misbehave on its HEAD request: it ends by itself
-// within its own limit, and a lookup that comes meanwhile waits for it only within
-// its own limits, then reads its page on a connection of its own.
+// within its own limit, and a lookup that comes meanwhile waits for the HEAD's answer
+// only briefly, then reads its page on a connection of its own; a HEAD answered in
+// time leaves its connection to the lookup.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "link_relay.h"
 #include "poll_loop.h"
 #include "reader/http_request.h"
 #include "test_helpers.h"
@@ -131,6 +133,83 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"InterimFloodReturnSoon", &interim_flood, 200, 5, 1.5},
                       ReturnCase{"WaitBoundByTheConnectLimit", &ignored_head, 200, 1, 2.2}),
     czt_test::CaseName());
+
+// The same faults over a link with a round trip (100 ms, as in the fault benchmark):
+// a lookup waits for the HEAD's answer only for a grace derived from the warm
+// connection's measured round trip, then connects itself at once. Return comes while
+// the HEAD is out (at 0.2 s, or as soon as the server has it) or after the warm-up's
+// 3 s limit. From Return that
+// is one connect (TCP and TLS, two round trips over the relay), one request and the
+// grace (two round trips and 100 ms here): about 0.6 s; the bound leaves room for a
+// loaded machine, and a wait until the warm-up's own 3 s limit exceeds it.
+struct LinkReturnCase {
+  const char* name;
+  Reply (*head)();
+  int return_after_ms;
+};
+
+class OverdueHeadTest : public WarmUpFaultTest, public ::testing::WithParamInterface<LinkReturnCase> {};
+
+TEST_P(OverdueHeadTest, LookupConnectsItselfSoonAfterReturn) {
+  const LinkReturnCase& c = GetParam();
+  server_.set_head_reply(c.head());
+  LinkRelay relay(server_.port(), milliseconds(100));
+  const auto warm_up_start = std::chrono::steady_clock::now();
+  client().warm_up(relay.base_url(), loop_);
+  ASSERT_TRUE(client().warming_up());
+  // Return no sooner than the server has the HEAD (about 0.25 s in): before that the
+  // warm connection is still in its handshake, and a lookup drops it at once anyway.
+  ASSERT_TRUE(loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(2500)));
+  loop_.run_for(std::chrono::duration_cast<milliseconds>(warm_up_start + milliseconds(c.return_after_ms) -
+                                                         std::chrono::steady_clock::now()));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client().get(relay.base_url() + "?slovo=a").body, "page");
+  EXPECT_LE(seconds_since(start), 1.5);
+  EXPECT_FALSE(client().warming_up());
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=a"));
+  EXPECT_EQ(relay.connection_count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Returns, OverdueHeadTest,
+                         ::testing::Values(LinkReturnCase{"HeadIgnoredReturnSoon", &ignored_head, 200},
+                                           LinkReturnCase{"HeadIgnoredReturnLate", &ignored_head, 3000},
+                                           LinkReturnCase{"HeadTricklesReturnSoon", &trickling_head, 200},
+                                           LinkReturnCase{"HeadTricklesReturnLate", &trickling_head, 3000}),
+                         czt_test::CaseName());
+
+// A HEAD answered within its grace keeps the warm connection for the lookup: one
+// connection in all. Return comes once the server has the HEAD, before its answer
+// is back; the answer takes the round trip plus the server's delay, well within twice
+// the round trip and 100 ms, but longer than a fixed 150 ms would allow at 200 ms.
+struct PromptHeadCase {
+  const char* name;
+  int round_trip_ms;
+  int answer_delay_ms;
+};
+
+class PromptHeadTest : public WarmUpFaultTest, public ::testing::WithParamInterface<PromptHeadCase> {};
+
+TEST_P(PromptHeadTest, LookupUsesTheWarmConnection) {
+  const PromptHeadCase& c = GetParam();
+  server_.set_head_reply(Reply()
+                             .sleep(milliseconds(c.answer_delay_ms))
+                             .send(response_bytes(200, "OK", {{"Content-Type", "text/html"}}, "")));
+  LinkRelay relay(server_.port(), milliseconds(c.round_trip_ms));
+  client().warm_up(relay.base_url(), loop_);
+  ASSERT_TRUE(client().warming_up());
+  ASSERT_TRUE(loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(10000)));
+  ASSERT_TRUE(client().warming_up());
+  EXPECT_EQ(client().get(relay.base_url() + "?slovo=a").body, "page");
+  EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=a"));
+  EXPECT_EQ(server_.head_requests().size(), 1u);
+  EXPECT_EQ(relay.connection_count(), 1u);
+  EXPECT_EQ(server_.connection_count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, PromptHeadTest,
+                         ::testing::Values(PromptHeadCase{"Rtt200SlowServer", 200, 100},
+                                           PromptHeadCase{"Rtt280", 280, 0}),
+                         czt_test::CaseName());
 
 }  // namespace
 }  // namespace reader
