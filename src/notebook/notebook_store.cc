@@ -1,4 +1,5 @@
 #include "notebook/notebook_store.h"
+#include "notebook/local_time.h"
 #include "notebook/notebook_texts.h"
 
 #include <sqlite3.h>
@@ -135,18 +136,7 @@ Seconds system_now() {
 }
 
 // "20261215-093000", in local time: the date a set-aside file is named with.
-std::string file_stamp(Seconds when) {
-  const std::time_t t = static_cast<std::time_t>(when);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
+std::string file_stamp(Seconds when) { return local_time_text(when, "%Y%m%d-%H%M%S"); }
 
 std::string utf8_name(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();

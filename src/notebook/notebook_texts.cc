@@ -1,5 +1,7 @@
 #include "notebook/notebook_texts.h"
 
+#include "notebook/local_time.h"
+
 #include <ctime>
 
 namespace notebook {
@@ -27,18 +29,7 @@ std::string unhyphenated(std::string_view base_form) {
   return out;
 }
 
-std::string date_text(Seconds when) {
-  const std::time_t t = static_cast<std::time_t>(when);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
-  return text;
-}
+std::string date_text(Seconds when) { return local_time_text(when, "%Y-%m-%d"); }
 
 bool site_unreachable(reader::FetchFailure kind) {
   using F = reader::FetchFailure;
