@@ -5,13 +5,15 @@
 #
 # The parts overlap. Most of a suite's time is spent waiting on the toolkit's
 # timers and the loopback site, so what comes next is built in the background
-# meanwhile, at the lowest priority (nice 19): the running tests keep the processor
-# whenever they want it, and the builds take what the tests leave. In order:
+# meanwhile at a low priority: the running tests keep the processor whenever they
+# want it, and the builds take what the tests leave. The Windows libraries are
+# needed last, so they run at the lowest priority (nice 19) and the build that is
+# needed next goes before them (nice 10). In order:
 #
-#   foreground                      background (nice 19)
-#   plain build                     Windows libraries (cold cache: the longest)
-#   plain suite                     sanitizer build
-#   sanitizer suite                 Windows program and suites
+#   foreground                      background
+#   plain build                     Windows libraries (nice 19; cold cache: the longest)
+#   plain suite                     sanitizer build (nice 10)
+#   sanitizer suite                 Windows program and suites (nice 10)
 #   Windows suites and smoke test
 #
 # Prints each part's time; a failure anywhere fails the whole, after the parts
@@ -57,7 +59,7 @@ BG="$!"
 scripts/build.sh -DCZT_TESTS=ON -DCZT_BENCH=ON
 say "plain build done"
 
-nice -n 19 scripts/test-sanitize.sh build >"$LOGS/asan.log" 2>&1 &
+nice -n 10 scripts/test-sanitize.sh build >"$LOGS/asan.log" 2>&1 &
 asan=$!
 BG="$BG $asan"
 status=0
@@ -69,7 +71,7 @@ say "sanitizer build done"
 (
   while [ ! -s "$LOGS/libs.status" ]; do sleep 2; done
   if [ "$(cat "$LOGS/libs.status")" != 0 ]; then cat "$LOGS/libs.log"; exit 1; fi
-  nice -n 19 scripts/test-windows.sh build
+  nice -n 10 scripts/test-windows.sh build
 ) >"$LOGS/windows.log" 2>&1 &
 windows=$!
 BG="$BG $windows"
