@@ -7,7 +7,7 @@
 #   test-windows.sh [build | run]
 #
 # "build" only builds (scripts/test.sh runs it in the background while the Linux
-# suites run); "run" only runs what an earlier "build" made; neither does both.
+# suites run); "run" only runs what an earlier "build" made; with neither, both.
 set -eu
 cd "$(dirname "$0")/.."
 step="${1:-all}"

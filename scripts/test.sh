@@ -16,9 +16,8 @@
 #   sanitizer suite                 Windows program and suites (nice 10)
 #   Windows suites and smoke test
 #
-# Prints each part's time; a failure anywhere fails the whole, after the parts
-# already started have ended. Logs of the background builds are printed when one
-# fails.
+# Prints each part's time. A failing suite fails the whole once the later parts
+# have run; a failing background build ends the run at once, with its log.
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)
