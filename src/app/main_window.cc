@@ -228,10 +228,15 @@ void MainWindow::copy_table() {
 }
 
 void MainWindow::copy_flashcards() {
-  const std::string lines = view::flashcard_lines(shown_model_, shown_base_form_, shown_meaning_);
+  const std::string gender = gender_name(shown_table_.gender);
+  const std::string lines =
+      view::flashcard_lines(shown_model_, {.base_form = shown_base_form_, .gender = gender, .meaning = shown_meaning_});
   if (lines.empty()) return;
   watch_.ignore_own_copy(lines);
-  selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(view::line_count(lines)) + "語形）");
+  // Each form makes two lines, one per direction.
+  const size_t count = view::line_count(lines);
+  selection_.copy_to_clipboard(
+      lines, "単語カード用（" + std::to_string(count / 2) + "語形、" + std::to_string(count) + "行）");
 }
 
 void MainWindow::look_up_again(const std::optional<std::string>& word) {

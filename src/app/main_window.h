@@ -213,7 +213,7 @@ class MainWindow {
   std::unique_ptr<AnkiSender> anki_;
   int status_serial_ = 0;  // the status message a pending clear belongs to
   bool status_lasting_ = false;  // the status line holds a message that stays
-  std::string shown_meaning_;  // the flashcards' third field
+  std::string shown_meaning_;  // the meaning on the flashcards and a saved entry
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

@@ -1,15 +1,19 @@
 // Adding a saved or shown entry to a running Anki through its AnkiConnect add-on:
 // JSON requests with "version": 6 to http://127.0.0.1:8765 only.
 //
-// The conversation, each step one request:
+// An entry becomes one note per distinct form of its table (anki_cards), each
+// carded in both directions. The conversation, each step one request:
 //   version          the add-on answers at all, and speaks version 6 or later;
 //   modelNames       the note types, named in Anki's interface language;
-//   modelFieldNames  for each type in turn, until one has exactly two fields (the
-//                    first takes the front, the second the back); cloze types are
-//                    passed over. No stock name ("Basic", "Front", "Back") is assumed;
+//   modelFieldNames  for each type in turn; cloze types are passed over. A type with
+//   modelTemplates   exactly two fields (the first takes the front, the second the
+//                    back) and two card templates is a reversed type, and taken at
+//                    once; without one, the first two-field type is taken and each
+//                    note is sent once more with its fields swapped. No stock name
+//                    ("Basic", "Front", "Back") is assumed;
 //   createDeck       the deck, if it is missing (an existing one is kept);
-//   canAddNotes      whether the note would be a duplicate;
-//   addNote          the note itself, tagged "czech-tables".
+//   canAddNotes      which notes would not be duplicates;
+//   addNotes         those notes, tagged "czech-tables".
 // Every outcome is one Japanese sentence for the status line. Pure over `Post`, which
 // carries one request and gives the answer's body (or throws); it blocks, so the
 // window runs the conversation off its event loop.

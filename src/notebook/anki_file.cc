@@ -1,6 +1,10 @@
 #include "notebook/anki_file.h"
 
+#include <set>
+#include <utility>
+
 #include "notebook/notebook_texts.h"
+#include "view/display_model.h"
 
 namespace notebook {
 namespace {
@@ -51,41 +55,31 @@ std::string one_line(std::string_view text) {
   return out;
 }
 
-std::string anki_front(const SavedEntry& entry) {
+std::string entry_name(const SavedEntry& entry) {
   const std::string word = one_line(entry.word);
   const std::string base = one_line(unhyphenated(entry.base_form));
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 
-std::string anki_back(const SavedEntry& entry, const GenderName& gender_name) {
-  std::vector<std::string> parts;
-  auto add = [&](const std::string& text) {
-    std::string line = one_line(text);
-    if (!line.empty()) parts.push_back(std::move(line));
-  };
-  add(entry.meaning);
-  add(gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender);
-  add(entry.form);
-  for (const auto& row : entry.rows) {
-    std::string line = row.empty() ? std::string() : one_line(row[0]);
-    std::string forms;
-    for (size_t i = 1; i < row.size(); ++i) {
-      const std::string cell = one_line(row[i]);
-      if (cell.empty()) continue;
-      forms += (forms.empty() ? "" : "、") + cell;
-    }
-    if (!forms.empty()) line += (line.empty() ? "" : "：") + forms;
-    add(line);
+std::vector<view::Flashcard> anki_cards(const SavedEntry& entry, const GenderName& gender_name) {
+  const std::string gender = gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
+  std::vector<view::Flashcard> cards = view::flashcards(
+      view::build_display_model(entry.rows, entry.word),
+      {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
+  for (view::Flashcard& card : cards) {
+    card.front = one_line(card.front);
+    card.back = one_line(card.back);
   }
-  std::string back;
-  for (const std::string& p : parts) back += (back.empty() ? "" : "／") + p;
-  return back;
+  return cards;
 }
 
 std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck, const GenderName& gender_name) {
-  std::string out = "#separator:tab\n#html:false\n#deck:" + one_line(deck) + "\n#notetype:Basic\n";
+  std::string out = "#separator:tab\n#html:false\n#deck:" + one_line(deck) + "\n#notetype:" + kReversedNoteType + "\n";
+  std::set<std::pair<std::string, std::string>> written;
   for (const SavedEntry& e : entries)
-    out += field(anki_front(e), true) + "\t" + field(anki_back(e, gender_name), false) + "\n";
+    for (view::Flashcard& card : anki_cards(e, gender_name))
+      if (written.insert({card.front, card.back}).second)
+        out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
   return out;
 }
 

@@ -1,18 +1,20 @@
-// Saved entries as an Anki text file (Anki 2.1.54 and later read its header lines):
+// Saved entries as Anki notes: the cards of each entry's table, and the text file
+// that Anki 2.1.54 and later import through its header lines:
 //
 //   #separator:tab
 //   #html:false
 //   #deck:<deck>
-//   #notetype:Basic
-//   <front>\t<back>          one note per entry
+//   #notetype:Basic (and reversed card)
+//   <form>\t<back>           one note per distinct form of each entry's table
 //
-// The front is the word and, when it differs, its base form (without hyphenation
-// marks): "potoka（potok）". The
-// back holds the meaning, the gender, which form the word is and the table's rows,
-// parted by "／"; a row reads "<first cell>：<other cells, by "、">". Text is put on
-// one line: tabs, line breaks and other control characters become spaces, runs of
-// spaces one. A field holding a quote, or a front starting with "#", is quoted with
-// its quotes doubled, as Anki reads quoted fields. Pure; no toolkit.
+// A note is one flashcard (view::flashcards): the form on the front; the base form
+// with the form's places, the gender and the meaning on the back ("potoka\tpotok：
+// 単数 ２格・生格／男性名詞・不活動体／小川"). The reversed note type makes the card
+// of each direction. The same note from two entries (two words of one table) is
+// written once. Text is put on one line: tabs, line breaks and other control
+// characters become spaces, runs of spaces one. A field holding a quote, or a front
+// starting with "#", is quoted with its quotes doubled, as Anki reads quoted fields.
+// Pure; no toolkit.
 #pragma once
 
 #include <functional>
@@ -21,17 +23,26 @@
 #include <vector>
 
 #include "notebook/saved_entry.h"
+#include "view/table_export.h"
 
 namespace notebook {
+
+// The note type the file names: Anki's stock type with a card for each direction
+// (its English name; where Anki has another, its import dialog offers the choice).
+inline constexpr const char* kReversedNoteType = "Basic (and reversed card)";
 
 // The site's gender words in the learner's language; nothing given, as saved.
 using GenderName = std::function<std::string(std::string_view)>;
 
 std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck, const GenderName& gender_name = {});
 
-// One note's two fields, each one line, not yet quoted.
-std::string anki_front(const SavedEntry& entry);
-std::string anki_back(const SavedEntry& entry, const GenderName& gender_name = {});
+// The entry's cards, each field one line, not yet quoted: the table as the window
+// showed it, with the typed word as the query.
+std::vector<view::Flashcard> anki_cards(const SavedEntry& entry, const GenderName& gender_name = {});
+
+// The entry as a message names it: the word and, when it differs, its base form
+// (without hyphenation marks): "potoka（potok）".
+std::string entry_name(const SavedEntry& entry);
 
 // A field's text on one line: control characters as spaces, runs of spaces one,
 // trimmed.

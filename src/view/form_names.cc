@@ -2,13 +2,27 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace view {
 namespace {
 
-bool names_a_case(const DisplayCell& header) {
-  return std::any_of(header.terms.begin(), header.terms.end(),
-                     [](const grammar::Term* t) { return t->kind == grammar::Kind::kCase; });
+bool names_kind(const DisplayCell& header, grammar::Kind kind) {
+  return std::any_of(header.terms.begin(), header.terms.end(), [kind](const grammar::Term* t) { return t->kind == kind; });
+}
+
+bool names_a_case(const DisplayCell& header) { return names_kind(header, grammar::Kind::kCase); }
+
+// A verb's row that holds a single form (the verbal noun, a transgressive as the
+// site shows it) has no singular and plural: the number heading its column is no
+// part of the form's place. A case row always has its number, even alone (a noun
+// used only in the plural).
+bool row_without_number(const std::vector<DisplayRow>& model, size_t row, int col) {
+  if (names_a_case(model[row][0]) || !names_kind(model[0][static_cast<size_t>(col)], grammar::Kind::kNumber))
+    return false;
+  for (int j = 1; j < kMaxCols; ++j)
+    if (j != col && !model[row][static_cast<size_t>(j)].text.empty()) return false;
+  return true;
 }
 
 // The two header names of a place, the leading one first, and whether the column
@@ -24,6 +38,7 @@ Place place_at(const std::vector<DisplayRow>& model, size_t row, int col) {
   std::string row_name = header_name(row_header);
   std::string col_name = header_name(model[0][static_cast<size_t>(col)]);
   if (names_a_case(row_header)) return {std::move(col_name), std::move(row_name), true};
+  if (row_without_number(model, row, col)) col_name.clear();
   return {std::move(row_name), std::move(col_name), false};
 }
 
@@ -53,7 +68,7 @@ std::string place_name(const std::vector<DisplayRow>& model, size_t row, int col
   return joined(p.lead, p.rest, " ");
 }
 
-std::string which_form_line(const std::vector<DisplayRow>& model, std::string_view query_word) {
+std::string places_where(const std::vector<DisplayRow>& model, const std::function<bool(const DisplayCell&)>& chosen) {
   struct Group {
     bool column_leads;
     size_t header;  // the leading header's column or row
@@ -63,7 +78,7 @@ std::string which_form_line(const std::vector<DisplayRow>& model, std::string_vi
   std::vector<Group> groups;
   for (size_t i = 1; i < model.size(); ++i) {
     for (int j = 1; j < kMaxCols; ++j) {
-      if (model[i][static_cast<size_t>(j)].highlights.empty()) continue;
+      if (!chosen(model[i][static_cast<size_t>(j)])) continue;
       Place p = place_at(model, i, j);
       if (p.lead.empty() && p.rest.empty()) continue;
       const size_t header = p.column_leads ? static_cast<size_t>(j) : i;
@@ -75,7 +90,6 @@ std::string which_form_line(const std::vector<DisplayRow>& model, std::string_vi
         g->rests.push_back(std::move(p.rest));
     }
   }
-  if (groups.empty()) return {};
   // Columns before rows, each in the order of the table.
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     return std::make_tuple(!a.column_leads, a.header) < std::make_tuple(!b.column_leads, b.header);
@@ -86,7 +100,26 @@ std::string which_form_line(const std::vector<DisplayRow>& model, std::string_vi
     for (const std::string& r : g.rests) rests = joined(rests, r, "／");
     places = joined(places, joined(g.lead, rests, " "), "、");
   }
+  return places;
+}
+
+std::string which_form_line(const std::vector<DisplayRow>& model, std::string_view query_word) {
+  const std::string places = places_where(model, [](const DisplayCell& cell) { return !cell.highlights.empty(); });
+  if (places.empty()) return {};
   return normalize_spaces(query_word) + "：" + places;
+}
+
+std::vector<FormPlaces> distinct_forms(const std::vector<DisplayRow>& model) {
+  std::vector<FormPlaces> forms;
+  for (size_t i = 1; i < model.size(); ++i) {
+    for (int j = 1; j < kMaxCols; ++j) {
+      const std::string& text = model[i][static_cast<size_t>(j)].text;
+      if (text.empty() || std::any_of(forms.begin(), forms.end(), [&](const FormPlaces& f) { return f.form == text; }))
+        continue;
+      forms.push_back({text, places_where(model, [&](const DisplayCell& cell) { return cell.text == text; })});
+    }
+  }
+  return forms;
 }
 
 }  // namespace view

@@ -7,10 +7,16 @@
 // grammar terms glossed in it ("2. pád" -> "２格・生格"), or by its text when it
 // holds none ("budoucí čas"). A place is named in the order Japanese grammar uses,
 // by the terms' kinds: number before case ("単数 ２格・生格"), anything else before
-// number ("3人称 単数", "命令形 複数").
+// number ("3人称 単数", "命令形 複数"). A verb's row with a single form (the verbal
+// noun, a transgressive) names no number: "動名詞", not "動名詞 単数".
+//
+// Several places are merged as the which-form line shows them: places with the same
+// leading header grouped ("単数 １格・主格／４格・対格"), groups joined by "、",
+// columns' groups before rows', each in the table's order.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +36,22 @@ bool holds_form(const std::vector<DisplayRow>& model);
 // order above, joined by a space; "" when both headers are empty.
 std::string place_name(const std::vector<DisplayRow>& model, size_t row, int col);
 
-// "word：" followed by every place where the query is highlighted, places with the
-// same leading header grouped ("potok：単数 １格・主格／４格・対格", groups joined
-// by "、"); headers themselves are no places. "" when no form is highlighted.
+// The places of the forms (cells outside row 0 and column 0) that `chosen` picks,
+// merged; "" when there are none.
+std::string places_where(const std::vector<DisplayRow>& model, const std::function<bool(const DisplayCell&)>& chosen);
+
+// "word：" followed by every place where the query is highlighted, merged
+// ("potok：単数 １格・主格／４格・対格"); headers themselves are no places. "" when
+// no form is highlighted.
 std::string which_form_line(const std::vector<DisplayRow>& model, std::string_view query_word);
+
+// A form of the table (a cell's text as shown) and all its places, merged.
+struct FormPlaces {
+  std::string form;
+  std::string places;
+};
+
+// Every distinct form of the table, in reading order (row by row), each once.
+std::vector<FormPlaces> distinct_forms(const std::vector<DisplayRow>& model);
 
 }  // namespace view

@@ -59,29 +59,31 @@ std::string table_as_tsv(const std::vector<DisplayRow>& model) {
   return out;
 }
 
-std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_view base_form,
-                            std::string_view meaning) {
-  const std::string meaning_field = on_one_line(meaning);
-  std::string base = on_one_line(base_form);
+std::vector<Flashcard> flashcards(const std::vector<DisplayRow>& model, const CardWords& words) {
+  std::string base(words.base_form);
   std::erase(base, '-');
-  std::string out;
-  for (size_t i = 1; i < model.size(); ++i) {
-    for (int j = 1; j < kMaxCols; ++j) {
-      const std::string& form = model[i][static_cast<size_t>(j)].text;
-      if (form.empty()) continue;
-      const std::string place = on_one_line(place_name(model, i, j));
-      std::string where = base;
-      if (!base.empty() && !place.empty()) where += ": ";
-      where += place;
-      out += as_plain_field(on_one_line(form));
-      out += '\t';
-      out += as_plain_field(std::move(where));
-      if (!meaning_field.empty()) {
-        out += '\t';
-        out += as_plain_field(meaning_field);
-      }
-      out += '\n';
+  std::vector<Flashcard> cards;
+  for (FormPlaces& f : distinct_forms(model)) {
+    std::string back = base;
+    if (!base.empty() && !f.places.empty()) back += "：";
+    back += f.places;
+    for (std::string_view more : {words.gender, words.meaning}) {
+      if (more.empty()) continue;
+      if (!back.empty()) back += "／";
+      back += more;
     }
+    if (!back.empty()) cards.push_back({std::move(f.form), std::move(back)});
+  }
+  return cards;
+}
+
+std::string flashcard_lines(const std::vector<DisplayRow>& model, const CardWords& words) {
+  std::string out;
+  for (const Flashcard& card : flashcards(model, words)) {
+    const std::string front = as_plain_field(on_one_line(card.front));
+    const std::string back = as_plain_field(on_one_line(card.back));
+    out += front + '\t' + back + '\n';
+    out += back + '\t' + front + '\n';
   }
   return out;
 }

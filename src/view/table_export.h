@@ -3,9 +3,14 @@
 //
 //   table_as_tsv     every shown row, its kMaxCols cells as shown (glossed headers)
 //                    joined by tabs, one line each
-//   flashcard_lines  one line per form: the form, a tab, then "base form: place"
-//                    ("potoka\tpotok: 単数 ２格・生格"), then the word's meaning when
-//                    there is one; empty cells and headers skipped
+//   flashcards       one card per distinct form of the table: the form on its
+//                    front; on its back the base form and every place of the form,
+//                    merged as the which-form line merges them, then the gender and
+//                    the meaning ("potok：単数 ３格・与格／５格・呼格／６格・前置格
+//                    ／男性名詞・不活動体／小川"); empty cells and headers skipped
+//   flashcard_lines  each card as two lines, both directions, as a reversed note
+//                    type asks: "front\tback" (form -> base form and place), then
+//                    "back\tfront" (base form and place -> form)
 //
 // Every line ends in "\n". A tab or line break inside a cell (VT, FF, NEL, LS and
 // PS included) becomes a space, so that a cell never splits a line or a column. A
@@ -23,11 +28,25 @@ namespace view {
 
 std::string table_as_tsv(const std::vector<DisplayRow>& model);
 
-// `base_form` as the lemma line shows it; its hyphenation marks ("-") are left
-// out. Without a base form the line holds the place alone. A `meaning` that is not
-// empty follows as a third field on every line.
-std::string flashcard_lines(const std::vector<DisplayRow>& model, std::string_view base_form,
-                            std::string_view meaning = {});
+// What a card says of its word beside the form.
+struct CardWords {
+  std::string_view base_form = {};  // as the lemma line shows it; its hyphenation marks are left out
+  std::string_view gender = {};     // the gender's name as the window shows it, or ""
+  std::string_view meaning = {};    // the meaning line's text, or ""
+};
+
+struct Flashcard {
+  std::string front;  // the form
+  std::string back;   // "base：places", the gender and the meaning, parted by "／"
+};
+
+// The back holds the places alone without a base form, the base form alone when a
+// form has no place to name; the gender and meaning follow when they are known. A
+// form with nothing at all to say of it makes no card. The
+// texts are as shown (a cell's line breaks not yet replaced).
+std::vector<Flashcard> flashcards(const std::vector<DisplayRow>& model, const CardWords& words);
+
+std::string flashcard_lines(const std::vector<DisplayRow>& model, const CardWords& words);
 
 // How many lines the text holds.
 size_t line_count(std::string_view lines);

@@ -11,7 +11,7 @@
 namespace view {
 
 inline constexpr const char* kCopyTableLabel = "表をコピー（タブ区切り）";
-inline constexpr const char* kCopyFlashcardsLabel = "単語カード用にコピー（1行に1語形）";
+inline constexpr const char* kCopyFlashcardsLabel = "単語カード用にコピー（語形ごと・両方向）";
 
 class TableMenu {
  public:

@@ -238,8 +238,9 @@ TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
   tk->call({W::kTableMenu, "invoke", "Ankiに追加"});  // pressed again meanwhile
   EXPECT_EQ(status(), "Ankiへの追加を待っています…");
   for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
-  EXPECT_EQ(status(), "Ankiに追加しました: potoka（potok）（チェコ語変化表）");
-  EXPECT_EQ(anki.added_notes.size(), 1u);
+  // A note for each of the table's nine distinct forms.
+  EXPECT_EQ(status(), "Ankiに追加しました: potoka（potok）、ノート9件（チェコ語変化表）");
+  EXPECT_EQ(anki.added_notes.size(), 9u);
   anki.stop();
   // Anki gone: one message, no dialog.
   tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
@@ -261,7 +262,7 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
     notebook::SavedEntry e;
     e.word = "w" + std::to_string(i);
     e.base_form = i % 2 ? "lichý" : "sudý";
-    e.rows = {{"1. pád", e.word}};
+    e.rows = {{"pád", "jednotné číslo"}, {"1. pád", e.word}};
     ASSERT_TRUE(window->notebook().save(e));
   }
   window->open_notebook();
@@ -276,8 +277,8 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   }
   ASSERT_EQ(lines.size(), 4u + 1005u);
   EXPECT_EQ(lines[0], "#separator:tab");
-  EXPECT_EQ(lines[4], "w1004（sudý）\t1. pád：w1004");
-  EXPECT_EQ(lines.back(), "w0（sudý）\t1. pád：w0");
+  EXPECT_EQ(lines[4], "w1004\tsudý：単数 １格・主格");
+  EXPECT_EQ(lines.back(), "w0\tsudý：単数 １格・主格");
   // Filtered: the odd ones only.
   tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
   press_key(app::NotebookWindow::Paths::kFilter, "End");

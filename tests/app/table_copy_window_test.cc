@@ -1,6 +1,6 @@
 // Copying the shown table through the real window: the right-click menu on the
 // table and Ctrl+Shift+C put it on the system clipboard as tab-separated rows, the
-// menu's second item as one line per form for flashcard programs; the status line
+// menu's second item as flashcards, a line per form and direction; the status line
 // confirms each copy for 1200 ms. Ctrl+C still copies the double-clicked word.
 #include "selection_tools.h"
 #include "window_fixture.h"
@@ -18,21 +18,26 @@ constexpr const char* kPotokTsv =
     "6. pád(６格・前置格)\tpotoku, potoce\tpotocích\n"
     "7. pád(７格・造格)\tpotokem\tpotoky\n";
 
+// One card per distinct form, its places merged, each in both directions.
 constexpr const char* kPotokCards =
-    "potok\tpotok: 単数 １格・主格\n"
-    "potoky\tpotok: 複数 １格・主格\n"
-    "potoka\tpotok: 単数 ２格・生格\n"
-    "potoků\tpotok: 複数 ２格・生格\n"
-    "potoku\tpotok: 単数 ３格・与格\n"
-    "potokům\tpotok: 複数 ３格・与格\n"
-    "potok\tpotok: 単数 ４格・対格\n"
-    "potoky\tpotok: 複数 ４格・対格\n"
-    "potoku\tpotok: 単数 ５格・呼格\n"
-    "potoky\tpotok: 複数 ５格・呼格\n"
-    "potoku, potoce\tpotok: 単数 ６格・前置格\n"
-    "potocích\tpotok: 複数 ６格・前置格\n"
-    "potokem\tpotok: 単数 ７格・造格\n"
-    "potoky\tpotok: 複数 ７格・造格\n";
+    "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体\n"
+    "potok：単数 １格・主格／４格・対格／男性名詞・不活動体\tpotok\n"
+    "potoky\tpotok：複数 １格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体\n"
+    "potok：複数 １格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体\tpotoky\n"
+    "potoka\tpotok：単数 ２格・生格／男性名詞・不活動体\n"
+    "potok：単数 ２格・生格／男性名詞・不活動体\tpotoka\n"
+    "potoků\tpotok：複数 ２格・生格／男性名詞・不活動体\n"
+    "potok：複数 ２格・生格／男性名詞・不活動体\tpotoků\n"
+    "potoku\tpotok：単数 ３格・与格／５格・呼格／男性名詞・不活動体\n"
+    "potok：単数 ３格・与格／５格・呼格／男性名詞・不活動体\tpotoku\n"
+    "potokům\tpotok：複数 ３格・与格／男性名詞・不活動体\n"
+    "potok：複数 ３格・与格／男性名詞・不活動体\tpotokům\n"
+    "potoku, potoce\tpotok：単数 ６格・前置格／男性名詞・不活動体\n"
+    "potok：単数 ６格・前置格／男性名詞・不活動体\tpotoku, potoce\n"
+    "potocích\tpotok：複数 ６格・前置格／男性名詞・不活動体\n"
+    "potok：複数 ６格・前置格／男性名詞・不活動体\tpotocích\n"
+    "potokem\tpotok：単数 ７格・造格／男性名詞・不活動体\n"
+    "potok：単数 ７格・造格／男性名詞・不活動体\tpotokem\n";
 
 class TableCopyWindowTest : public WindowTest {
  protected:
@@ -80,7 +85,7 @@ TEST_F(TableCopyWindowTest, TheMenuOffersBothCopiesOnEveryCell) {
   ASSERT_EQ(tk->call({menu, "index", "end"}), "2");
   EXPECT_EQ(tk->call({menu, "entrycget", 0, "-label"}), "表をコピー（タブ区切り）");
   EXPECT_EQ(tk->call({menu, "entrycget", 0, "-accelerator"}), "Ctrl+Shift+C");
-  EXPECT_EQ(tk->call({menu, "entrycget", 1, "-label"}), "単語カード用にコピー（1行に1語形）");
+  EXPECT_EQ(tk->call({menu, "entrycget", 1, "-label"}), "単語カード用にコピー（語形ごと・両方向）");
   EXPECT_EQ(tk->call({menu, "entrycget", 2, "-label"}), "Ankiに追加");
 
   for (const std::string& where : {window->grid().cells().at(0), window->grid().cells().at(5)}) {
@@ -119,7 +124,7 @@ TEST_P(MenuCopy, PutsTheTableOnTheClipboardAndConfirmsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuCopy,
     ::testing::Values(MenuCase{"table_as_tab_separated_rows", 0, kPotokTsv, "コピーしました: 表（8行）"},
-                      MenuCase{"one_line_per_form", 1, kPotokCards, "コピーしました: 単語カード用（14語形）"}),
+                      MenuCase{"a_card_per_form", 1, kPotokCards, "コピーしました: 単語カード用（9語形、18行）"}),
     CaseName());
 
 TEST_F(TableCopyWindowTest, FlashcardsOfAVerbNamePersonAndNumber) {
@@ -128,11 +133,13 @@ TEST_F(TableCopyWindowTest, FlashcardsOfAVerbNamePersonAndNumber) {
   pick_menu_item(1);
   const std::string cards = clipboard();
   EXPECT_EQ(cards.substr(0, cards.find('\n', cards.find('\n') + 1) + 1),
-            "patřím\tpatřit: 1人称 単数\npatříme\tpatřit: 1人称 複数\n");
-  EXPECT_NE(cards.find("patří\tpatřit: 3人称 複数\n"), std::string::npos);
-  // Empty cells are skipped: the transgressives and the verbal noun have one form.
+            "patřím\tpatřit：1人称 単数\npatřit：1人称 単数\tpatřím\n");
+  // One card for the form of both numbers, both ways.
+  EXPECT_NE(cards.find("\npatří\tpatřit：3人称 単数／複数\npatřit：3人称 単数／複数\tpatří\n"), std::string::npos);
+  // Empty cells are skipped: the transgressives and the verbal noun have one form,
+  // and no number.
   EXPECT_EQ(cards.find("\t\t"), std::string::npos);
-  EXPECT_NE(cards.find("patření\tpatřit: 動名詞 単数\n"), std::string::npos);
+  EXPECT_NE(cards.find("\npatření\tpatřit：動名詞\n"), std::string::npos);
 }
 
 TEST_F(TableCopyWindowTest, CtrlShiftCCopiesTheTableAndCtrlCTheWord) {

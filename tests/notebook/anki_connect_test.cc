@@ -20,7 +20,7 @@ SavedEntry potoka() {
   e.word = "potoka";
   e.base_form = "po-tok";
   e.meaning = "<b>小川</b> & \"x\"";
-  e.rows = {{"1. pád", "potok", "potoky"}};
+  e.rows = {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}, {"4. pád", "potok", "potoky"}};
   return e;
 }
 
@@ -28,16 +28,50 @@ Post through(AnkiStandIn& anki) {
   return [&anki](const std::string& body) { return anki.answer(body); };
 }
 
-TEST(AnkiConnect, AddsToTheFirstTwoFieldTypeWithoutAssumingNames) {
+// One note per distinct form, its places merged, into the reversed type (two
+// fields, two card templates), whatever its name; the cloze type is never asked.
+TEST(AnkiConnect, AddsANotePerFormToAReversedTypeWithoutAssumingNames) {
   AnkiStandIn anki;
   const AnkiOutcome outcome = add_to_anki(potoka(), "チェコ語", through(anki));
   EXPECT_TRUE(outcome.added);
-  EXPECT_EQ(outcome.message, "Ankiに追加しました: potoka（potok）（チェコ語）");
-  // The cloze type is passed over without asking its fields.
-  EXPECT_THAT(anki.actions, ElementsAre("version", "modelNames", "modelFieldNames", "createDeck", "canAddNotes", "addNote"));
-  ASSERT_EQ(anki.added_notes.size(), 1u);
-  EXPECT_EQ(anki.added_notes[0],
-            "基本|表面=potoka（potok）|裏面=&lt;b&gt;小川&lt;/b&gt; &amp; \"x\"／1. pád：potok、potoky");
+  EXPECT_EQ(outcome.message, "Ankiに追加しました: potoka（potok）、ノート2件（チェコ語）");
+  EXPECT_THAT(anki.actions, ElementsAre("version", "modelNames", "modelFieldNames", "modelTemplates", "modelFieldNames",
+                                        "modelTemplates", "createDeck", "canAddNotes", "addNotes"));
+  EXPECT_THAT(anki.added_notes,
+              ElementsAre("基本（裏表反転カード付き）|表面=potok|裏面=potok：単数 １格・主格／４格・対格／"
+                          "&lt;b&gt;小川&lt;/b&gt; &amp; \"x\"",
+                          "基本（裏表反転カード付き）|表面=potoky|裏面=potok：複数 １格・主格／４格・対格／"
+                          "&lt;b&gt;小川&lt;/b&gt; &amp; \"x\""));
+}
+
+// Without a reversed type each note goes to the first two-field type, and again with
+// its fields swapped, so that both directions are still asked.
+TEST(AnkiConnect, WithoutAReversedTypeSendsEachDirectionAsANote) {
+  AnkiStandIn anki;
+  anki.models = {{"Vocab", {"Word", "Reading", "Meaning"}, 1}, {"Basic", {"Front", "Back"}, 1}, {"Typing", {"Q", "A"}, 1}};
+  SavedEntry e = potoka();
+  e.meaning.clear();
+  EXPECT_EQ(add_to_anki(e, "d", through(anki)).message, "Ankiに追加しました: potoka（potok）、ノート4件（d）");
+  EXPECT_THAT(anki.added_notes, ElementsAre("Basic|Front=potok|Back=potok：単数 １格・主格／４格・対格",
+                                            "Basic|Front=potoky|Back=potok：複数 １格・主格／４格・対格",
+                                            "Basic|Front=potok：単数 １格・主格／４格・対格|Back=potok",
+                                            "Basic|Front=potok：複数 １格・主格／４格・対格|Back=potoky"));
+}
+
+// Notes Anki already has are left out and counted; with all of them there, nothing is
+// sent.
+TEST(AnkiConnect, OnlyTheNotesAnkiLacksAreAdded) {
+  AnkiStandIn anki;
+  anki.decks.insert("チェコ語");
+  anki.added_notes.push_back("基本（裏表反転カード付き）|表面=potoky|裏面=x");
+  EXPECT_EQ(add_to_anki(potoka(), "チェコ語", through(anki)).message,
+            "Ankiに追加しました: potoka（potok）、ノート1件（チェコ語）。1件はすでにあります");
+  EXPECT_EQ(anki.added_notes.size(), 2u);
+  anki.actions.clear();
+  const AnkiOutcome again = add_to_anki(potoka(), "チェコ語", through(anki));
+  EXPECT_FALSE(again.added);
+  EXPECT_EQ(again.message, "Ankiにすでにあります: potoka（potok）");
+  EXPECT_EQ(anki.actions.back(), "canAddNotes");
 }
 
 struct FailureCase {
@@ -56,7 +90,7 @@ TEST_P(AnkiConnectFailure, EndsInOneClearMessage) {
   EXPECT_FALSE(outcome.added);
   EXPECT_THAT(outcome.message, HasSubstr(GetParam().message));
   EXPECT_EQ(anki.actions, GetParam().actions);
-  EXPECT_EQ(anki.added_notes.size(), GetParam().name == std::string("duplicate") ? 1u : 0u);
+  EXPECT_EQ(anki.added_notes.size(), GetParam().name == std::string("duplicate") ? 2u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,16 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"too_old", [](AnkiStandIn& a) { a.version = 5; }, "AnkiConnectが古すぎます（版 5）", {"version"}},
         FailureCase{"no_two_field_type",
-                    [](AnkiStandIn& a) { a.models = {{"Cloze", {"Text", "Extra"}}, {"Vocab", {"Word", "Reading", "Meaning"}}}; },
+                    [](AnkiStandIn& a) {
+                      a.models = {{"Cloze", {"Text", "Extra"}, 1}, {"Vocab", {"Word", "Reading", "Meaning"}, 1}};
+                    },
                     "二つのフィールドを持つノートタイプがありません",
                     {"version", "modelNames", "modelFieldNames"}},
         FailureCase{"duplicate",
                     [](AnkiStandIn& a) {
                       a.decks.insert("チェコ語");
-                      a.added_notes.push_back("基本|表面=potoka（potok）|裏面=x");
+                      a.added_notes.push_back("基本（裏表反転カード付き）|表面=potok|裏面=x");
+                      a.added_notes.push_back("基本（裏表反転カード付き）|表面=potoky|裏面=y");
                     },
                     "Ankiにすでにあります: potoka（potok）",
-                    {"version", "modelNames", "modelFieldNames", "createDeck", "canAddNotes"}}),
+                    {"version", "modelNames", "modelFieldNames", "modelTemplates", "modelFieldNames",
+                     "modelTemplates", "createDeck", "canAddNotes"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnkiConnect, ErrorsOfTheAddOnAndOddAnswersAreToldAsSuch) {
@@ -85,6 +123,11 @@ TEST(AnkiConnect, ErrorsOfTheAddOnAndOddAnswersAreToldAsSuch) {
   EXPECT_EQ(add_to_anki(potoka(), "d", refusing).message, "Ankiが受け付けませんでした：unsupported action");
   Post not_anki = [](const std::string&) -> std::string { return "<html>hello</html>"; };
   EXPECT_THAT(add_to_anki(potoka(), "d", not_anki).message, HasSubstr("AnkiConnectではないようです"));
+  AnkiStandIn anki;
+  SavedEntry no_table;
+  no_table.word = "x";
+  EXPECT_EQ(add_to_anki(no_table, "d", through(anki)).message, "Ankiに送る語形がありません: x");
+  EXPECT_THAT(anki.actions, ElementsAre("version"));
   Post nobody = [](const std::string&) -> std::string { throw std::runtime_error("refused"); };
   EXPECT_EQ(add_to_anki(potoka(), "d", nobody).message,
             "Ankiに接続できません。Ankiを起動し、アドオン「AnkiConnect」を入れてください。");
@@ -97,7 +140,8 @@ TEST(AnkiConnect, OverLoopbackHttpWithinTheTimeLimit) {
   const std::string url = anki.serve();
   const Post post = [&url](const std::string& body) { return reader::post_local_json(url, body, 2000); };
   EXPECT_TRUE(add_to_anki(potoka(), "チェコ語", post).added);
-  EXPECT_THAT(anki.asked(), ElementsAre("version", "modelNames", "modelFieldNames", "createDeck", "canAddNotes", "addNote"));
+  EXPECT_THAT(anki.asked(), ElementsAre("version", "modelNames", "modelFieldNames", "modelTemplates", "modelFieldNames",
+                                        "modelTemplates", "createDeck", "canAddNotes", "addNotes"));
   EXPECT_EQ(add_to_anki(potoka(), "チェコ語", post).message, "Ankiにすでにあります: potoka（potok）");
 
   anki.answer_delay_ms = 3000;

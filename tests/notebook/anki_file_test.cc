@@ -27,25 +27,32 @@ SavedEntry potoka() {
   return e;
 }
 
-// The file read back line by line: the header, then one note per entry with two
-// tab-separated fields.
-TEST(AnkiFile, HeaderThenOneNotePerLine) {
+// The file read back line by line: the header, then one note per distinct form of
+// each entry, two tab-separated fields; a note that two entries share is written once.
+TEST(AnkiFile, HeaderThenOneNotePerFormAndLine) {
   SavedEntry zena;
   zena.word = "žena";
   zena.base_form = "že-na";
-  zena.rows = {{"1. pád", "žena", "ženy"}};
-  const std::string text =
-      anki_text({potoka(), zena}, "チェコ語", [](std::string_view g) { return g == "m. neživ." ? "男性名詞・不活動体" : "?"; });
+  zena.rows = {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "žena", "ženy"}, {"2. pád", "ženy", "žen"}};
+  SavedEntry potok = potoka();
+  potok.word = "potok";  // the same table saved from another of its words
+  const std::string text = anki_text({potoka(), zena, potok}, "チェコ語", [](std::string_view g) {
+    return g == "m. neživ." ? "男性名詞・不活動体" : "?";
+  });
   const std::vector<std::string> lines = lines_of(text);
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "#separator:tab");
-  EXPECT_EQ(lines[1], "#html:false");
-  EXPECT_EQ(lines[2], "#deck:チェコ語");
-  EXPECT_EQ(lines[3], "#notetype:Basic");
-  EXPECT_EQ(lines[4],
-            "potoka（potok）\t小川／男性名詞・不活動体／potoka：単数 ２格・生格／pád：jednotné číslo、množné číslo／"
-            "1. pád：potok、potoky／6. pád：potoku, potoce、potocích");
-  EXPECT_EQ(lines[5], "žena\t1. pád：žena、ženy");
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "#separator:tab",
+                       "#html:false",
+                       "#deck:チェコ語",
+                       "#notetype:Basic (and reversed card)",
+                       "potok\tpotok：単数 １格・主格／男性名詞・不活動体／小川",
+                       "potoky\tpotok：複数 １格・主格／男性名詞・不活動体／小川",
+                       "potoku, potoce\tpotok：単数 ６格・前置格／男性名詞・不活動体／小川",
+                       "potocích\tpotok：複数 ６格・前置格／男性名詞・不活動体／小川",
+                       "žena\tžena：単数 １格・主格",
+                       "ženy\tžena：単数 ２格・生格、複数 １格・主格",
+                       "žen\tžena：複数 ２格・生格",
+                   }));
   EXPECT_EQ(text.back(), '\n');
 }
 
@@ -55,14 +62,16 @@ TEST(AnkiFile, TabsLineBreaksAndQuotesNeverBreakANote) {
   e.word = "a\tb\nc";
   e.base_form = "#x";
   e.meaning = "say \"hi\"\r\nthere\xc2\x85now\xe2\x80\xa8" "end";
-  e.rows = {{"r\t1", "x\n\ny", "\v"}, {"\t"}, {}};
+  e.rows = {{"r\t1", "x\n\ny", "\v"}, {"\t", "\"q\"\tz"}, {}};
   SavedEntry hash;
   hash.word = "#separator:comma";
+  hash.base_form = "x";
+  hash.rows = {{"", "", ""}, {"", "#separator:comma", ""}};
   const std::vector<std::string> lines = lines_of(anki_text({e, hash}, "d\ne"));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2], "#deck:d e");
-  EXPECT_EQ(lines[4], "a b c（#x）\t\"say \"\"hi\"\" there now end／r 1：x y\"");
-  EXPECT_EQ(lines[5], "\"#separator:comma\"\t");
+  EXPECT_EQ(lines[4], "\"\"\"q\"\" z\"\t\"#x：x y／say \"\"hi\"\" there now end\"");
+  EXPECT_EQ(lines[5], "\"#separator:comma\"\tx");
 }
 
 TEST(AnkiFile, OneLineCollapsesBlanksAndTrims) {

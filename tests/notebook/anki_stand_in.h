@@ -2,6 +2,7 @@
 // documentation describes: {"result": ..., "error": ...} for each action, its own
 // error strings ("unsupported action", "model was not found: <name>", "cannot create
 // note because it is a duplicate"), and an error for an unsupported version.
+// addNotes answers a list with null for each note it could not add.
 // answer() is the add-on's logic; serve() puts it on a loopback port over plain
 // HTTP/1.1, one request per connection.
 #pragma once
@@ -26,9 +27,15 @@ namespace notebook {
 class AnkiStandIn {
  public:
   int version = 6;
-  // Note types and their fields, in the order modelNames gives them.
-  std::vector<std::pair<std::string, std::vector<std::string>>> models = {
-      {"穴埋め", {"テキスト", "追加情報"}}, {"基本", {"表面", "裏面"}}, {"基本（裏表反転カード付き）", {"表面", "裏面"}}};
+  // Note types, in the order modelNames gives them.
+  struct Model {
+    std::string name;
+    std::vector<std::string> fields;
+    int cards;  // card templates
+  };
+  std::vector<Model> models = {{"穴埋め", {"テキスト", "追加情報"}, 1},
+                               {"基本", {"表面", "裏面"}, 1},
+                               {"基本（裏表反転カード付き）", {"表面", "裏面"}, 2}};
   std::vector<std::string> actions;     // every action asked, in order
   std::set<std::string> decks;
   std::vector<std::string> added_notes;  // the added notes' JSON fields, model name first
@@ -51,17 +58,22 @@ class AnkiStandIn {
     const std::string& a = *action->text();
     if (a == "modelNames") {
       std::string list;
-      for (const auto& m : models) list += (list.empty() ? "" : ",") + json_quote(m.first);
+      for (const auto& m : models) list += (list.empty() ? "" : ",") + json_quote(m.name);
       return reply("[" + list + "]", "");
     }
-    if (a == "modelFieldNames") {
+    if (a == "modelFieldNames" || a == "modelTemplates") {
       const JsonValue* name = param("modelName");
       for (const auto& m : models) {
-        if (name && name->text() && *name->text() == m.first) {
-          std::string list;
-          for (const auto& f : m.second) list += (list.empty() ? "" : ",") + json_quote(f);
+        if (!name || !name->text() || *name->text() != m.name) continue;
+        std::string list;
+        if (a == "modelFieldNames") {
+          for (const auto& f : m.fields) list += (list.empty() ? "" : ",") + json_quote(f);
           return reply("[" + list + "]", "");
         }
+        for (int i = 1; i <= m.cards; ++i)
+          list += (list.empty() ? "" : ",") + json_quote("Card " + std::to_string(i)) +
+                  ":{\"Front\":\"{{Front}}\",\"Back\":\"{{Back}}\"}";
+        return reply("{" + list + "}", "");
       }
       return reply("null", "model was not found: " + (name && name->text() ? *name->text() : std::string()));
     }
@@ -80,16 +92,19 @@ class AnkiStandIn {
     if (a == "addNote") {
       const JsonValue* note = param("note");
       if (!note) return reply("null", "note is required");
-      if (duplicate(*note)) return reply("null", "cannot create note because it is a duplicate");
-      const JsonValue* model = note->member("modelName");
-      const JsonValue* fields = note->member("fields");
-      if (!model || !model->text() || !fields || !fields->object()) return reply("null", "invalid note");
-      std::string text = *model->text();
-      for (const auto& [name, value] : *fields->object()) text += "|" + name + "=" + (value.text() ? *value.text() : "");
-      const JsonValue* deck = note->member("deckName");
-      if (!deck || !deck->text() || !decks.count(*deck->text())) return reply("null", "deck was not found");
-      added_notes.push_back(text);
-      return reply("1496198395707", "");
+      std::string error;
+      const std::string id = add(*note, error);
+      return reply(id, error);
+    }
+    if (a == "addNotes") {
+      const JsonValue* notes = param("notes");
+      if (!notes || !notes->array()) return reply("null", "notes is required");
+      std::string list;
+      for (const JsonValue& n : *notes->array()) {
+        std::string error;
+        list += (list.empty() ? "" : ",") + add(n, error);
+      }
+      return reply("[" + list + "]", "");
     }
     return reply("null", "unsupported action");
   }
@@ -129,12 +144,39 @@ class AnkiStandIn {
     return "{\"result\": " + result + ", \"error\": " + (error.empty() ? "null" : json_quote(error)) + "}";
   }
 
-  bool duplicate(const JsonValue& note) {
+  // Adds one note: its id, or "null" and the add-on's error.
+  std::string add(const JsonValue& note, std::string& error) {
+    if (duplicate(note)) return error = "cannot create note because it is a duplicate", "null";
+    const JsonValue* model = note.member("modelName");
     const JsonValue* fields = note.member("fields");
-    if (!fields || !fields->object() || fields->object()->empty()) return false;
-    const JsonValue& first = fields->object()->begin()->second;
-    for (const std::string& n : added_notes)
-      if (first.text() && n.find("=" + *first.text() + "|") != std::string::npos) return true;
+    if (!model || !model->text() || !fields || !fields->object()) return error = "invalid note", "null";
+    // The fields in the note type's order (the JSON object's own order is lost).
+    std::string text = *model->text();
+    for (const auto& m : models)
+      if (m.name == *model->text())
+        for (const std::string& f : m.fields) {
+          const JsonValue* value = fields->member(f);
+          text += "|" + f + "=" + (value && value->text() ? *value->text() : "");
+        }
+    const JsonValue* deck = note.member("deckName");
+    if (!deck || !deck->text() || !decks.count(*deck->text())) return error = "deck was not found", "null";
+    added_notes.push_back(text);
+    return std::to_string(1496198395707 + added_notes.size());
+  }
+
+  // As Anki checks: a note of the same type whose first field is the same.
+  bool duplicate(const JsonValue& note) {
+    const JsonValue* model = note.member("modelName");
+    const JsonValue* fields = note.member("fields");
+    if (!model || !model->text() || !fields) return false;
+    for (const auto& m : models) {
+      if (m.name != *model->text() || m.fields.empty()) continue;
+      const JsonValue* first = fields->member(m.fields[0]);
+      if (!first || !first->text()) return false;
+      const std::string prefix = m.name + "|" + m.fields[0] + "=" + *first->text() + "|";
+      for (const std::string& n : added_notes)
+        if (n.rfind(prefix, 0) == 0) return true;
+    }
     return false;
   }
 

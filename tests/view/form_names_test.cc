@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         WhichFormCase{"typed_as_written", &kNoun, " Potoků ", "Potoků：複数 ２格・生格"},
         WhichFormCase{"person_before_number", &kVerb, "patří", "patří：3人称 単数／複数"},
         WhichFormCase{"one_of_several_forms_in_a_cell", &kVerb, "neste", "neste：命令形 複数"},
-        WhichFormCase{"rows_in_table_order", &kVerb, "nesl", "nesl：能動分詞・過去形 単数、副動詞過去男性形 単数"},
-        WhichFormCase{"unglossed_header_as_shown", &kVerb, "jet", "jet：budoucí čas 単数"},
+        WhichFormCase{"rows_in_table_order", &kVerb, "nesl", "nesl：能動分詞・過去形 単数、副動詞過去男性形"},
+        WhichFormCase{"unglossed_header_as_shown", &kVerb, "jet", "jet：budoucí čas"},
         WhichFormCase{"nothing_highlighted", &kNoun, "pes", ""},
         WhichFormCase{"only_a_header_highlighted", &kNoun, "číslo", ""},
         WhichFormCase{"empty_query", &kNoun, "", ""},
@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The order of a place's names follows the kinds of the header's terms, whatever
 // its text looks like.
 TEST(PlaceName, ACaseIsKnownByItsKindNotByItsText) {
-  const auto model = build_display_model({{"", "jednotné číslo", ""}, {"čas 格", "a", ""}, {"2. pád", "b", ""}}, "");
+  const auto model =
+      build_display_model({{"", "jednotné číslo", "množné číslo"}, {"čas 格", "a", "c"}, {"2. pád", "b", ""}}, "");
   EXPECT_EQ(place_name(model, 1, 1), "čas 格 単数");
   EXPECT_EQ(place_name(model, 2, 1), "単数 ２格・生格");
 }
@@ -127,7 +128,12 @@ TEST(PlaceName, NumberBeforeCaseAndPersonBeforeNumber) {
   EXPECT_EQ(place_name(noun, 2, 1), "単数 ２格・生格");
   EXPECT_EQ(place_name(noun, 7, 2), "複数 ７格・造格");
   EXPECT_EQ(place_name(verb, 1, 2), "1人称 複数");
-  EXPECT_EQ(place_name(verb, 6, 1), "副動詞過去男性形 単数");
+  EXPECT_EQ(place_name(verb, 4, 1), "能動分詞・過去形 単数");
+  // A verb's row with a single form has no number; a case row keeps it.
+  EXPECT_EQ(place_name(verb, 6, 1), "副動詞過去男性形");
+  EXPECT_EQ(place_name(verb, 5, 1), "budoucí čas");
+  EXPECT_EQ(place_name(build_display_model({{"", "", "množné číslo"}, {"2. pád", "", "kalhot"}}, ""), 1, 2),
+            "複数 ２格・生格");
 }
 
 }  // namespace

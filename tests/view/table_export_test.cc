@@ -44,7 +44,9 @@ TEST(TableAsTsv, EveryLineSeparatorInACellBecomesASpace) {
 
 TEST(FlashcardLines, EveryLineSeparatorInACellBecomesASpace) {
   const reader::TableRows rows = {{"", "jednotné číslo", ""}, {"budoucí\u2029čas", "a\u0085b\vc", ""}};
-  EXPECT_EQ(flashcard_lines(build_display_model(rows, ""), "x\u2028y\fz"), "a b c\tx y z: budoucí čas 単数\n");
+  EXPECT_EQ(flashcard_lines(build_display_model(rows, ""), {.base_form = "x\u2028y\fz", .meaning = "m\u2029n"}),
+            "a b c\tx y z：budoucí čas／m n\n"
+            "x y z：budoucí čas／m n\ta b c\n");
 }
 
 // A cell that a spreadsheet would take for a formula.
@@ -64,12 +66,12 @@ TEST_P(FormulaCells, StartWithAnApostropheInTheTableCopy) {
 
 TEST_P(FormulaCells, StartWithAnApostropheInTheFlashcardLines) {
   const FormulaCase& c = GetParam();
-  // The form begins its line; the second field begins with the base form, or with
-  // the place when there is none.
-  EXPECT_EQ(flashcard_lines(build_display_model({{"", "", ""}, {"", c.cell, ""}}, "nést"), "nést"),
-            std::string(c.copied) + "\tnést\n");
-  EXPECT_EQ(flashcard_lines(build_display_model({{"", c.cell, ""}, {"", "nes", ""}}, ""), ""),
-            std::string("nes\t") + c.copied + "\n");
+  // The form begins one line and the base form, or the place when there is none,
+  // the other.
+  EXPECT_EQ(flashcard_lines(build_display_model({{"", "", ""}, {"", c.cell, ""}}, "nést"), {.base_form = "nést"}),
+            std::string(c.copied) + "\tnést\nnést\t" + c.copied + "\n");
+  EXPECT_EQ(flashcard_lines(build_display_model({{"", c.cell, ""}, {"", "nes", ""}}, ""), {}),
+            std::string("nes\t") + c.copied + "\n" + c.copied + "\tnes\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,54 +88,96 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlashcardLines, ABaseFormThatCouldStartAFormulaStartsWithAnApostrophe) {
-  const std::vector<DisplayRow> model = build_display_model({{"", "jednotné číslo", ""}, {"", "nes", ""}}, "");
-  EXPECT_EQ(flashcard_lines(model, "=1+1"), "nes\t'=1+1: 単数\n");
-  EXPECT_EQ(flashcard_lines(model, "@x"), "nes\t'@x: 単数\n");
-  EXPECT_EQ(flashcard_lines(model, "-ne-st"), "nes\tnest: 単数\n");  // hyphenation marks go first
+  const std::vector<DisplayRow> model = build_display_model({{"", "jednotné číslo", ""}, {"1. pád", "nes", ""}}, "");
+  EXPECT_EQ(flashcard_lines(model, {.base_form = "=1+1"}), "nes\t'=1+1：単数 １格・主格\n'=1+1：単数 １格・主格\tnes\n");
+  EXPECT_EQ(flashcard_lines(model, {.base_form = "@x"}), "nes\t'@x：単数 １格・主格\n'@x：単数 １格・主格\tnes\n");
+  // Hyphenation marks go first.
+  EXPECT_EQ(flashcard_lines(model, {.base_form = "-ne-st"}), "nes\tnest：単数 １格・主格\nnest：単数 １格・主格\tnes\n");
 }
 
 struct CardsCase {
   const char* name;
   reader::TableRows rows;
-  const char* base_form;
-  const char* lines;
+  CardWords words;
+  std::vector<std::pair<std::string, std::string>> cards;  // front, back
 };
 
-class FlashcardLines : public ::testing::TestWithParam<CardsCase> {};
+class Flashcards : public ::testing::TestWithParam<CardsCase> {};
 
-TEST_P(FlashcardLines, OneLinePerForm) {
+TEST_P(Flashcards, OneCardPerDistinctFormWithItsPlacesMerged) {
   const CardsCase& c = GetParam();
-  EXPECT_EQ(flashcard_lines(build_display_model(c.rows, ""), c.base_form), c.lines);
+  std::vector<std::pair<std::string, std::string>> cards;
+  for (const Flashcard& card : flashcards(build_display_model(c.rows, ""), c.words)) cards.emplace_back(card.front, card.back);
+  EXPECT_EQ(cards, c.cards);
 }
 
+const reader::TableRows kPotok = {
+    {"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}, {"2. pád", "potoka", "potoků"},
+    {"3. pád", "potoku", "potokům"},           {"4. pád", "potok", "potoky"},  {"5. pád", "potoku", "potoky"},
+    {"6. pád", "potoku, potoce", "potocích"},  {"7. pád", "potokem", "potoky"},
+};
+
+const reader::TableRows kNest = {
+    {"", "jednotné číslo", "množné číslo"},
+    {"3. osoba", "nese", "nesou"},
+    {"rozkazovací způsob", "nes", "nesme, neste"},
+    {"příčestí činné", "nesl, nesla, neslo", "nesli, nesly, nesla"},
+    {"přechodník přítomný, m.", "nesa", ""},
+    {"verbální substantivum", "nesení", ""},
+    {"přechodník minulý, m.", "nesl", ""},
+};
+
 INSTANTIATE_TEST_SUITE_P(
-    Tables, FlashcardLines,
+    Tables, Flashcards,
     ::testing::Values(
-        CardsCase{"noun_without_hyphenation_marks_empty_cells_skipped", kNoun, "po-tok",
-                  "potok\tpotok: 単数 １格・主格\npotoky\tpotok: 複数 １格・主格\npotoka\tpotok: 単数 ２格・生格\n"},
-        CardsCase{"verb_person_first",
+        CardsCase{"noun_each_form_once",
+                  kPotok,
+                  {.base_form = "po-tok", .gender = "男性名詞・不活動体", .meaning = "小川"},
+                  {{"potok", "potok：単数 １格・主格／４格・対格／男性名詞・不活動体／小川"},
+                   {"potoky", "potok：複数 １格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体／小川"},
+                   {"potoka", "potok：単数 ２格・生格／男性名詞・不活動体／小川"},
+                   {"potoků", "potok：複数 ２格・生格／男性名詞・不活動体／小川"},
+                   {"potoku", "potok：単数 ３格・与格／５格・呼格／男性名詞・不活動体／小川"},
+                   {"potokům", "potok：複数 ３格・与格／男性名詞・不活動体／小川"},
+                   {"potoku, potoce", "potok：単数 ６格・前置格／男性名詞・不活動体／小川"},
+                   {"potocích", "potok：複数 ６格・前置格／男性名詞・不活動体／小川"},
+                   {"potokem", "potok：単数 ７格・造格／男性名詞・不活動体／小川"}}},
+        CardsCase{"one_form_in_both_numbers",
+                  {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "žena", "ženy"}, {"2. pád", "ženy", "žen"}},
+                  {.base_form = "že-na"},
+                  {{"žena", "žena：単数 １格・主格"}, {"ženy", "žena：単数 ２格・生格、複数 １格・主格"}, {"žen", "žena：複数 ２格・生格"}}},
+        CardsCase{"verb_rows_without_a_number_name_none",
+                  kNest,
+                  {.base_form = "nést"},
+                  {{"nese", "nést：3人称 単数"},
+                   {"nesou", "nést：3人称 複数"},
+                   {"nes", "nést：命令形 単数"},
+                   {"nesme, neste", "nést：命令形 複数"},
+                   {"nesl, nesla, neslo", "nést：能動分詞・過去形 単数"},
+                   {"nesli, nesly, nesla", "nést：能動分詞・過去形 複数"},
+                   {"nesa", "nést：副動詞現在男性形"},
+                   {"nesení", "nést：動名詞"},
+                   {"nesl", "nést：副動詞過去男性形"}}},
+        CardsCase{"person_in_both_numbers",
                   {{"", "jednotné číslo", "množné číslo"}, {"3. osoba", "patří", "patří"}},
-                  "pa-třit",
-                  "patří\tpatřit: 3人称 単数\npatří\tpatřit: 3人称 複数\n"},
-        CardsCase{"no_base_form", {{"", "jednotné číslo", ""}, {"rozkazovací způsob", "nes", ""}}, "",
-                  "nes\t命令形 単数\n"},
-        CardsCase{"no_headers", {{"", "", ""}, {"", "nes", ""}}, "nést", "nes\tnést\n"},
-        CardsCase{"line_break_in_a_cell", {{"", "x\ny", ""}, {"a\tb", "c\nd", ""}}, "",
-                  "c d\ta b x y\n"},
-        CardsCase{"headers_only", {{"pád", "jednotné číslo", "množné číslo"}}, "po-tok", ""}),
+                  {.base_form = "pa-třit"},
+                  {{"patří", "patřit：3人称 単数／複数"}}},
+        CardsCase{"no_base_form", {{"", "jednotné číslo", ""}, {"rozkazovací způsob", "nes", ""}}, {}, {{"nes", "命令形"}}},
+        CardsCase{"no_headers", {{"", "", ""}, {"", "nes", ""}}, {.base_form = "nést"}, {{"nes", "nést"}}},
+        CardsCase{"nothing_to_say_of_a_form", {{"", "", ""}, {"", "nes", ""}}, {}, {}},
+        CardsCase{"headers_only", {{"pád", "jednotné číslo", "množné číslo"}}, {.base_form = "po-tok"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace view
-
-namespace view {
-namespace {
-
-TEST(FlashcardMeaning, FollowsAsTheThirdFieldOnOneLine) {
-  EXPECT_EQ(flashcard_lines(build_display_model(kNoun, ""), "po-tok", "小川・流れ（brook,\tcreek\nstream）"),
-            "potok\tpotok: 単数 １格・主格\t小川・流れ（brook, creek stream）\n"
-            "potoky\tpotok: 複数 １格・主格\t小川・流れ（brook, creek stream）\n"
-            "potoka\tpotok: 単数 ２格・生格\t小川・流れ（brook, creek stream）\n");
+// Each card twice, one line per direction, each line two fields.
+TEST(FlashcardLines, EachCardInBothDirections) {
+  EXPECT_EQ(flashcard_lines(build_display_model(kNoun, ""), {.base_form = "po-tok", .meaning = "小川・流れ（brook,\tcreek\nstream）"}),
+            "potok\tpotok：単数 １格・主格／小川・流れ（brook, creek stream）\n"
+            "potok：単数 １格・主格／小川・流れ（brook, creek stream）\tpotok\n"
+            "potoky\tpotok：複数 １格・主格／小川・流れ（brook, creek stream）\n"
+            "potok：複数 １格・主格／小川・流れ（brook, creek stream）\tpotoky\n"
+            "potoka\tpotok：単数 ２格・生格／小川・流れ（brook, creek stream）\n"
+            "potok：単数 ２格・生格／小川・流れ（brook, creek stream）\tpotoka\n");
+  EXPECT_EQ(flashcard_lines({}, {.base_form = "po-tok"}), "");
 }
 
 }  // namespace
