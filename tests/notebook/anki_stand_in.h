@@ -146,10 +146,14 @@ class AnkiStandIn {
 
   // Adds one note: its id, or "null" and the add-on's error.
   std::string add(const JsonValue& note, std::string& error) {
-    if (duplicate(note)) return error = "cannot create note because it is a duplicate", "null";
+    const auto refuse = [&error](const char* why) {
+      error = why;
+      return std::string("null");
+    };
+    if (duplicate(note)) return refuse("cannot create note because it is a duplicate");
     const JsonValue* model = note.member("modelName");
     const JsonValue* fields = note.member("fields");
-    if (!model || !model->text() || !fields || !fields->object()) return error = "invalid note", "null";
+    if (!model || !model->text() || !fields || !fields->object()) return refuse("invalid note");
     // The fields in the note type's order (the JSON object's own order is lost).
     std::string text = *model->text();
     for (const auto& m : models)
@@ -159,7 +163,7 @@ class AnkiStandIn {
           text += "|" + f + "=" + (value && value->text() ? *value->text() : "");
         }
     const JsonValue* deck = note.member("deckName");
-    if (!deck || !deck->text() || !decks.count(*deck->text())) return error = "deck was not found", "null";
+    if (!deck || !deck->text() || !decks.count(*deck->text())) return refuse("deck was not found");
     added_notes.push_back(text);
     return std::to_string(1496198395707 + added_notes.size());
   }
