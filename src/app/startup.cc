@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "app/dialogs.h"
+#include "app/install_advice.h"
 #include "app/main_window.h"
 #include "reader/http_request.h"
 #include "reader/page_document.h"
@@ -15,9 +16,7 @@ void check_components() {
 
 void show_startup_error(tk::Interp& tk, const std::string& why) {
   tk.try_call({"wm", "withdraw", "."});
-  show_error(tk, "起動エラー",
-             "必要なモジュールが見つかりません: " + why +
-                 "\n\n次を実行してください:\nsudo apt-get install libcurl4 libxml2");
+  show_error(tk, "起動エラー", "必要なモジュールが見つかりません: " + why + "\n\n" + std::string(install_advice()));
 }
 
 void look_up_at_start(tk::Interp& tk, MainWindow& window, const std::string& word) {
