@@ -1,11 +1,13 @@
 // A Tcl extension that gives a bare wish script what the program has to have before
-// its window: libcurl, libxml2, ICU and the C++ runtime loaded, and the start-up
-// check's work done (the HTTP client initialised and asked for HTTPS, the HTML parser
+// its window: libcurl, libxml2, ICU, SQLite, hunspell and the C++ runtime loaded, and
+// the start-up check's work done (the HTTP client initialised and asked for HTTPS, the HTML parser
 // run over a small table). Loaded into the start-up reference script, it shows how
 // much of the program's start-up time and memory those libraries account for.
 //   load libczt_program_libraries.so Cztlibs
 #include <curl/curl.h>
+#include <hunspell/hunspell.h>
 #include <libxml/HTMLparser.h>
+#include <sqlite3.h>
 #include <tcl.h>
 #include <unicode/uchar.h>
 
@@ -27,7 +29,12 @@ extern "C" int Cztlibs_Init(Tcl_Interp* interp) {
   if (doc) xmlFreeDoc(doc);
   // One ICU call, so that the library is loaded as the program loads it.
   const bool icu = u_isspace(0x00A0);
-  const std::string state = std::string(https ? "https" : "no-https") + (parsed ? " parsed" : "") + (icu ? " icu" : "");
+  // SQLite and hunspell loaded as the program links them (both are used only later).
+  const bool sqlite = sqlite3_libversion_number() > 0;
+  Hunhandle* (*volatile create)(const char*, const char*) = &Hunspell_create;
+  const bool hunspell = create != nullptr;
+  const std::string state = std::string(https ? "https" : "no-https") + (parsed ? " parsed" : "") + (icu ? " icu" : "") +
+                            (sqlite ? " sqlite" : "") + (hunspell ? " hunspell" : "");
   Tcl_SetVar2(interp, "czt_libraries", nullptr, state.c_str(), TCL_GLOBAL_ONLY);
   return TCL_OK;
 }
