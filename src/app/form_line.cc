@@ -1,6 +1,7 @@
 #include "app/form_line.h"
 
 #include "reader/gender.h"
+#include "text/hyphenation.h"
 #include "view/cell_text_rules.h"
 #include "view/form_names.h"
 
@@ -24,9 +25,7 @@ std::string_view name_of(reader::Gender gender) {
 }
 
 bool is_base_form(std::string_view word, std::string_view base_form) {
-  std::string base(base_form);
-  std::erase(base, '-');
-  const std::string folded = view::prepare_query(base);
+  const std::string folded = view::prepare_query(text::without_hyphenation(base_form));
   return !folded.empty() && folded == view::prepare_query(word);
 }
 

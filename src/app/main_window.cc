@@ -14,6 +14,7 @@
 #include "app/window_keys.h"
 #include "app/lemma_line.h"
 #include "notebook/notebook_texts.h"
+#include "text/hyphenation.h"
 #include "app/meaning_line.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   apply_display_scaling(tk_);  // before the first font or widget
   set_window_icon(tk_);
   notebook_ = std::make_unique<notebook::NotebookStore>(std::move(notebook_path));
+  // Up/Down reach every word the notebook keeps, no more.
+  static_assert(LookupHistory::kMaxWords == notebook::NotebookStore::kMaxHistory);
   std::vector<std::string> earlier;
   for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
   history_.load(earlier);
@@ -206,7 +209,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   shown_table_ = table;
   // The base form as the lemma line shows it, without its hyphenation, else the typed word.
   const std::string word =
-      shown_base_form_.empty() ? original_query_word_ : meaning::without_hyphenation(shown_base_form_);
+      shown_base_form_.empty() ? original_query_word_ : text::without_hyphenation(shown_base_form_);
   const meaning::Meaning m = meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
   shown_meaning_ = meaning_field(m);
   set_meaning_line(meaning_line(m));
@@ -367,7 +370,7 @@ void MainWindow::remember_lookup(bool again) {
   if (again) return;  // a step along the trail: nothing new
   notebook_->record_lookup(original_query_word_, shown_base_form_);
   tell_notebook_problem();
-  if (notebook_window_) notebook_window_->refresh_history();
+  if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh_history();
 }
 
 void MainWindow::show_status(const std::string& text, bool lasting) {
@@ -422,7 +425,7 @@ void MainWindow::save_shown_entry() {
   const notebook::SavedEntry& entry = *shown;
   if (notebook_->save(entry)) {
     show_status("単語帳に保存しました: " + entry.word);
-    if (notebook_window_) notebook_window_->refresh();
+    if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh();
   } else if (const auto problem = notebook_->take_problem()) {
     show_status(notebook::problem_text(*problem), true);
   } else {

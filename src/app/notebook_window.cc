@@ -11,6 +11,7 @@
 #include "app/form_line.h"
 #include "notebook/anki_file.h"
 #include "notebook/notebook_texts.h"
+#include "text/hyphenation.h"
 #include "view/ui_font.h"
 
 namespace app {
@@ -31,7 +32,7 @@ std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
 bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
   if (filter.empty()) return true;
   const std::string f = folded(filter);
-  for (const std::string& field : {line.word, notebook::unhyphenated(line.base_form), line.meaning})
+  for (const std::string& field : {line.word, text::without_hyphenation(line.base_form), line.meaning})
     if (folded(field).find(f) != std::string::npos) return true;
   return false;
 }
@@ -54,6 +55,10 @@ void NotebookWindow::show() {
 
 void NotebookWindow::close() {
   if (built_ && tk_.exists(P::kTop)) tk_.call({"wm", "withdraw", P::kTop});
+}
+
+bool NotebookWindow::is_open() const {
+  return built_ && tk_.exists(P::kTop) && tk_.call({"wm", "state", P::kTop}) != "withdrawn";
 }
 
 void NotebookWindow::build() {
@@ -191,7 +196,7 @@ void NotebookWindow::fill_list() {
     if (!matches_filter(line, filter)) continue;
     if (++matching > kMaxListed) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
-              tk::Arg{line.word, notebook::unhyphenated(line.base_form), line.meaning, notebook::date_text(line.saved_at)}});
+              tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning, notebook::date_text(line.saved_at)}});
   }
   if (matching > kMaxListed) {
     message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " + std::to_string(matching) +
@@ -209,7 +214,7 @@ void NotebookWindow::refresh_history() {
   const std::vector<notebook::HistoryEntry> entries = store_.history();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
-              tk::Arg{it->word, notebook::unhyphenated(it->base_form), notebook::date_text(it->looked_up_at)}});
+              tk::Arg{it->word, text::without_hyphenation(it->base_form), notebook::date_text(it->looked_up_at)}});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
 }
 

@@ -63,6 +63,9 @@ class NotebookWindow {
   // Shows the window (built at the first call), raised, the filter field focused.
   void show();
   void close();
+  // Whether the window is on the screen; a closed one is only withdrawn, and show()
+  // reads both lists again.
+  bool is_open() const;
   // The lists read again from the store.
   void refresh();
   void refresh_history();

@@ -14,14 +14,11 @@
 
 namespace clipboard {
 
-// True for a mark that is dropped at either end of a clipboard word: , . ; : ! ?
+// `text` without white space and surrounding marks at either end: , . ; : ! ?
 // quotes („ “ ” ‚ ‘ ’ " ' « ») and brackets ( ), the ellipsis, and the Japanese
 // text's own commas, full stops and brackets (、 。 「 」 『 』 （ ）), in which a
-// learner's notes quote a Czech word.
-bool is_surrounding_mark(char32_t c);
-
-// `text` without white space and surrounding marks at either end; empty when
-// nothing else is there. The result points into `text`.
+// learner's notes quote a Czech word. Empty when nothing else is there. The result
+// points into `text`.
 std::string_view clipboard_word(std::string_view text);
 
 }  // namespace clipboard

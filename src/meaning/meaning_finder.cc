@@ -117,12 +117,6 @@ bool MeaningSource::ready() const {
   return done_ || (loading_.valid() && loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
-std::string without_hyphenation(std::string_view base_form) {
-  std::string out(base_form);
-  std::erase(out, '-');
-  return out;
-}
-
 }  // namespace meaning
 
 namespace meaning {

@@ -81,7 +81,5 @@ class MeaningSource {
 // adjective endings "-ý" and "-í" an adjective; else unknown.
 PartOfSpeech guess_part_of_speech(std::string_view base_form, bool has_gender);
 
-// "-" removed: the lemma line's hyphenation marks ("ko-lo" -> "kolo").
-std::string without_hyphenation(std::string_view base_form);
 
 }  // namespace meaning

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "notebook/notebook_texts.h"
+#include "text/hyphenation.h"
 #include "view/display_model.h"
 
 namespace notebook {
@@ -57,7 +58,7 @@ std::string one_line(std::string_view text) {
 
 std::string entry_name(const SavedEntry& entry) {
   const std::string word = one_line(entry.word);
-  const std::string base = one_line(unhyphenated(entry.base_form));
+  const std::string base = one_line(text::without_hyphenation(entry.base_form));
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 

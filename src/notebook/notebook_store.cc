@@ -1,6 +1,7 @@
 #include "notebook/notebook_store.h"
 #include "notebook/local_time.h"
 #include "notebook/notebook_texts.h"
+#include "text/hyphenation.h"
 
 #include <sqlite3.h>
 
@@ -174,7 +175,7 @@ std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::st
   Statement s(db, sql);
   if (!key.empty()) {
     s.bind(1, key);
-    s.bind(2, unhyphenated(key));
+    s.bind(2, text::without_hyphenation(key));
   } else {
     s.bind(1, id);
   }

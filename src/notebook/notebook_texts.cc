@@ -22,13 +22,6 @@ std::string problem_text(const Problem& problem) {
   return "単語帳を使えません（" + problem.detail + "）。検索はこのまま使えます。";
 }
 
-std::string unhyphenated(std::string_view base_form) {
-  std::string out;
-  for (char c : base_form)
-    if (c != '-') out += c;
-  return out;
-}
-
 std::string date_text(Seconds when) { return local_time_text(when, "%Y-%m-%d"); }
 
 bool site_unreachable(reader::FetchFailure kind) {

@@ -13,8 +13,6 @@ namespace notebook {
 // The status line's one message for a problem of the store.
 std::string problem_text(const Problem& problem);
 
-// A base form without the hyphenation marks the lemma line shows ("po-tok" -> "potok").
-std::string unhyphenated(std::string_view base_form);
 
 // A date in local time, as the notebook shows it: "2026-12-15".
 std::string date_text(Seconds when);

@@ -223,9 +223,9 @@ bool is_chunked_header(std::string_view line) {
   return value.size() >= 7 && text::equals_ascii_ci(value.substr(value.size() - 7), "chunked");
 }
 
-// Called once per header line, for every response of the transfer (redirects and
-// 1xx included); a status line starts a new response, so the reason phrase that is
-// left at the end belongs to the final one.
+// Called once per header line, for every response of the transfer (1xx included); a
+// status line starts a new response, so the reason phrase that is left at the end
+// belongs to the final one.
 size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
@@ -313,12 +313,9 @@ FetchFailure kind_of(CURLcode rc, long os_errno, const Transfer& t) {
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_USE_SSL_FAILED:
       return FetchFailure::kTls;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return FetchFailure::kTooManyRedirects;
+    // Redirects are followed by get(), one transfer per hop, so libcurl's redirect
+    // codes never come; this one is an answer that is not HTTP ("HTTP/0.9").
     case CURLE_UNSUPPORTED_PROTOCOL:
-      // Refused redirects and answers that are not HTTP ("HTTP/0.9") share a code.
-      return t.latest_status >= 300 && t.latest_status <= 399 ? FetchFailure::kRedirectRefused
-                                                               : FetchFailure::kNotHttp;
     case CURLE_WEIRD_SERVER_REPLY:
       return FetchFailure::kNotHttp;
     case CURLE_FILESIZE_EXCEEDED:

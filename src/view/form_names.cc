@@ -1,6 +1,7 @@
 #include "view/form_names.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -68,6 +69,10 @@ std::string place_name(const std::vector<DisplayRow>& model, size_t row, int col
   return joined(p.lead, p.rest, " ");
 }
 
+namespace {
+
+// The places of the forms (cells outside row 0 and column 0) that `chosen` picks,
+// merged; "" when there are none.
 std::string places_where(const std::vector<DisplayRow>& model, const std::function<bool(const DisplayCell&)>& chosen) {
   struct Group {
     bool column_leads;
@@ -102,6 +107,8 @@ std::string places_where(const std::vector<DisplayRow>& model, const std::functi
   }
   return places;
 }
+
+}  // namespace
 
 std::string which_form_line(const std::vector<DisplayRow>& model, std::string_view query_word) {
   const std::string places = places_where(model, [](const DisplayCell& cell) { return !cell.highlights.empty(); });

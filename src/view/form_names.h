@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +34,6 @@ bool holds_form(const std::vector<DisplayRow>& model);
 // The place of the form at `row`, `col` (both from 1): its two header names in the
 // order above, joined by a space; "" when both headers are empty.
 std::string place_name(const std::vector<DisplayRow>& model, size_t row, int col);
-
-// The places of the forms (cells outside row 0 and column 0) that `chosen` picks,
-// merged; "" when there are none.
-std::string places_where(const std::vector<DisplayRow>& model, const std::function<bool(const DisplayCell&)>& chosen);
 
 // "word：" followed by every place where the query is highlighted, merged
 // ("potok：単数 １格・主格／４格・対格"); headers themselves are no places. "" when

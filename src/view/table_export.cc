@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/hyphenation.h"
 #include "view/form_names.h"
 
 namespace view {
@@ -60,8 +61,7 @@ std::string table_as_tsv(const std::vector<DisplayRow>& model) {
 }
 
 std::vector<Flashcard> flashcards(const std::vector<DisplayRow>& model, const CardWords& words) {
-  std::string base(words.base_form);
-  std::erase(base, '-');
+  const std::string base = text::without_hyphenation(words.base_form);
   std::vector<Flashcard> cards;
   for (FormPlaces& f : distinct_forms(model)) {
     std::string back = base;
