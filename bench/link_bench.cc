@@ -21,8 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "fixture_pages.h"
 #include "bench_stats.h"
+#include "fixture_pages.h"
 #include "link_relay.h"
 #include "reader/site_reader.h"
 #include "tls_server.h"
@@ -43,7 +43,8 @@ struct Lookups {
 };
 
 // `rounds` clients, each looking the word up `lookups` times.
-Lookups run_ours(const std::string& base_url, const czt_test::LinkRelay* relay, int rounds, int lookups) {
+Lookups run_ours(const std::string& base_url, const czt_test::LinkRelay* relay, int rounds,
+                 int lookups) {
   Lookups out;
   reader::RequestOptions options;
   options.ca_file = czt_test::system_and_test_ca_file();
@@ -56,22 +57,26 @@ Lookups run_ours(const std::string& base_url, const czt_test::LinkRelay* relay, 
       const reader::PageResult result = site_reader.look_up(czt_bench::kVerbWord);
       const double ms = ms_since(t0);
       if (!std::holds_alternative<reader::FoundTable>(result)) fail("the page has no table");
-      const double bytes = relay ? static_cast<double>(relay->bytes_from_server() - bytes_before) : 0;
+      const double bytes =
+          relay ? static_cast<double>(relay->bytes_from_server() - bytes_before) : 0;
       (i == 0 ? out.first_ms : out.repeat_ms).push_back(ms);
       (i == 0 ? out.first_bytes : out.repeat_bytes).push_back(bytes);
     }
-    if (relay) out.connections.push_back(static_cast<double>(relay->connection_count() - connections_before));
+    if (relay)
+      out.connections.push_back(
+          static_cast<double>(relay->connection_count() - connections_before));
   }
   return out;
 }
 
 // The curl command line fetching the URL twice in one run: first and warm fetch.
-Lookups run_curl(const std::string& curl, const std::string& url, bool compressed, const czt_test::LinkRelay* relay,
-                 int rounds) {
+Lookups run_curl(const std::string& curl, const std::string& url, bool compressed,
+                 const czt_test::LinkRelay* relay, int rounds) {
   Lookups out;
   const std::string command = curl + " -s " + (compressed ? "--compressed " : "") + "--cacert '" +
-                              czt_test::system_and_test_ca_file() + "' -o /dev/null -o /dev/null -w '%{time_total}\\n' '" +
-                              url + "' '" + url + "'";
+                              czt_test::system_and_test_ca_file() +
+                              "' -o /dev/null -o /dev/null -w '%{time_total}\\n' '" + url + "' '" +
+                              url + "'";
   for (int r = 0; r < rounds; ++r) {
     const size_t connections_before = relay ? relay->connection_count() : 0;
     const uint64_t bytes_before = relay ? relay->bytes_from_server() : 0;
@@ -83,8 +88,10 @@ Lookups run_curl(const std::string& curl, const std::string& url, bool compresse
     out.first_ms.push_back(first * 1000);
     out.repeat_ms.push_back(warm * 1000);
     if (relay) {
-      out.first_bytes.push_back(static_cast<double>(relay->bytes_from_server() - bytes_before));  // both fetches
-      out.connections.push_back(static_cast<double>(relay->connection_count() - connections_before));
+      out.first_bytes.push_back(
+          static_cast<double>(relay->bytes_from_server() - bytes_before));  // both fetches
+      out.connections.push_back(
+          static_cast<double>(relay->connection_count() - connections_before));
     }
   }
   return out;
@@ -109,16 +116,21 @@ int main(int argc, char** argv) {
     } else if (a == "--json") {
       json = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--rtt MS] [--rounds N] [--lookups K] [--curl PROGRAM] [--json]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--rtt MS] [--rounds N] [--lookups K] [--curl PROGRAM] [--json]\n",
+                   argv[0]);
       return 2;
     }
   }
-  if (rounds < 1 || lookups < 2 || rtt_ms < 1) fail("need at least one round, two lookups and a round trip");
+  if (rounds < 1 || lookups < 2 || rtt_ms < 1)
+    fail("need at least one round, two lookups and a round trip");
   czt_test::unset_proxy_environment();
   const std::string page = czt_bench::verb_word_page();
-  czt_bench::ServerProcess server(std::map<std::string, std::string>{{czt_bench::word_query(czt_bench::kVerbWord), page}});
+  czt_bench::ServerProcess server(
+      std::map<std::string, std::string>{{czt_bench::word_query(czt_bench::kVerbWord), page}});
   const std::string direct = server.base_url();
-  czt_test::LinkRelay relay(static_cast<uint16_t>(server.port()), std::chrono::milliseconds(rtt_ms));
+  czt_test::LinkRelay relay(static_cast<uint16_t>(server.port()),
+                            std::chrono::milliseconds(rtt_ms));
   const std::string direct_url = reader::word_page_url(direct, czt_bench::kVerbWord);
   const std::string link_url = reader::word_page_url(relay.base_url(), czt_bench::kVerbWord);
 
@@ -141,7 +153,8 @@ int main(int argc, char** argv) {
   const double curlz_first = added(curlz_link.first_ms, curlz_direct.first_ms);
   const double curlz_warm = added(curlz_link.repeat_ms, curlz_direct.repeat_ms);
   const double connections = median(ours_link.connections);
-  const double first_bytes = median(ours_link.first_bytes), repeat_bytes = median(ours_link.repeat_bytes);
+  const double first_bytes = median(ours_link.first_bytes),
+               repeat_bytes = median(ours_link.repeat_bytes);
 
   if (json) {
     std::printf(
@@ -156,21 +169,27 @@ int main(int argc, char** argv) {
         median(curl_link.first_bytes), curlz_first, curlz_warm, median(curlz_link.first_bytes));
     return 0;
   }
-  std::printf("link: relay with RTT %d ms; %zu-byte word page; %d rounds of %d lookups (a new client each round)\n",
-              rtt_ms, page.size(), rounds, lookups);
+  std::printf(
+      "link: relay with RTT %d ms; %zu-byte word page; %d rounds of %d lookups (a new client each "
+      "round)\n",
+      rtt_ms, page.size(), rounds, lookups);
   std::printf("first lookup:           %.2f RTT added (direct loopback %.1f ms)\n", first,
               median(ours_direct.first_ms));
   std::printf("repeat lookup (median): %.2f RTT added (direct loopback %.1f ms)\n", repeat,
               median(ours_direct.repeat_ms));
   std::printf("connections for %d lookups: %.0f\n", lookups, connections);
-  std::printf("bytes from the server: first lookup %.0f, repeat lookup %.0f\n", first_bytes, repeat_bytes);
-  std::printf("curl, first / warm fetch: %.2f / %.2f RTT added, %.0f bytes for both\n", curl_first, curl_warm,
-              median(curl_link.first_bytes));
-  std::printf("curl --compressed, first / warm fetch: %.2f / %.2f RTT added, %.0f bytes for both\n", curlz_first,
-              curlz_warm, median(curlz_link.first_bytes));
-  std::printf("targets: repeat <= 1.2 RTT (%s); first <= curl's first + 0.2 RTT = %.2f (%s); connections 1 (%s); "
-              "bytes <= 20 KB (%s)\n",
-              repeat <= 1.2 ? "met" : "NOT met", curl_first + 0.2, first <= curl_first + 0.2 ? "met" : "NOT met",
-              connections == 1 ? "met" : "NOT met", repeat_bytes <= 20 * 1024 ? "met" : "NOT met");
+  std::printf("bytes from the server: first lookup %.0f, repeat lookup %.0f\n", first_bytes,
+              repeat_bytes);
+  std::printf("curl, first / warm fetch: %.2f / %.2f RTT added, %.0f bytes for both\n", curl_first,
+              curl_warm, median(curl_link.first_bytes));
+  std::printf("curl --compressed, first / warm fetch: %.2f / %.2f RTT added, %.0f bytes for both\n",
+              curlz_first, curlz_warm, median(curlz_link.first_bytes));
+  std::printf(
+      "targets: repeat <= 1.2 RTT (%s); first <= curl's first + 0.2 RTT = %.2f (%s); connections 1 "
+      "(%s); "
+      "bytes <= 20 KB (%s)\n",
+      repeat <= 1.2 ? "met" : "NOT met", curl_first + 0.2,
+      first <= curl_first + 0.2 ? "met" : "NOT met", connections == 1 ? "met" : "NOT met",
+      repeat_bytes <= 20 * 1024 ? "met" : "NOT met");
   return 0;
 }

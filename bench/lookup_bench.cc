@@ -26,8 +26,8 @@
 
 #include <curl/curl.h>
 
-#include "fixture_pages.h"
 #include "bench_stats.h"
+#include "fixture_pages.h"
 #include "reader/site_reader.h"
 #include "tls_server.h"
 #include "window_harness.h"
@@ -153,12 +153,16 @@ int main(int argc, char** argv) {
     } else if (a == "--reference" && i + 1 < argc) {
       script = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--json] [--wish PROGRAM] [--reference SCRIPT]\n", argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--rounds N] [--quick] [--json] [--wish PROGRAM] [--reference SCRIPT]\n",
+          argv[0]);
       return 2;
     }
   }
   const std::string word = czt_bench::kVerbWord;
-  czt_bench::ServerProcess server(std::map<std::string, std::string>{{czt_bench::word_query(word), czt_bench::verb_word_page()}});
+  czt_bench::ServerProcess server(std::map<std::string, std::string>{
+      {czt_bench::word_query(word), czt_bench::verb_word_page()}});
   czt_bench::WindowHarness h(server.base_url());
 
   // Warm-up, and the cells the reference will draw.
@@ -210,15 +214,18 @@ int main(int argc, char** argv) {
   // The reference: the toolkit's own drawing of the same cells plus one warm fetch.
   const double o = median(ours), f = median(floor), w = median(warm_fetch), q = median(fetch);
   if (json) {
-    std::printf("{\"rounds\": %d, \"lookup_ms\": %.3f, \"drawing_ms\": %.3f, \"warm_fetch_ms\": %.3f, "
-                "\"reference_ms\": %.3f, \"ratio\": %.4f, \"fetch_parse_ms\": %.3f}\n",
-                rounds, o, f, w, f + w, o / (f + w), q);
+    std::printf(
+        "{\"rounds\": %d, \"lookup_ms\": %.3f, \"drawing_ms\": %.3f, \"warm_fetch_ms\": %.3f, "
+        "\"reference_ms\": %.3f, \"ratio\": %.4f, \"fetch_parse_ms\": %.3f}\n",
+        rounds, o, f, w, f + w, o / (f + w), q);
   } else {
     std::printf("lookup (Return to last cell drawn): %.2f ms median over %d rounds\n", o, rounds);
     std::printf("wish floor (30 cells, update idletasks each): %.2f ms median\n", f);
     std::printf("warm fetch (bare libcurl, kept connection): %.2f ms median\n", w);
-    std::printf("ratio against drawing + warm fetch: %.3f (target <= 1.15); request + page read alone: %.2f ms\n",
-                o / (f + w), q);
+    std::printf(
+        "ratio against drawing + warm fetch: %.3f (target <= 1.15); request + page read alone: "
+        "%.2f ms\n",
+        o / (f + w), q);
   }
   return 0;
 }

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, body] : pages) {
     const std::string path = dir + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(body.data(), 1, body.size(), f) != body.size() || std::fclose(f) != 0) {
+    if (f == nullptr || std::fwrite(body.data(), 1, body.size(), f) != body.size() ||
+        std::fclose(f) != 0) {
       std::perror(path.c_str());
       return 1;
     }

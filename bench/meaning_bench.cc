@@ -21,13 +21,13 @@ std::filesystem::path folder = files::meaning_folder();
 
 // 25 nouns, 20 verbs and 15 adjectives a learner meets in the first months.
 const std::vector<std::string> kLemmas = {
-    "potok", "žena", "muž", "kůň", "dítě", "pes", "kočka", "dům", "město", "voda",
-    "chléb", "stůl", "okno", "kniha", "škola", "práce", "den", "noc", "rok", "ruka",
-    "oko", "hlava", "strom", "auto", "jídlo",
-    "jíst", "pít", "spát", "jít", "mluvit", "psát", "číst", "vidět", "slyšet", "dělat",
-    "mít", "být", "chtít", "znát", "dát", "vzít", "koupit", "pracovat", "bydlet", "milovat",
-    "velký", "malý", "nový", "starý", "dobrý", "špatný", "krásný", "mladý", "dlouhý", "krátký",
-    "teplý", "studený", "rychlý", "bílý", "černý"};
+    "potok",  "žena",  "muž",     "kůň",    "dítě",  "pes",    "kočka",    "dům",    "město",
+    "voda",   "chléb", "stůl",    "okno",   "kniha", "škola",  "práce",    "den",    "noc",
+    "rok",    "ruka",  "oko",     "hlava",  "strom", "auto",   "jídlo",    "jíst",   "pít",
+    "spát",   "jít",   "mluvit",  "psát",   "číst",  "vidět",  "slyšet",   "dělat",  "mít",
+    "být",    "chtít", "znát",    "dát",    "vzít",  "koupit", "pracovat", "bydlet", "milovat",
+    "velký",  "malý",  "nový",    "starý",  "dobrý", "špatný", "krásný",   "mladý",  "dlouhý",
+    "krátký", "teplý", "studený", "rychlý", "bílý",  "černý"};
 
 const meaning::MeaningFinder& loaded() {
   static const auto finder = meaning::MeaningFinder::load(folder);
@@ -55,8 +55,8 @@ void print_lemmas() {
   const long before = czt_test::resident_kb();
   const meaning::MeaningFinder& finder = loaded();
   const long after = czt_test::resident_kb();
-  std::printf("resident: %ld kB before loading, %ld kB after (+%ld kB); peak %ld kB\n", before, after,
-              after - before, czt_test::peak_resident_kb());
+  std::printf("resident: %ld kB before loading, %ld kB after (+%ld kB); peak %ld kB\n", before,
+              after, after - before, czt_test::peak_resident_kb());
   for (const std::string& lemma : kLemmas) {
     // The site gives each noun its gender; the first 25 lemmas are nouns.
     const bool noun = &lemma - kLemmas.data() < 25;

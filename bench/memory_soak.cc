@@ -84,19 +84,25 @@ int main(int argc, char** argv) {
       if (n == 50) at_50 = samples.back();
     }
     dialogs = h.dialogs_dismissed();
-    if (lookups >= 4 && dialogs != lookups / 4) fail("expected one error dialog per failing lookup");
+    if (lookups >= 4 && dialogs != lookups / 4)
+      fail("expected one error dialog per failing lookup");
   }
   const long at_end = samples.empty() ? czt_test::resident_kb() : samples.back();
   if (json) {
-    std::printf("{\"lookups\": %d, \"picks\": %d, \"dialogs\": %d, \"rss_kb_at_50\": %ld, \"rss_kb_at_end\": %ld, "
-                "\"growth_kb\": %ld, \"samples_kb\": [",
-                lookups, picks, dialogs, at_50, at_end, at_50 < 0 ? 0 : at_end - at_50);
+    std::printf(
+        "{\"lookups\": %d, \"picks\": %d, \"dialogs\": %d, \"rss_kb_at_50\": %ld, "
+        "\"rss_kb_at_end\": %ld, "
+        "\"growth_kb\": %ld, \"samples_kb\": [",
+        lookups, picks, dialogs, at_50, at_end, at_50 < 0 ? 0 : at_end - at_50);
     for (size_t i = 0; i < samples.size(); ++i) std::printf("%s%ld", i ? ", " : "", samples[i]);
     std::printf("]}\n");
   } else {
     std::printf("%d lookups (%d picks, %d error dialogs)\n", lookups, picks, dialogs);
-    for (size_t i = 0; i < samples.size(); ++i) std::printf("  after %4zu: %ld kB\n", (i + 1) * 50, samples[i]);
-    if (at_50 >= 0) std::printf("growth from lookup 50 to %d: %ld kB (target < 2048 kB)\n", lookups, at_end - at_50);
+    for (size_t i = 0; i < samples.size(); ++i)
+      std::printf("  after %4zu: %ld kB\n", (i + 1) * 50, samples[i]);
+    if (at_50 >= 0)
+      std::printf("growth from lookup 50 to %d: %ld kB (target < 2048 kB)\n", lookups,
+                  at_end - at_50);
   }
   return 0;
 }

@@ -47,12 +47,14 @@ notebook::SavedEntry entry(int i) {
   e.form = e.word + "：単数 １格・主格";
   e.meaning = "語 " + std::to_string(i);
   e.rows.push_back({"pád", "jednotné číslo", "množné číslo"});
-  for (int r = 1; r < 10; ++r) e.rows.push_back({std::to_string(r) + ". pád", e.word + "a", e.word + "ům, " + e.word + "y"});
+  for (int r = 1; r < 10; ++r)
+    e.rows.push_back({std::to_string(r) + ". pád", e.word + "a", e.word + "ům, " + e.word + "y"});
   return e;
 }
 
 std::filesystem::path make_folder() {
-  std::string name = (std::filesystem::temp_directory_path() / "czt-notebook-bench-XXXXXX").string();
+  std::string name =
+      (std::filesystem::temp_directory_path() / "czt-notebook-bench-XXXXXX").string();
   if (mkdtemp(name.data()) == nullptr) std::exit(1);
   return name;
 }
@@ -91,13 +93,16 @@ int main(int argc, char** argv) {
   const int runs = quick ? 1 : 21;
   const int large = quick ? 500 : 10000;
 
-  const std::filesystem::path small_folder = keep.empty() ? make_folder() : std::filesystem::path(keep);
+  const std::filesystem::path small_folder =
+      keep.empty() ? make_folder() : std::filesystem::path(keep);
   const std::filesystem::path large_folder = make_folder();
   fill(notebook_in(small_folder), quick ? 100 : 1000);
   fill(notebook_in(large_folder), large);
 
-  std::printf("open (1,000 words, 1,000 lookups):  %.2f ms\n", open_ms(notebook_in(small_folder), runs));
-  std::printf("open (%d words, 1,000 lookups): %.2f ms\n", large, open_ms(notebook_in(large_folder), runs));
+  std::printf("open (1,000 words, 1,000 lookups):  %.2f ms\n",
+              open_ms(notebook_in(small_folder), runs));
+  std::printf("open (%d words, 1,000 lookups): %.2f ms\n", large,
+              open_ms(notebook_in(large_folder), runs));
 
   {
     notebook::NotebookStore store(notebook_in(small_folder));
@@ -136,9 +141,12 @@ int main(int argc, char** argv) {
   window.show();
   tk->update();
   const long after_kb = czt_test::resident_kb();
-  std::printf("notebook window, %d words:       %.1f ms median (shown and drawn)\n", large, median(t));
-  std::printf("resident memory: %.1f MB with an empty notebook's window, %.1f MB with %d words (+%.1f MB)\n",
-              before_kb / 1024.0, after_kb / 1024.0, large, (after_kb - before_kb) / 1024.0);
+  std::printf("notebook window, %d words:       %.1f ms median (shown and drawn)\n", large,
+              median(t));
+  std::printf(
+      "resident memory: %.1f MB with an empty notebook's window, %.1f MB with %d words (+%.1f "
+      "MB)\n",
+      before_kb / 1024.0, after_kb / 1024.0, large, (after_kb - before_kb) / 1024.0);
 
   std::error_code ec;
   if (keep.empty()) std::filesystem::remove_all(small_folder, ec);

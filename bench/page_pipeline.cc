@@ -8,7 +8,8 @@
 
 namespace czt_bench {
 
-PageReadResult read_page(std::string_view body, std::string_view content_type, std::string_view word) {
+PageReadResult read_page(std::string_view body, std::string_view content_type,
+                         std::string_view word) {
   PageReadResult result;
   const reader::PageResult page = reader::read_word_page(body, content_type);
   if (const auto* table = std::get_if<reader::FoundTable>(&page)) {

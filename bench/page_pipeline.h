@@ -12,14 +12,15 @@
 namespace czt_bench {
 
 struct PageReadResult {
-  std::size_t rows = 0;          // rows of the chosen table (0 when none)
-  std::size_t cells = 0;         // display texts prepared (at most 30)
-  std::size_t highlights = 0;    // highlight ranges over those cells
-  std::size_t candidates = 0;    // candidate links (only read when no table qualified)
-  std::string lemma_line_text;   // the normalised base form
-  std::size_t display_bytes = 0; // total size of the display texts
+  std::size_t rows = 0;           // rows of the chosen table (0 when none)
+  std::size_t cells = 0;          // display texts prepared (at most 30)
+  std::size_t highlights = 0;     // highlight ranges over those cells
+  std::size_t candidates = 0;     // candidate links (only read when no table qualified)
+  std::string lemma_line_text;    // the normalised base form
+  std::size_t display_bytes = 0;  // total size of the display texts
 };
 
-PageReadResult read_page(std::string_view body, std::string_view content_type, std::string_view word);
+PageReadResult read_page(std::string_view body, std::string_view content_type,
+                         std::string_view word);
 
 }  // namespace czt_bench

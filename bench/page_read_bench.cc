@@ -53,14 +53,16 @@ void page_read(benchmark::State& state, const Fixture* f) {
     czt_bench::PageReadResult r = czt_bench::read_page(f->body, kContentType, f->word);
     benchmark::DoNotOptimize(r);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f->body.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(f->body.size()));
   state.counters["page_bytes"] = static_cast<double>(f->body.size());
 }
 
 // Parts of the pipeline, for finding where the time goes.
 void parse_only(benchmark::State& state, const Fixture* f) {
   for (auto _ : state) {
-    std::string text = reader::decode_body(f->body, reader::charset_from_content_type(kContentType));
+    std::string text =
+        reader::decode_body(f->body, reader::charset_from_content_type(kContentType));
     reader::PageDocument page = reader::PageDocument::parse(text);
     benchmark::DoNotOptimize(page);
   }
@@ -90,17 +92,23 @@ void display_texts_only(benchmark::State& state, const Fixture* f) {
 int main(int argc, char** argv) {
   static const Fixture verb{"word70k", czt_bench::verb_word_page(), czt_bench::kVerbWord, 30, 0};
   static const Fixture noun{"noun70k", czt_bench::noun_word_page(), czt_bench::kNounWord, 24, 0};
-  static const Fixture cand{"candidates70k", czt_bench::candidate_page(), czt_bench::kCandidateWord, 0, 8};
-  static const Fixture mb1{"synthetic1MB", czt_bench::synthetic_page(1 << 20), czt_bench::kVerbWord, 30, 0};
-  static const Fixture mb10{"synthetic10MB", czt_bench::synthetic_page(10 << 20), czt_bench::kVerbWord, 30, 0};
+  static const Fixture cand{"candidates70k", czt_bench::candidate_page(), czt_bench::kCandidateWord,
+                            0, 8};
+  static const Fixture mb1{"synthetic1MB", czt_bench::synthetic_page(1 << 20), czt_bench::kVerbWord,
+                           30, 0};
+  static const Fixture mb10{"synthetic10MB", czt_bench::synthetic_page(10 << 20),
+                            czt_bench::kVerbWord, 30, 0};
   for (const Fixture* f : {&verb, &noun, &cand, &mb1, &mb10}) check(*f);
 
   for (const Fixture* f : {&verb, &noun, &cand, &mb1, &mb10})
     benchmark::RegisterBenchmark((std::string("BM_PageRead/") + f->name).c_str(), page_read, f)
         ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BM_ParseOnly/word70k", parse_only, &verb)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BM_ChooseTable/word70k", choose_table_only, &verb)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BM_DisplayTexts/word70k", display_texts_only, &verb)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_ParseOnly/word70k", parse_only, &verb)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_ChooseTable/word70k", choose_table_only, &verb)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_DisplayTexts/word70k", display_texts_only, &verb)
+      ->Unit(benchmark::kMicrosecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

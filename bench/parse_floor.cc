@@ -18,8 +18,8 @@ void on_start(void*, const xmlChar*, const xmlChar**) {}
 void on_end(void*, const xmlChar*) {}
 void on_text(void*, const xmlChar*, int) {}
 
-constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                         HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
+constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                         HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
 
 double best_ms(const std::string& page, int runs, bool push, htmlSAXHandler& sax) {
   double best = 1e30;
@@ -39,7 +39,9 @@ double best_ms(const std::string& page, int runs, bool push, htmlSAXHandler& sax
     }
     if (c->myDoc) xmlFreeDoc(c->myDoc);
     htmlFreeParserCtxt(c);
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(
+        best,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   return best;
 }

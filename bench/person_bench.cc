@@ -45,7 +45,8 @@ using czt_bench::ms_since;
 
 // Words typed with plain letters; each is answered with the 70 KB verb page.
 // Four to six letters, as most looked-up forms are.
-const std::vector<std::string> kWords = {"nesu", "neses", "nese", "neseme", "nesete", "nesou", "nesl", "nesla"};
+const std::vector<std::string> kWords = {"nesu",   "neses", "nese", "neseme",
+                                         "nesete", "nesou", "nesl", "nesla"};
 
 struct Lookup {
   double ms = 0;           // Return to the table drawn
@@ -71,7 +72,8 @@ Lookup type_and_look_up(czt_bench::WindowHarness& h, const std::string& word, in
     tk.call({"event", "generate", entry, "<KeyRelease>", "-keysym", std::string(1, c)});
   }
   czt_test::pump_until(tk, Clock::now() + std::chrono::milliseconds(key_ms));
-  if (tk.call({entry, "get"}) != word) fail("the word field holds \"" + tk.call({entry, "get"}) + "\", not " + word);
+  if (tk.call({entry, "get"}) != word)
+    fail("the word field holds \"" + tk.call({entry, "get"}) + "\", not " + word);
   Lookup out;
   const auto t0 = Clock::now();
   press(tk, entry, "<KeyPress-Return>");
@@ -85,14 +87,15 @@ Lookup type_and_look_up(czt_bench::WindowHarness& h, const std::string& word, in
 
 // A fresh window (a new run of the program) looking up `words` words, reading each
 // table for `read_ms`.
-std::vector<Lookup> person(const std::string& base_url, const czt_test::LinkRelay* relay, int words, int read_ms,
-                           int key_ms) {
+std::vector<Lookup> person(const std::string& base_url, const czt_test::LinkRelay* relay, int words,
+                           int read_ms, int key_ms) {
   czt_bench::WindowHarness h(base_url);
   h.dismiss_dialogs();
   h.tk().call({"focus", "-force", app::Widgets::kEntry});
   std::vector<Lookup> out;
   for (int i = 0; i < words; ++i) {
-    out.push_back(type_and_look_up(h, kWords[static_cast<size_t>(i) % kWords.size()], key_ms, relay));
+    out.push_back(
+        type_and_look_up(h, kWords[static_cast<size_t>(i) % kWords.size()], key_ms, relay));
     czt_test::pump_until(h.tk(), Clock::now() + std::chrono::milliseconds(read_ms));
   }
   if (h.dialogs_dismissed() != 0) fail("a lookup ended in a dialog");
@@ -119,14 +122,16 @@ double fault_lookup(const std::string& base_url, const std::string& word, int re
   h.settle();
   const double ms = ms_since(t0);
   press(tk, entry, "<KeyRelease-Return>");
-  if (h.window().grid().cells().empty() || h.dialogs_dismissed() != 0) fail("the fault case's lookup failed");
+  if (h.window().grid().cells().empty() || h.dialogs_dismissed() != 0)
+    fail("the fault case's lookup failed");
   return ms;
 }
 
 czt_test::Reply trickling_head() {
   czt_test::Reply r;
   r.send("HTTP/1.1 200 OK\r\n");
-  for (int i = 0; i < 60; ++i) r.sleep(std::chrono::milliseconds(500)).send("X-Line: " + std::to_string(i) + "\r\n");
+  for (int i = 0; i < 60; ++i)
+    r.sleep(std::chrono::milliseconds(500)).send("X-Line: " + std::to_string(i) + "\r\n");
   return r;
 }
 
@@ -154,8 +159,11 @@ int main(int argc, char** argv) {
     } else if (a == "--json") {
       json = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--rtt MS]... [--server h2|http1|loopback]... [--words N] [--read-ms MS] "
-                   "[--key-ms MS] [--faults] [--json]\n", argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--rtt MS]... [--server h2|http1|loopback]... [--words N] [--read-ms MS] "
+          "[--key-ms MS] [--faults] [--json]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -179,8 +187,8 @@ int main(int argc, char** argv) {
       direct_url = loopback->base_url();
     } else if (server_name == "h2" || server_name == "http1") {
       czt_test::NginxConfig config;
-      config.protocols =
-          server_name == "h2" ? czt_test::NginxProtocols::kHttp2Offered : czt_test::NginxProtocols::kHttp1Only;
+      config.protocols = server_name == "h2" ? czt_test::NginxProtocols::kHttp2Offered
+                                             : czt_test::NginxProtocols::kHttp1Only;
       config.pages = pages;
       nginx = std::make_unique<czt_test::NginxSite>(config);
       port = nginx->port();
@@ -196,9 +204,11 @@ int main(int argc, char** argv) {
     const double floor_ms = median(direct_ms);
 
     if (!json) {
-      std::printf("person, server %s: %d words typed %d ms a key after Ctrl+L, each table read %d ms; server "
-                  "closes idle connections after 5 s; direct loopback lookup %.1f ms\n",
-                  server_name.c_str(), words, key_ms, read_ms, floor_ms);
+      std::printf(
+          "person, server %s: %d words typed %d ms a key after Ctrl+L, each table read %d ms; "
+          "server "
+          "closes idle connections after 5 s; direct loopback lookup %.1f ms\n",
+          server_name.c_str(), words, key_ms, read_ms, floor_ms);
     }
     for (size_t r = 0; r < rtts.size(); ++r) {
       czt_test::LinkRelay relay(static_cast<uint16_t>(port), std::chrono::milliseconds(rtts[r]));
@@ -217,21 +227,25 @@ int main(int argc, char** argv) {
       std::string each;
       for (size_t i = 0; i < link.size(); ++i) {
         char one[64];
-        std::snprintf(one, sizeof one, "%s%s %.2f", i ? ", " : "", kWords[i % kWords.size()].c_str(), added[i]);
+        std::snprintf(one, sizeof one, "%s%s %.2f", i ? ", " : "",
+                      kWords[i % kWords.size()].c_str(), added[i]);
         each += one;
       }
       if (json) {
-        std::printf("%s{\"server\": \"%s\", \"rtt_ms\": %d, \"words\": %d, \"first_rtt\": %.3f, "
-                    "\"later_median_rtt\": %.3f, \"later_min_rtt\": %.3f, \"later_max_rtt\": %.3f, "
-                    "\"worst_rtt\": %.3f, \"connections\": %zu, \"most_connections_per_lookup\": %zu, "
-                    "\"each\": \"%s\"}",
-                    first_row ? "" : ", ", server_name.c_str(), rtts[r], words, added[0], median(later), lo, hi,
-                    worst, connections, most_per_lookup, each.c_str());
+        std::printf(
+            "%s{\"server\": \"%s\", \"rtt_ms\": %d, \"words\": %d, \"first_rtt\": %.3f, "
+            "\"later_median_rtt\": %.3f, \"later_min_rtt\": %.3f, \"later_max_rtt\": %.3f, "
+            "\"worst_rtt\": %.3f, \"connections\": %zu, \"most_connections_per_lookup\": %zu, "
+            "\"each\": \"%s\"}",
+            first_row ? "" : ", ", server_name.c_str(), rtts[r], words, added[0], median(later), lo,
+            hi, worst, connections, most_per_lookup, each.c_str());
         first_row = false;
       } else {
-        std::printf("  RTT %d ms: first word %.2f RTT; later words %.2f-%.2f RTT (median %.2f); %zu connections for "
-                    "%d lookups\n    each: %s\n",
-                    rtts[r], added[0], lo, hi, median(later), connections, words, each.c_str());
+        std::printf(
+            "  RTT %d ms: first word %.2f RTT; later words %.2f-%.2f RTT (median %.2f); %zu "
+            "connections for "
+            "%d lookups\n    each: %s\n",
+            rtts[r], added[0], lo, hi, median(later), connections, words, each.c_str());
       }
     }
   }
@@ -242,8 +256,9 @@ int main(int argc, char** argv) {
       const char* name;
       czt_test::Reply head;
     };
-    const Fault cases[] = {{"HEAD ignored", czt_test::Reply().sleep(std::chrono::milliseconds(30000))},
-                           {"HEAD answer trickles", trickling_head()}};
+    const Fault cases[] = {
+        {"HEAD ignored", czt_test::Reply().sleep(std::chrono::milliseconds(30000))},
+        {"HEAD answer trickles", trickling_head()}};
     for (const Fault& f : cases) {
       for (int after : {200, 3000}) {
         czt_test::TlsServer server;
@@ -252,13 +267,15 @@ int main(int argc, char** argv) {
         czt_test::LinkRelay relay(server.port(), std::chrono::milliseconds(rtt));
         const double ms = fault_lookup(relay.base_url(), kWords[0], after);
         if (json) {
-          std::printf("%s{\"fault\": \"%s\", \"return_after_ms\": %d, \"rtt_ms\": %d, \"lookup_ms\": %.1f}",
-                      first_row ? "" : ", ", f.name, after, rtt, ms);
+          std::printf(
+              "%s{\"fault\": \"%s\", \"return_after_ms\": %d, \"rtt_ms\": %d, \"lookup_ms\": %.1f}",
+              first_row ? "" : ", ", f.name, after, rtt, ms);
           first_row = false;
         } else {
-          std::printf("fault, %s, Return %d ms after the warm-up began, RTT %d ms: Return to table %.0f ms "
-                      "(%.2f RTT; a new connection and its request: 3)\n",
-                      f.name, after, rtt, ms, ms / rtt);
+          std::printf(
+              "fault, %s, Return %d ms after the warm-up began, RTT %d ms: Return to table %.0f ms "
+              "(%.2f RTT; a new connection and its request: 3)\n",
+              f.name, after, rtt, ms, ms / rtt);
         }
       }
     }

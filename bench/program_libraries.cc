@@ -21,7 +21,8 @@ extern "C" int Cztlibs_Init(Tcl_Interp* interp) {
   }
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
   bool https = false;
-  for (const char* const* p = info->protocols; p && *p; ++p) https = https || std::strcmp(*p, "https") == 0;
+  for (const char* const* p = info->protocols; p && *p; ++p)
+    https = https || std::strcmp(*p, "https") == 0;
   static const char kTable[] = "<table><tr><td>1. pád</td></tr></table>";
   htmlDocPtr doc = htmlReadMemory(kTable, sizeof kTable - 1, nullptr, "UTF-8",
                                   HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
@@ -33,8 +34,9 @@ extern "C" int Cztlibs_Init(Tcl_Interp* interp) {
   const bool sqlite = sqlite3_libversion_number() > 0;
   Hunhandle* (*volatile create)(const char*, const char*) = &Hunspell_create;
   const bool hunspell = create != nullptr;
-  const std::string state = std::string(https ? "https" : "no-https") + (parsed ? " parsed" : "") + (icu ? " icu" : "") +
-                            (sqlite ? " sqlite" : "") + (hunspell ? " hunspell" : "");
+  const std::string state = std::string(https ? "https" : "no-https") + (parsed ? " parsed" : "") +
+                            (icu ? " icu" : "") + (sqlite ? " sqlite" : "") +
+                            (hunspell ? " hunspell" : "");
   Tcl_SetVar2(interp, "czt_libraries", nullptr, state.c_str(), TCL_GLOBAL_ONLY);
   return TCL_OK;
 }

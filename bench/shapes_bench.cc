@@ -47,9 +47,11 @@ std::vector<Page> bound_pages() {
       {"tiny_elements_under_the_node_bound",
        repeat("<p>x", static_cast<int>(reader::kMaxDocumentItems / 2 - 100)) + table, "žena"},
       {"tiny_elements_8MB_past_the_node_bound", repeat("<p>x", 2'000'000) + table, "žena"},
-      {"attributes_under_the_node_bound", repeat("<i a b c d e f g h>x</i>\n", 90'000) + table, "žena"},
+      {"attributes_under_the_node_bound", repeat("<i a b c d e f g h>x</i>\n", 90'000) + table,
+       "žena"},
       {"text_7MB_in_one_cell",
-       "<table><tr><th>pád</th><th>jednotné číslo</th></tr><tr><td>1. pád</td><td>" + repeat("slovo žena ", 600'000) +
+       "<table><tr><th>pád</th><th>jednotné číslo</th></tr><tr><td>1. pád</td><td>" +
+           repeat("slovo žena ", 600'000) +
            "</td></tr><tr><td>2. pád</td><td>ženy</td></tr></table>",
        "žena"},
   };
@@ -64,9 +66,10 @@ double cpu_ms() {
 }
 
 int run_one(const Page& page) {
-  const std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + page.body +
-                           "</body></html>";
-  czt_bench::ServerProcess server(std::map<std::string, std::string>{{czt_bench::word_query(page.word), html}});
+  const std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" +
+                           page.body + "</body></html>";
+  czt_bench::ServerProcess server(
+      std::map<std::string, std::string>{{czt_bench::word_query(page.word), html}});
   czt_bench::WindowHarness h(server.base_url());
   h.dismiss_dialogs();
   h.settle();
@@ -75,15 +78,20 @@ int run_one(const Page& page) {
   const auto start = std::chrono::steady_clock::now();
   h.look_up(page.word);
   h.settle();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const double cpu = cpu_ms() - cpu_start;
-  std::printf("%-40s %6.2f MB %8.1f ms (CPU %7.1f ms)  peak %6.1f MB (window before the lookup %5.1f MB)  cells %zu  buttons %zu  dialogs %d\n",
-              page.name.c_str(), html.size() / 1048576.0, ms, cpu, czt_test::peak_resident_kb() / 1024.0, before_kb / 1024.0,
-              h.window().grid().cells().size(),
-              h.tk().call_list({"winfo", "children", std::string(app::Widgets::kHomonymFrame)}).empty()
-                  ? size_t{0}
-                  : h.tk().call_list({"winfo", "children", std::string(app::Widgets::kHomonymFrame) + ".row"}).size(),
-              h.dialogs_dismissed());
+  std::printf(
+      "%-40s %6.2f MB %8.1f ms (CPU %7.1f ms)  peak %6.1f MB (window before the lookup %5.1f MB)  "
+      "cells %zu  buttons %zu  dialogs %d\n",
+      page.name.c_str(), html.size() / 1048576.0, ms, cpu, czt_test::peak_resident_kb() / 1024.0,
+      before_kb / 1024.0, h.window().grid().cells().size(),
+      h.tk().call_list({"winfo", "children", std::string(app::Widgets::kHomonymFrame)}).empty()
+          ? size_t{0}
+          : h.tk()
+                .call_list({"winfo", "children", std::string(app::Widgets::kHomonymFrame) + ".row"})
+                .size(),
+      h.dialogs_dismissed());
   return 0;
 }
 
@@ -114,8 +122,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const Page& p : pages) {
     std::string size = std::to_string(bytes);
-    char* child_argv[] = {argv[0], const_cast<char*>("--bytes"), size.data(), const_cast<char*>(p.name.c_str()),
-                          nullptr};
+    char* child_argv[] = {argv[0], const_cast<char*>("--bytes"), size.data(),
+                          const_cast<char*>(p.name.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, child_argv, environ) != 0) return 1;
     int status = 0;

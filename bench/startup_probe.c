@@ -35,7 +35,7 @@
 
 typedef struct {
   char** argv;
-  char label[256];  /* base names of the program and its arguments */
+  char label[256]; /* base names of the program and its arguments */
   double ms[MAX_RUNS];
   double map_ms[MAX_RUNS];
   long rss_kb[MAX_RUNS];
@@ -109,7 +109,8 @@ static int measure(Display* dpy, Program* p) {
   long pings_answered = 0;
   XEvent ev;
   while (t_idle == 0 && next_event(dpy, &ev, deadline)) {
-    if (ev.type == MapNotify && top == None && ev.xmap.event == root && !ev.xmap.override_redirect) {
+    if (ev.type == MapNotify && top == None && ev.xmap.event == root &&
+        !ev.xmap.override_redirect) {
       top = ev.xmap.window;
       t_map = now_ms();
       send_ping(dpy, top, protocols, ping, 1);
@@ -127,7 +128,8 @@ static int measure(Display* dpy, Program* p) {
   int status;
   waitpid(pid, &status, 0);
   if (t_idle == 0) {
-    fprintf(stderr, "startup_probe: %s: no %s within 30 s\n", p->argv[0], top == None ? "window" : "answer to a ping");
+    fprintf(stderr, "startup_probe: %s: no %s within 30 s\n", p->argv[0],
+            top == None ? "window" : "answer to a ping");
     return -1;
   }
   p->ms[p->n] = t_idle - t0;
@@ -168,11 +170,14 @@ int main(int argc, char** argv) {
     } else if (strcmp(argv[i], "--json") == 0) {
       json = 1;
     } else {
-      fprintf(stderr, "usage: %s [--runs N] [--json] -- PROGRAM [ARGS...] -- PROGRAM [ARGS...] [-- ...]\n", argv[0]);
+      fprintf(stderr,
+              "usage: %s [--runs N] [--json] -- PROGRAM [ARGS...] -- PROGRAM [ARGS...] [-- ...]\n",
+              argv[0]);
       return 2;
     }
   }
-  if (runs < 1 || runs > MAX_RUNS) return fprintf(stderr, "startup_probe: --runs from 1 to %d\n", MAX_RUNS), 2;
+  if (runs < 1 || runs > MAX_RUNS)
+    return fprintf(stderr, "startup_probe: --runs from 1 to %d\n", MAX_RUNS), 2;
   static Program progs[MAX_PROGRAMS];
   memset(progs, 0, sizeof progs);
   int count = 0;
@@ -185,12 +190,15 @@ int main(int argc, char** argv) {
     memcpy(progs[count].argv, argv + start, (i - start) * sizeof(char*));
     for (int a = start; a < i; ++a) {
       size_t used = strlen(progs[count].label);
-      snprintf(progs[count].label + used, sizeof progs[count].label - used, "%s%s", a > start ? " " : "",
-               base_name(argv[a]));
+      snprintf(progs[count].label + used, sizeof progs[count].label - used, "%s%s",
+               a > start ? " " : "", base_name(argv[a]));
     }
     ++count;
   }
-  if (count < 2) return fprintf(stderr, "startup_probe: give two to %d programs, each after \"--\"\n", MAX_PROGRAMS), 2;
+  if (count < 2)
+    return fprintf(stderr, "startup_probe: give two to %d programs, each after \"--\"\n",
+                   MAX_PROGRAMS),
+           2;
 
   Display* dpy = XOpenDisplay(NULL);
   if (!dpy) return fprintf(stderr, "startup_probe: cannot open the display\n"), 1;
@@ -207,11 +215,13 @@ int main(int argc, char** argv) {
     Program* p = &progs[k];
     double t = median(p->ms, p->n), m = median(p->map_ms, p->n), rss = median_rss(p->rss_kb, p->n);
     if (json) {
-      printf("%s{\"program\": \"%s\", \"runs\": %d, \"idle_ms\": %.2f, \"map_ms\": %.2f, \"rss_kb\": %.0f}%s",
-             k == 0 ? "[" : "", p->label, p->n, t, m, rss, k + 1 < count ? ", " : "]\n");
+      printf(
+          "%s{\"program\": \"%s\", \"runs\": %d, \"idle_ms\": %.2f, \"map_ms\": %.2f, \"rss_kb\": "
+          "%.0f}%s",
+          k == 0 ? "[" : "", p->label, p->n, t, m, rss, k + 1 < count ? ", " : "]\n");
     } else {
-      printf("%s\n  %d runs: mapped and idle %.1f ms (mapped %.1f ms), VmRSS %.0f kB (medians)\n", p->label,
-             p->n, t, m, rss);
+      printf("%s\n  %d runs: mapped and idle %.1f ms (mapped %.1f ms), VmRSS %.0f kB (medians)\n",
+             p->label, p->n, t, m, rss);
     }
   }
   XCloseDisplay(dpy);

@@ -56,12 +56,17 @@ int main(int argc, char** argv) {
   std::string folder = files::dictionary_folder().string();
   bool show_misses = false, json = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--words") && i + 1 < argc) n = std::strtoul(argv[++i], nullptr, 10);
-    else if (!std::strcmp(argv[i], "--folder") && i + 1 < argc) folder = argv[++i];
-    else if (!std::strcmp(argv[i], "--show-misses")) show_misses = true;
-    else if (!std::strcmp(argv[i], "--json")) json = true;
+    if (!std::strcmp(argv[i], "--words") && i + 1 < argc)
+      n = std::strtoul(argv[++i], nullptr, 10);
+    else if (!std::strcmp(argv[i], "--folder") && i + 1 < argc)
+      folder = argv[++i];
+    else if (!std::strcmp(argv[i], "--show-misses"))
+      show_misses = true;
+    else if (!std::strcmp(argv[i], "--json"))
+      json = true;
     else {
-      std::fprintf(stderr, "usage: suggest_bench [--words N] [--folder DIR] [--show-misses] [--json]\n");
+      std::fprintf(stderr,
+                   "usage: suggest_bench [--words N] [--folder DIR] [--show-misses] [--json]\n");
       return 2;
     }
   }
@@ -80,7 +85,8 @@ int main(int argc, char** argv) {
 
   suggest::WordSuggester suggester(folder);
   suggester.words_meant("zena");
-  const std::vector<std::string> words = sample_words(folder + "/" + suggest::kCzechDictionaryName + ".dic", n);
+  const std::vector<std::string> words =
+      sample_words(folder + "/" + suggest::kCzechDictionaryName + ".dic", n);
   std::vector<double> times;
   size_t first = 0, among = 0, empty = 0;
   for (const std::string& original : words) {
@@ -139,26 +145,32 @@ int main(int argc, char** argv) {
   }
   const double count = static_cast<double>(words.size());
   if (json) {
-    std::printf("{\"load_best_ms\": %.1f, \"load_median_ms\": %.1f, \"words\": %zu, \"median_ms\": %.3f, "
-                "\"p90_ms\": %.3f, \"max_ms\": %.3f, \"first_share\": %.3f, \"among_share\": %.3f, "
-                "\"hunspell_suggest_median_ms\": %.1f, \"hunspell_suggest_max_ms\": %.1f}\n",
-                percentile(loads, 0), percentile(loads, 0.5), words.size(), percentile(times, 0.5),
-                percentile(times, 0.9), percentile(times, 1), first / count, among / count,
-                percentile(own_times, 0.5), percentile(own_times, 1));
+    std::printf(
+        "{\"load_best_ms\": %.1f, \"load_median_ms\": %.1f, \"words\": %zu, \"median_ms\": %.3f, "
+        "\"p90_ms\": %.3f, \"max_ms\": %.3f, \"first_share\": %.3f, \"among_share\": %.3f, "
+        "\"hunspell_suggest_median_ms\": %.1f, \"hunspell_suggest_max_ms\": %.1f}\n",
+        percentile(loads, 0), percentile(loads, 0.5), words.size(), percentile(times, 0.5),
+        percentile(times, 0.9), percentile(times, 1), first / count, among / count,
+        percentile(own_times, 0.5), percentile(own_times, 1));
     return 0;
   }
   std::printf("dictionary read (first words_meant call): best %.1f ms, median %.1f ms of %zu\n",
               percentile(loads, 0), percentile(loads, 0.5), loads.size());
   std::printf("%zu words typed without marks:\n", words.size());
-  std::printf("  time per word: median %.3f ms, 90th percentile %.3f ms, slowest %.3f ms"
-              " (targets: median < 5 ms, slowest < 50 ms)\n",
-              percentile(times, 0.5), percentile(times, 0.9), percentile(times, 1));
-  std::printf("  original first: %zu (%.1f%%, target >= 90%%); among the buttons: %zu (%.1f%%, target >= 98%%);"
-              " no words: %zu\n",
-              first, 100 * first / count, among, 100 * among / count, empty);
+  std::printf(
+      "  time per word: median %.3f ms, 90th percentile %.3f ms, slowest %.3f ms"
+      " (targets: median < 5 ms, slowest < 50 ms)\n",
+      percentile(times, 0.5), percentile(times, 0.9), percentile(times, 1));
+  std::printf(
+      "  original first: %zu (%.1f%%, target >= 90%%); among the buttons: %zu (%.1f%%, target >= "
+      "98%%);"
+      " no words: %zu\n",
+      first, 100 * first / count, among, 100 * among / count, empty);
   std::printf("hard input, one call each (the dictionary already read):\n");
   for (const auto& [label, ms] : hard_times) std::printf("  %-32s %8.1f ms\n", label, ms);
-  std::printf("hunspell's own suggestions for the %zu typed words that are no word: median %.1f ms, slowest %.1f ms\n",
-              own_times.size(), percentile(own_times, 0.5), percentile(own_times, 1));
+  std::printf(
+      "hunspell's own suggestions for the %zu typed words that are no word: median %.1f ms, "
+      "slowest %.1f ms\n",
+      own_times.size(), percentile(own_times, 0.5), percentile(own_times, 1));
   return 0;
 }

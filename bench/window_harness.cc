@@ -13,7 +13,8 @@
 
 namespace czt_bench {
 
-ServerProcess::ServerProcess(std::map<std::string, std::string> pages, std::chrono::milliseconds close_idle_after) {
+ServerProcess::ServerProcess(std::map<std::string, std::string> pages,
+                             std::chrono::milliseconds close_idle_after) {
   int port_pipe[2], keep_pipe[2];
   if (pipe(port_pipe) != 0 || pipe(keep_pipe) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
@@ -28,7 +29,8 @@ ServerProcess::ServerProcess(std::map<std::string, std::string> pages, std::chro
       // Each page plainly and gzip-compressed (made once), as a real server does.
       std::map<std::string, std::pair<czt_test::Reply, czt_test::Reply>> replies;
       for (const auto& [query, html] : pages) {
-        replies.emplace(query, std::make_pair(czt_test::html_page(html), czt_test::gzip_html_page(html)));
+        replies.emplace(query,
+                        std::make_pair(czt_test::html_page(html), czt_test::gzip_html_page(html)));
       }
       server.set_default([replies](const czt_test::ReceivedRequest& req) {
         auto it = replies.find(req.query);
@@ -64,7 +66,9 @@ ServerProcess::~ServerProcess() {
   }
 }
 
-std::string ServerProcess::base_url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string ServerProcess::base_url() const {
+  return "https://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 std::string word_query(const std::string& word) {
   // The word page URL is kBaseUrl + "?slovo=" + encoded word; keep what follows "?".

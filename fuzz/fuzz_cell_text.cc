@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return true;
   };
-  require(same(compiled.ranges(display), ranges), "the compiled query finds what highlight_ranges finds");
-  require(same(compiled.ranges(query), view::highlight_ranges(query, q)), "and again on another text");
+  require(same(compiled.ranges(display), ranges),
+          "the compiled query finds what highlight_ranges finds");
+  require(same(compiled.ranges(query), view::highlight_ranges(query, q)),
+          "and again on another text");
 
   // Ranges lie in the text, in order, without overlap, and never empty.
   const std::string shown = view::normalize_spaces(display);
@@ -73,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view::TextIndex previous{1, 0};
   for (const auto& [from, to] : ranges) {
     for (const view::TextIndex& idx : {from, to}) {
-      require(idx.line >= 1 && idx.line <= static_cast<int>(line_lengths.size()), "range line inside the text");
-      require(idx.column >= 0 && idx.column <= line_lengths[idx.line - 1], "range column inside its line");
+      require(idx.line >= 1 && idx.line <= static_cast<int>(line_lengths.size()),
+              "range line inside the text");
+      require(idx.column >= 0 && idx.column <= line_lengths[idx.line - 1],
+              "range column inside its line");
     }
     auto before = [](const view::TextIndex& a, const view::TextIndex& b) {
       return a.line < b.line || (a.line == b.line && a.column < b.column);
@@ -94,10 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int j = 0; j < view::kMaxCols; ++j) {
     const view::DisplayCell& cell = model[0][static_cast<size_t>(j)];
     const std::string cell_source = j < 2 ? row[static_cast<size_t>(j)] : std::string();
-    const std::string expected = view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(cell_source)));
+    const std::string expected =
+        view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(cell_source)));
     require(cell.text == expected, "a model cell is its text normalised, glossed and cut");
-    require(same(cell.highlights, view::highlight_ranges(cell.text, q)), "a model cell's highlight is the query's");
-    require(cell.two_line_header == view::is_male_participle_header(cell.text, j), "the header rule per column");
+    require(same(cell.highlights, view::highlight_ranges(cell.text, q)),
+            "a model cell's highlight is the query's");
+    require(cell.two_line_header == view::is_male_participle_header(cell.text, j),
+            "the header rule per column");
   }
   return 0;
 }

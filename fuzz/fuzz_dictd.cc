@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const auto piece = file->read(offset, 100);
       if (piece) require(piece->size() == 100, "a piece has the length asked for");
     }
-    if (const auto all = file->read_all()) require(all->size() == file->size(), "the whole text has its stated size");
+    if (const auto all = file->read_all())
+      require(all->size() == file->size(), "the whole text has its stated size");
   }
 
   const auto dictionary = meaning::DictdDictionary::from_bytes(index, dict);

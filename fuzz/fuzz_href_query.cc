@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "reader/candidate_links.h"
 #include "fuzz_checks.h"
+#include "reader/candidate_links.h"
 
 using czt_fuzz::require;
 using czt_fuzz::valid_utf8;

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <variant>
 
-#include "reader/candidate_links.h"
 #include "fuzz_checks.h"
+#include "reader/candidate_links.h"
 #include "reader/charset.h"
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
@@ -30,7 +30,9 @@ std::vector<reader::Element> cells_of(const reader::Element& tr) {
   std::vector<reader::Element> cells = tr.find_all("td");
   const std::vector<reader::Element> headers = tr.find_all("th");
   cells.insert(cells.end(), headers.begin(), headers.end());
-  std::sort(cells.begin(), cells.end(), [](const reader::Element& a, const reader::Element& b) { return a.index() < b.index(); });
+  std::sort(cells.begin(), cells.end(), [](const reader::Element& a, const reader::Element& b) {
+    return a.index() < b.index();
+  });
   return cells;
 }
 
@@ -45,10 +47,12 @@ void check_tree(const reader::PageDocument& page) {
         ++nodes;
         const std::optional<reader::Element> parent = element.parent();
         require(parent && parent->contains(element), "inside its parent");
-        require(element.node_count() >= 1 && end_of(element) <= end_of(*parent), "descendants inside the parent's");
+        require(element.node_count() >= 1 && end_of(element) <= end_of(*parent),
+                "descendants inside the parent's");
         require(valid_utf8(element.name()), "names are UTF-8");
         for (const auto& attribute : element.attributes())
-          require(valid_utf8(attribute.name) && valid_utf8(attribute.value), "attributes are UTF-8");
+          require(valid_utf8(attribute.name) && valid_utf8(attribute.value),
+                  "attributes are UTF-8");
       },
       [&](uint32_t place, std::string_view text) {
         ++nodes;
@@ -96,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const auto& row = rows[row_index++];
       require(row.size() <= cells.size(), "no more cells than the tr holds");
       require(row.size() == cells.size() || row_index == rows.size(), "only the last row is cut");
-      for (size_t i = 0; i < row.size(); ++i) require(row[i] == cells[i].text(" "), "a cell is its element text");
+      for (size_t i = 0; i < row.size(); ++i)
+        require(row[i] == cells[i].text(" "), "a cell is its element text");
     }
     require(row_index == rows.size(), "every row is a tr of the table");
     const bool qualifies = reader::best_declension_rows({table}).has_value();
@@ -122,12 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const reader::PageResult result = reader::read_word_page(body, content_type);
     if (best) {
       const auto* table = std::get_if<reader::FoundTable>(&result);
-      require(table != nullptr && table->rows == *best && table->base_form == lemma, "the entry point finds the table");
+      require(table != nullptr && table->rows == *best && table->base_form == lemma,
+              "the entry point finds the table");
     } else if (!candidates.empty()) {
       const auto* offered = std::get_if<std::vector<reader::HomonymCandidate>>(&result);
-      require(offered != nullptr && *offered == candidates, "the entry point offers the candidates");
+      require(offered != nullptr && *offered == candidates,
+              "the entry point offers the candidates");
     } else {
-      require(std::holds_alternative<reader::NothingFound>(result), "the entry point finds nothing");
+      require(std::holds_alternative<reader::NothingFound>(result),
+              "the entry point finds nothing");
     }
   }
   return 0;

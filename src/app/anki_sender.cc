@@ -24,7 +24,10 @@ struct AnkiSender::Shared {
 };
 
 AnkiSender::AnkiSender(tk::Interp& tk, Report report, std::string url)
-    : tk_(tk), report_(std::move(report)), url_(std::move(url)), shared_(std::make_shared<Shared>()) {}
+    : tk_(tk),
+      report_(std::move(report)),
+      url_(std::move(url)),
+      shared_(std::make_shared<Shared>()) {}
 
 // A conversation still running is left to end on its own (within its time limits):
 // it holds its own copies, and closing the window never waits for Anki.
@@ -47,21 +50,22 @@ void AnkiSender::send(notebook::SavedEntry entry, std::string deck) {
     shared_->outcome.reset();
   }
   report_("Ankiに追加しています…");
-  worker_ = std::thread([shared = shared_, url = url_, entry = std::move(entry), deck = std::move(deck)] {
-    notebook::AnkiOutcome outcome;
-    try {
-      outcome = notebook::add_to_anki(
-          entry, deck,
-          [&url](const std::string& body) {
-            return reader::post_local_json(url, body, notebook::kAnkiConnectTimeoutMs);
-          },
-          gender_name);
-    } catch (const std::exception&) {
-      outcome = {false, "Ankiに追加できませんでした。"};
-    }
-    std::lock_guard<std::mutex> lock(shared->mutex);
-    shared->outcome = std::move(outcome);
-  });
+  worker_ =
+      std::thread([shared = shared_, url = url_, entry = std::move(entry), deck = std::move(deck)] {
+        notebook::AnkiOutcome outcome;
+        try {
+          outcome = notebook::add_to_anki(
+              entry, deck,
+              [&url](const std::string& body) {
+                return reader::post_local_json(url, body, notebook::kAnkiConnectTimeoutMs);
+              },
+              gender_name);
+        } catch (const std::exception&) {
+          outcome = {false, "Ankiに追加できませんでした。"};
+        }
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->outcome = std::move(outcome);
+      });
   poll();
 }
 

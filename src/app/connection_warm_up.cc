@@ -13,7 +13,8 @@ struct SignTag {
   std::vector<const char*> events;
 };
 const SignTag kWindowSigns{"CztWindowSigns", {"<Enter>"}};
-const SignTag kFieldSigns{"CztFieldSigns", {"<FocusIn>", "<KeyPress>", "<<Paste>>", "<<PasteSelection>>"}};
+const SignTag kFieldSigns{"CztFieldSigns",
+                          {"<FocusIn>", "<KeyPress>", "<<Paste>>", "<<PasteSelection>>"}};
 constexpr const char* kSignCommand = "::czt::expect_lookup";
 }  // namespace
 
@@ -33,13 +34,15 @@ ConnectionWarmUp::~ConnectionWarmUp() {
 }
 
 void ConnectionWarmUp::bind_signs(const std::string& root, const std::string& entry) {
-  for (const auto& [widget, tag] : {std::pair{root, &kWindowSigns}, std::pair{entry, &kFieldSigns}}) {
+  for (const auto& [widget, tag] :
+       {std::pair{root, &kWindowSigns}, std::pair{entry, &kFieldSigns}}) {
     for (const char* event : tag->events) {
       // Tk puts the key's name in as one word of the command (for other events, "??").
       tk_.call({"bind", tag->name, event, std::string(kSignCommand) + " %K"});
     }
     std::vector<std::string> tags = tk_.call_list({"bindtags", widget});
-    if (std::find(tags.begin(), tags.end(), tag->name) != tags.end()) continue;  // a window built before
+    if (std::find(tags.begin(), tags.end(), tag->name) != tags.end())
+      continue;  // a window built before
     tags.insert(tags.begin(), tag->name);
     tk_.call({"bindtags", widget, tk::Arg::list(tags)});
   }
@@ -47,12 +50,14 @@ void ConnectionWarmUp::bind_signs(const std::string& root, const std::string& en
 
 void ConnectionWarmUp::expect_lookup() { site_reader_.warm_up(*this); }
 
-void ConnectionWarmUp::watch_socket(std::intptr_t socket, int wanted, std::function<void(int)> ready) {
+void ConnectionWarmUp::watch_socket(std::intptr_t socket, int wanted,
+                                    std::function<void(int)> ready) {
   const bool read = (wanted & kReadable) != 0;
   const bool write = (wanted & kWritable) != 0;
-  sources_.watch_socket(socket, read, write, [ready = std::move(ready)](bool readable, bool writable) {
-    ready((readable ? kReadable : 0) | (writable ? kWritable : 0));
-  });
+  sources_.watch_socket(socket, read, write,
+                        [ready = std::move(ready)](bool readable, bool writable) {
+                          ready((readable ? kReadable : 0) | (writable ? kWritable : 0));
+                        });
 }
 
 void ConnectionWarmUp::set_timer(std::chrono::milliseconds delay, std::function<void()> due) {

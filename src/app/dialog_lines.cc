@@ -12,8 +12,9 @@ namespace {
 // East Asian wide characters (Unicode's East_Asian_Width W and F, in blocks): in
 // Japanese text a line may break between any two of them.
 bool is_wide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
@@ -180,7 +181,8 @@ class LineFiller {
       if (is_closing_mark(line_[cut]) || is_opening_mark(line_[cut - 1])) cut = fitting;
       if (url) {
         size_t before_percent = cut;
-        while (before_percent > 1 && before_percent > cut / 2 && line_[before_percent] != U'%') --before_percent;
+        while (before_percent > 1 && before_percent > cut / 2 && line_[before_percent] != U'%')
+          --before_percent;
         if (line_[before_percent] == U'%') cut = before_percent;
       }
       lines_.push_back(line_.substr(0, cut));
@@ -214,7 +216,8 @@ std::string break_dialog_lines(std::string_view text, int width, const MeasureLi
   size_t start = 0;
   while (true) {
     const size_t end = text.find('\n', start);
-    const std::string_view paragraph = text.substr(start, end == std::string_view::npos ? end : end - start);
+    const std::string_view paragraph =
+        text.substr(start, end == std::string_view::npos ? end : end - start);
     LineFiller filler(width, measure);
     filler.fill(Paragraph(text::to_utf32(paragraph)).units());
     for (const std::u32string& line : filler.take_lines()) {

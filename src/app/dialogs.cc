@@ -23,7 +23,8 @@ std::string message_lines(tk::Interp& tk, std::string_view text) {
   auto measure = [&tk](std::string_view line) {
     int widest = 0;
     for (const char* font : kMessageFonts)
-      widest = std::max(widest, std::stoi(tk.call({"font", "measure", font, "-displayof", ".", line})));
+      widest =
+          std::max(widest, std::stoi(tk.call({"font", "measure", font, "-displayof", ".", line})));
     return widest;
   };
   return break_dialog_lines(text, width, measure);
@@ -37,13 +38,20 @@ void show(tk::Interp& tk, const char* icon, std::string_view title, std::string_
   } catch (const std::exception&) {
     lines = text;  // the box's own wrapping is still readable
   }
-  tk.try_call({"tk_messageBox", "-icon", icon, "-type", "ok", "-parent", ".", "-title", title, "-message", lines});
+  tk.try_call({"tk_messageBox", "-icon", icon, "-type", "ok", "-parent", ".", "-title", title,
+               "-message", lines});
 }
 
 }  // namespace
 
-void show_warning(tk::Interp& tk, std::string_view title, std::string_view text) { show(tk, "warning", title, text); }
-void show_info(tk::Interp& tk, std::string_view title, std::string_view text) { show(tk, "info", title, text); }
-void show_error(tk::Interp& tk, std::string_view title, std::string_view text) { show(tk, "error", title, text); }
+void show_warning(tk::Interp& tk, std::string_view title, std::string_view text) {
+  show(tk, "warning", title, text);
+}
+void show_info(tk::Interp& tk, std::string_view title, std::string_view text) {
+  show(tk, "info", title, text);
+}
+void show_error(tk::Interp& tk, std::string_view title, std::string_view text) {
+  show(tk, "error", title, text);
+}
 
 }  // namespace app

@@ -29,7 +29,8 @@ void apply_display_scaling(tk::Interp& tk) {
   std::optional<std::string_view> variable;
   if (const char* v = std::getenv(kScaleVariable)) variable = v;
   const std::optional<std::string> dpi = system_dpi();
-  std::optional<double> scaling = toolkit_scaling(variable, dpi ? std::optional<std::string_view>(*dpi) : std::nullopt);
+  std::optional<double> scaling =
+      toolkit_scaling(variable, dpi ? std::optional<std::string_view>(*dpi) : std::nullopt);
   if (scaling) tk.try_call({"tk", "scaling", "-displayof", ".", *scaling});
 }
 

@@ -40,7 +40,8 @@ std::string_view failure_sentence(reader::FetchFailure kind) {
     case FetchFailure::kBadContentEncoding:
       return "応答の圧縮データが壊れています。しばらくしてからもう一度お試しください。";
     case FetchFailure::kNotHttp:
-      return "サイトの応答がHTTPではありません。プロキシやセキュリティソフトの設定を確かめてください。";
+      return "サイトの応答がHTTPではありません。プロキシやセキュリティソフトの設定を確かめてくださ"
+             "い。";
     case FetchFailure::kOther:
       break;
   }
@@ -90,7 +91,8 @@ std::string own_detail_in_japanese(reader::OwnDetail own) {
 // Each sentence on a line of its own, then the detail on its own line: a long URL
 // in one run with the sentences would be wrapped anywhere, a line even starting
 // with "。".
-std::string with_detail(std::string_view sentences, const std::string& detail, reader::OwnDetail own = {}) {
+std::string with_detail(std::string_view sentences, const std::string& detail,
+                        reader::OwnDetail own = {}) {
   std::string out;
   for (size_t start = 0; start < sentences.size();) {
     size_t end = sentences.find("。", start);
@@ -113,7 +115,8 @@ std::string failure_text(const std::exception& failure) {
   if (const auto* fetch = dynamic_cast<const reader::FetchError*>(&failure))
     return with_detail(failure_sentence(fetch->kind()), fetch->detail(), fetch->own_detail());
   if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
-    return with_detail("メモリが足りません。ほかのプログラムを閉じてからもう一度お試しください。", failure.what());
+    return with_detail("メモリが足りません。ほかのプログラムを閉じてからもう一度お試しください。",
+                       failure.what());
   return with_detail("予期しないエラーが起きました。もう一度お試しください。", failure.what());
 }
 

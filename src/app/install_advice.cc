@@ -2,6 +2,8 @@
 
 namespace app {
 
-std::string_view install_advice() { return "次を実行してください:\nsudo apt-get install libcurl4 libxml2"; }
+std::string_view install_advice() {
+  return "次を実行してください:\nsudo apt-get install libcurl4 libxml2";
+}
 
 }  // namespace app

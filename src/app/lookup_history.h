@@ -55,7 +55,7 @@ class LookupHistory {
 
  private:
   std::vector<std::string> trail_;
-  size_t current_ = 0;  // in trail_, when it is not empty
+  size_t current_ = 0;              // in trail_, when it is not empty
   std::vector<std::string> words_;  // oldest first
   std::optional<size_t> stepping_;  // in words_, while Up/Down step
   std::string kept_field_;

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   app::limit_library_search();
   // Before anything asks ICU for data: the data file the program carries, if any.
   if (const auto folder = files::icu_data_folder()) u_setDataDirectory(folder->string().c_str());
-  const app::CommandLine command_line = app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  const app::CommandLine command_line =
+      app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   if (command_line.action != app::CommandLine::Action::kRun) app::use_starting_console();
   switch (command_line.action) {
     case app::CommandLine::Action::kHelp:
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
       std::printf("czech-tables %s\n", CZT_VERSION);
       return 0;
     case app::CommandLine::Action::kUsageError:
-      std::fprintf(stderr, "czech-tables: %s\n%s", command_line.error.c_str(), app::usage_text().c_str());
+      std::fprintf(stderr, "czech-tables: %s\n%s", command_line.error.c_str(),
+                   app::usage_text().c_str());
       return app::kExitUsageError;
     case app::CommandLine::Action::kRun:
       break;
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::MainWindow> window;
   try {
     window = std::make_unique<app::MainWindow>(*tk, reader::Site{}, files::dictionary_folder(),
-                                               files::meaning_folder(), notebook::default_notebook_path());
+                                               files::meaning_folder(),
+                                               notebook::default_notebook_path());
   } catch (const reader::FetchError& e) {
     app::show_startup_error(*tk, app::startup_failure_text(e));
     return 2;

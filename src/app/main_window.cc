@@ -10,15 +10,15 @@
 #include "app/display_scaling.h"
 #include "app/failure_text.h"
 #include "app/form_line.h"
+#include "app/lemma_line.h"
+#include "app/meaning_line.h"
 #include "app/window_icon.h"
 #include "app/window_keys.h"
-#include "app/lemma_line.h"
+#include "meaning/site_notes.h"
 #include "notebook/notebook_texts.h"
 #include "text/hyphenation.h"
-#include "app/meaning_line.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
-#include "meaning/site_notes.h"
 #include "view/table_export.h"
 #include "view/ui_font.h"
 
@@ -44,7 +44,8 @@ void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options)
 }  // namespace
 
 MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path dictionary_folder,
-                       std::filesystem::path meaning_folder, std::optional<std::filesystem::path> notebook_path)
+                       std::filesystem::path meaning_folder,
+                       std::optional<std::filesystem::path> notebook_path)
     : grid_(tk, Widgets::kTableFrame),
       sizer_(tk, Widgets::kSizerFrame, grid_),
       selection_(tk, grid_, kStatusVar),
@@ -58,7 +59,8 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       suggestions_(tk, Widgets::kSuggestionFrame, "もしかして：", "::czt::suggested"),
       suggester_(std::move(dictionary_folder)),
       meanings_(std::move(meaning_folder)),
-      table_menu_(tk, Widgets::kTableMenu, [this] { copy_table(); }, [this] { copy_flashcards(); }) {
+      table_menu_(
+          tk, Widgets::kTableMenu, [this] { copy_table(); }, [this] { copy_flashcards(); }) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
   grid_.set_cell_hook([this](const std::string& cell) {
     selection_.setup_cell(cell);
@@ -85,7 +87,9 @@ void MainWindow::build_widgets() {
   using W = Widgets;
   create_font(tk_, kFont, {"-family", view::ui_font_family(tk_), "-size", 18, "-weight", "bold"});
   view::create_cell_font(tk_);
-  create_font(tk_, kLemmaFont, {"-family", view::ui_font_family(tk_), "-size", view::kBaseTextSize, "-weight", "bold"});
+  create_font(
+      tk_, kLemmaFont,
+      {"-family", view::ui_font_family(tk_), "-size", view::kBaseTextSize, "-weight", "bold"});
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
   tk_.set_var(kFormVar, "");
@@ -106,18 +110,20 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kWordLabel, "-side", "left"});
   tk_.call({"entry", W::kEntry, "-width", 20, "-font", kFont});
   tk_.call({"pack", W::kEntry, "-side", "left", "-padx", 5});
-  tk_.call({"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", kLookUpCommand});
+  tk_.call(
+      {"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", kLookUpCommand});
   tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
-  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font", tk::Arg{view::ui_font_family(tk_), 14},
-            "-background", "lightgray", "-command", "::czt::toggle_clipboard"});
+  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font",
+            tk::Arg{view::ui_font_family(tk_), 14}, "-background", "lightgray", "-command",
+            "::czt::toggle_clipboard"});
   tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
   tk_.define("::czt::save_entry", [this](const std::vector<std::string>&) { save_shown_entry(); });
   tk_.define("::czt::open_notebook", [this](const std::vector<std::string>&) { open_notebook(); });
-  tk_.call({"button", W::kSaveButton, "-text", "保存", "-font", tk::Arg{view::ui_font_family(tk_), 14},
-            "-command", "::czt::save_entry"});
+  tk_.call({"button", W::kSaveButton, "-text", "保存", "-font",
+            tk::Arg{view::ui_font_family(tk_), 14}, "-command", "::czt::save_entry"});
   tk_.call({"pack", W::kSaveButton, "-side", "left", "-padx", tk::Arg{0, 5}});
-  tk_.call({"button", W::kNotebookButton, "-text", "単語帳", "-font", tk::Arg{view::ui_font_family(tk_), 14},
-            "-command", "::czt::open_notebook"});
+  tk_.call({"button", W::kNotebookButton, "-text", "単語帳", "-font",
+            tk::Arg{view::ui_font_family(tk_), 14}, "-command", "::czt::open_notebook"});
   tk_.call({"pack", W::kNotebookButton, "-side", "left"});
 
   tk_.call({"frame", W::kContainer});
@@ -125,7 +131,8 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
-  tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont, "-justify", "left"});
+  tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont,
+            "-justify", "left"});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
   tk_.call({"frame", W::kSizerFrame});
@@ -133,7 +140,8 @@ void MainWindow::build_widgets() {
   tk_.call({"frame", W::kTableFrame});
   tk_.call({"pack", W::kTableFrame, "-fill", "both", "-expand", 1});
   // Until the first lookup the table area would be an empty grey field.
-  tk_.call({"label", W::kHint, "-text", kFirstStartHint, "-font", view::kCellFont, "-foreground", "gray40"});
+  tk_.call({"label", W::kHint, "-text", kFirstStartHint, "-font", view::kCellFont, "-foreground",
+            "gray40"});
   tk_.call({"grid", W::kHint, "-row", 0, "-column", 0, "-padx", 10, "-pady", 24});
   hint_shown_ = true;
 
@@ -142,13 +150,17 @@ void MainWindow::build_widgets() {
 
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
-  tk_.define("::czt::add_to_anki", [this](const std::vector<std::string>&) { add_shown_to_anki(); });
-  tk_.call({W::kTableMenu, "add", "command", "-label", "Ankiに追加", "-command", "::czt::add_to_anki"});
+  tk_.define("::czt::add_to_anki",
+             [this](const std::vector<std::string>&) { add_shown_to_anki(); });
+  tk_.call(
+      {W::kTableMenu, "add", "command", "-label", "Ankiに追加", "-command", "::czt::add_to_anki"});
   CopyAndHistoryActions actions;
   actions.copy_table = [this] { copy_table(); };
   actions.back = [this] { look_up_again(history_.back()); };
   actions.forward = [this] { look_up_again(history_.forward()); };
-  actions.older_word = [this] { show_in_word_field(history_.older(tk_.call({Widgets::kEntry, "get"}))); };
+  actions.older_word = [this] {
+    show_in_word_field(history_.older(tk_.call({Widgets::kEntry, "get"})));
+  };
   actions.newer_word = [this] { show_in_word_field(history_.newer()); };
   bind_copy_and_history_keys(tk_, W::kRoot, W::kEntry, std::move(actions));
   tooltip_.attach(W::kClipboardButton, kClipboardTooltip);
@@ -160,15 +172,17 @@ void MainWindow::build_widgets() {
   watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
 }
 
-void MainWindow::set_lemma_line(std::string_view base_form) { tk_.set_var(kLemmaVar, lemma_line(base_form)); }
+void MainWindow::set_lemma_line(std::string_view base_form) {
+  tk_.set_var(kLemmaVar, lemma_line(base_form));
+}
 
 void MainWindow::set_form_line(const std::string& line) {
   tk_.set_var(kFormVar, line);
   if (line.empty()) {
     tk_.call({"pack", "forget", Widgets::kFormLabel});
   } else {
-    tk_.call({"pack", Widgets::kFormLabel, "-after", Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady",
-              tk::Arg{0, 4}});
+    tk_.call({"pack", Widgets::kFormLabel, "-after", Widgets::kLemmaLabel, "-anchor", "w", "-padx",
+              10, "-pady", tk::Arg{0, 4}});
   }
 }
 
@@ -179,15 +193,17 @@ void MainWindow::set_meaning_line(const std::string& line) {
   } else {
     // Under the which-form line when it shows, else under the lemma line.
     const bool form_shown = !tk_.call({"winfo", "manager", Widgets::kFormLabel}).empty();
-    tk_.call({"pack", Widgets::kMeaningLabel, "-after", form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel,
-              "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
+    tk_.call({"pack", Widgets::kMeaningLabel, "-after",
+              form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10,
+              "-pady", tk::Arg{0, 4}});
   }
 }
 
 meaning::Meaning MainWindow::meaning_of(std::string_view word, meaning::PartOfSpeech wanted) {
   // The meaning is a help beside the table: whatever goes wrong leaves its line empty.
   try {
-    if (const meaning::MeaningFinder* finder = meanings_.finder()) return finder->find(word, wanted);
+    if (const meaning::MeaningFinder* finder = meanings_.finder())
+      return finder->find(word, wanted);
   } catch (const std::exception&) {
     // Deliberately ignored, as dictionaries that are not there.
   }
@@ -200,7 +216,8 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   shown_model_.clear();
   std::vector<view::DisplayRow> model = view::build_display_model(table.rows, original_query_word_);
   grid_.render_table(model);
-  const std::string_view base_form = !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
+  const std::string_view base_form =
+      !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
   set_lemma_line(base_form);
   shown_form_ = which_form_text(model, original_query_word_, base_form);
   set_form_line(form_line(shown_form_, table.gender));
@@ -210,7 +227,8 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   // The base form as the lemma line shows it, without its hyphenation, else the typed word.
   const std::string word =
       shown_base_form_.empty() ? original_query_word_ : text::without_hyphenation(shown_base_form_);
-  const meaning::Meaning m = meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
+  const meaning::Meaning m =
+      meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
   shown_meaning_ = meaning_field(m);
   set_meaning_line(meaning_line(m));
 }
@@ -232,14 +250,14 @@ void MainWindow::copy_table() {
 
 void MainWindow::copy_flashcards() {
   const std::string gender = gender_name(shown_table_.gender);
-  const std::string lines =
-      view::flashcard_lines(shown_model_, {.base_form = shown_base_form_, .gender = gender, .meaning = shown_meaning_});
+  const std::string lines = view::flashcard_lines(
+      shown_model_, {.base_form = shown_base_form_, .gender = gender, .meaning = shown_meaning_});
   if (lines.empty()) return;
   watch_.ignore_own_copy(lines);
   // Each form makes two lines, one per direction.
   const size_t count = view::line_count(lines);
-  selection_.copy_to_clipboard(
-      lines, "単語カード用（" + std::to_string(count / 2) + "語形、" + std::to_string(count) + "行）");
+  selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(count / 2) + "語形、" +
+                                          std::to_string(count) + "行）");
 }
 
 void MainWindow::look_up_again(const std::optional<std::string>& word) {
@@ -263,12 +281,15 @@ void MainWindow::get_declension() {
     return;
   }
   if (text::char_count(word) > kMaxWordChars) {
-    show_warning(tk_, "入力エラー", "単語が長すぎます。" + std::to_string(kMaxWordChars) + " 文字までにしてください。");
+    show_warning(
+        tk_, "入力エラー",
+        "単語が長すぎます。" + std::to_string(kMaxWordChars) + " 文字までにしてください。");
     return;
   }
   original_query_word_ = word;
   meanings_.start();  // read while the page is on its way
-  if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the hint is the area's only content
+  if (std::exchange(hint_shown_, false))
+    grid_.clear_table_frame();  // the hint is the area's only content
   // The words meant answered the last lookup; whatever this one finds replaces them.
   suggestions_.clear();
   try {
@@ -310,10 +331,12 @@ void MainWindow::offer_words_meant(const std::string& word) {
     // The first call reads the dictionary (a few tenths of a second): show the wait.
     std::optional<BusyCursor> busy;
     if (!suggester_.dictionary_loaded()) busy.emplace(tk_, Widgets::kRoot);
-    std::vector<std::string> words = suggest::with_lower_case_first(word, suggester_.words_meant(word));
+    std::vector<std::string> words =
+        suggest::with_lower_case_first(word, suggester_.words_meant(word));
     busy.reset();
     std::vector<view::ButtonBlock::Choice> choices;
-    for (const std::string& meant : words) choices.push_back({meant, [this, meant] { look_up(meant); }});
+    for (const std::string& meant : words)
+      choices.push_back({meant, [this, meant] { look_up(meant); }});
     if (!choices.empty()) suggestions_.show(choices);
   } catch (const std::exception&) {
     suggestions_.clear();
@@ -332,13 +355,14 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   }
   // The reader offers at most reader::kMaxCandidates of them.
   std::vector<view::ButtonBlock::Choice> choices;
-  for (const reader::HomonymCandidate& c : items) choices.push_back({c.lemma_text, [this, c] { pick_homonym(c); }});
+  for (const reader::HomonymCandidate& c : items)
+    choices.push_back({c.lemma_text, [this, c] { pick_homonym(c); }});
   homonyms_.show(choices);
   // Each button's tooltip tells the candidates apart: the site's note and the meaning.
   for (size_t i = 0; i < items.size(); ++i) {
     const std::string word = candidate_word(items[i].lemma_text);
-    const std::string tip =
-        candidate_tooltip(items[i].note, meaning_of(word, meaning::part_of_speech_of_note(items[i].note)));
+    const std::string tip = candidate_tooltip(
+        items[i].note, meaning_of(word, meaning::part_of_speech_of_note(items[i].note)));
     if (!tip.empty()) tooltip_.attach(homonyms_.button(i), tip);
   }
   tk_.set_var(kLemmaVar, "");
@@ -366,7 +390,8 @@ void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
 void MainWindow::remember_lookup(bool again) {
   // The site's table replaces a saved one, and its mark.
   if (status_lasting_) show_status("");
-  history_.record(original_query_word_, again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
+  history_.record(original_query_word_,
+                  again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   if (again) return;  // a step along the trail: nothing new
   notebook_->record_lookup(original_query_word_, shown_base_form_);
   tell_notebook_problem();
@@ -379,12 +404,14 @@ void MainWindow::show_status(const std::string& text, bool lasting) {
   status_lasting_ = lasting;
   if (lasting) return;
   tk_.after(kStatusMs, [this, serial, text] {
-    if (serial == status_serial_ && tk_.get_var(kStatusVar) == text) tk_.try_call({"set", kStatusVar, ""});
+    if (serial == status_serial_ && tk_.get_var(kStatusVar) == text)
+      tk_.try_call({"set", kStatusVar, ""});
   });
 }
 
 void MainWindow::tell_notebook_problem() {
-  if (const auto problem = notebook_->take_problem()) show_status(notebook::problem_text(*problem), true);
+  if (const auto problem = notebook_->take_problem())
+    show_status(notebook::problem_text(*problem), true);
 }
 
 std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
@@ -400,10 +427,13 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
 }
 
 void MainWindow::set_anki_url(const std::string& url) {
-  anki_ = std::make_unique<AnkiSender>(tk_, [this](const std::string& message) {
-    show_status(message, true);
-    if (notebook_window_) notebook_window_->report(message);
-  }, url);
+  anki_ = std::make_unique<AnkiSender>(
+      tk_,
+      [this](const std::string& message) {
+        show_status(message, true);
+        if (notebook_window_) notebook_window_->report(message);
+      },
+      url);
 }
 
 void MainWindow::add_shown_to_anki() {
@@ -414,7 +444,9 @@ void MainWindow::add_shown_to_anki() {
   }
 }
 
-void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send(entry, NotebookWindow::kDeckName); }
+void MainWindow::add_to_anki(const notebook::SavedEntry& entry) {
+  anki_->send(entry, NotebookWindow::kDeckName);
+}
 
 void MainWindow::save_shown_entry() {
   const std::optional<notebook::SavedEntry> shown = shown_entry();
@@ -442,8 +474,9 @@ void MainWindow::show_saved(const notebook::SavedEntry& entry, bool offline) {
   if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the first-start hint
   show_table(reader::FoundTable{entry.rows, entry.base_form, entry.gender}, "");
   const std::string date = notebook::date_text(entry.saved_at);
-  show_status(offline ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
-                      : "単語帳の表（" + date + " 保存）を表示しています。",
+  show_status(offline
+                  ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
+                  : "単語帳の表（" + date + " 保存）を表示しています。",
               true);
 }
 

@@ -1,9 +1,9 @@
 // The main window and the lookup action.
 //
 // Builds the fixed widget tree once, has the window's keys bound (window_keys.h;
-// Return looks the word up once per key press, wherever the focus is) and runs lookups: the word page is fetched, its best
-// declension table drawn with the typed word highlighted and the base form put in
-// the lemma line, and under it where the typed word stands and the noun's gender; a
+// Return looks the word up once per key press, wherever the focus is) and runs lookups: the word
+// page is fetched, its best declension table drawn with the typed word highlighted and the base
+// form put in the lemma line, and under it where the typed word stands and the noun's gender; a
 // page without a table offers its homonym candidates, else the user is told nothing
 // was found. Every failure ends in the "エラー" dialog. Until the first lookup the
 // table area shows what to do first (kFirstStartHint). The shown table is copied
@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/connection_warm_up.h"
 #include "app/anki_sender.h"
+#include "app/connection_warm_up.h"
 #include "app/lookup_history.h"
 #include "app/notebook_window.h"
 #include "clipboard/clipboard_watch.h"
-#include "notebook/notebook_store.h"
 #include "meaning/meaning_finder.h"
+#include "notebook/notebook_store.h"
 #include "reader/site_reader.h"
 #include "suggest/word_suggester.h"
 #include "tk/interp.h"
@@ -38,7 +38,8 @@
 
 namespace app {
 
-// Tk font name of the word label, word field and fetch button: the window's family (view/ui_font.h), 18 bold.
+// Tk font name of the word label, word field and fetch button: the window's family
+// (view/ui_font.h), 18 bold.
 inline constexpr const char* kFont = "czt_font";
 
 // Tk font name of the lemma line: the window's family, 16 bold; it zooms with the cells.
@@ -50,7 +51,8 @@ inline constexpr const char* kLemmaFont = "czt_lemma_font";
 inline constexpr size_t kMaxWordChars = 100;
 
 // Tooltip texts of the clipboard button and of the sizer bar's grips.
-inline constexpr const char* kClipboardTooltip = "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
+inline constexpr const char* kClipboardTooltip =
+    "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
 inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を変えられます";
 
 // What the table area shows at start, until the first lookup: what to do first.
@@ -211,9 +213,9 @@ class MainWindow {
   std::unique_ptr<notebook::NotebookStore> notebook_;
   std::unique_ptr<NotebookWindow> notebook_window_;
   std::unique_ptr<AnkiSender> anki_;
-  int status_serial_ = 0;  // the status message a pending clear belongs to
+  int status_serial_ = 0;        // the status message a pending clear belongs to
   bool status_lasting_ = false;  // the status line holds a message that stays
-  std::string shown_meaning_;  // the meaning on the flashcards and a saved entry
+  std::string shown_meaning_;    // the meaning on the flashcards and a saved entry
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

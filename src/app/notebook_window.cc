@@ -32,7 +32,8 @@ std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
 bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
   if (filter.empty()) return true;
   const std::string f = folded(filter);
-  for (const std::string& field : {line.word, text::without_hyphenation(line.base_form), line.meaning})
+  for (const std::string& field :
+       {line.word, text::without_hyphenation(line.base_form), line.meaning})
     if (folded(field).find(f) != std::string::npos) return true;
   return false;
 }
@@ -68,9 +69,12 @@ void NotebookWindow::build() {
   tk_.call({"wm", "minsize", P::kTop, 480, 320});
   tk_.define("::czt::notebook_close", [this](const std::vector<std::string>&) { close(); });
   tk_.define("::czt::notebook_open", [this](const std::vector<std::string>&) { open_selected(); });
-  tk_.define("::czt::notebook_delete", [this](const std::vector<std::string>&) { delete_selected(); });
-  tk_.define("::czt::notebook_anki", [this](const std::vector<std::string>&) { add_selected_to_anki(); });
-  tk_.define("::czt::notebook_export", [this](const std::vector<std::string>&) { choose_export_file(); });
+  tk_.define("::czt::notebook_delete",
+             [this](const std::vector<std::string>&) { delete_selected(); });
+  tk_.define("::czt::notebook_anki",
+             [this](const std::vector<std::string>&) { add_selected_to_anki(); });
+  tk_.define("::czt::notebook_export",
+             [this](const std::vector<std::string>&) { choose_export_file(); });
   tk_.define("::czt::notebook_filter", [this](const std::vector<std::string>&) { fill_list(); });
   tk_.define("::czt::notebook_into_list", [this](const std::vector<std::string>&) {
     const std::vector<std::string> items = tk_.call_list({P::kList, "children", ""});
@@ -84,7 +88,8 @@ void NotebookWindow::build() {
   tk_.define("::czt::notebook_history_open", [this](const std::vector<std::string>&) {
     const std::vector<std::string> selected = tk_.call_list({P::kHistoryList, "selection"});
     if (selected.empty()) return;
-    const std::vector<std::string> values = tk_.call_list({P::kHistoryList, "item", selected.front(), "-values"});
+    const std::vector<std::string> values =
+        tk_.call_list({P::kHistoryList, "item", selected.front(), "-values"});
     if (!values.empty() && actions_.look_up) actions_.look_up(values.front());
   });
   tk_.define("::czt::notebook_keep", [this](const std::vector<std::string>&) {
@@ -118,24 +123,30 @@ void NotebookWindow::build() {
   tk_.call({"ttk::label", filter_row + ".label", "-text", "絞り込み:"});
   tk_.call({"ttk::entry", P::kFilter, "-width", 30});
   tk_.call({"pack", filter_row + ".label", "-side", "left", "-in", filter_row});
-  tk_.call({"pack", P::kFilter, "-side", "left", "-fill", "x", "-expand", 1, "-padx", 4, "-in", filter_row});
+  tk_.call({"pack", P::kFilter, "-side", "left", "-fill", "x", "-expand", 1, "-padx", 4, "-in",
+            filter_row});
   tk_.call({"pack", filter_row, "-fill", "x", "-pady", tk::Arg{0, 6}});
   const std::string buttons = std::string(P::kSavedTab) + ".buttons";
   tk_.call({"ttk::frame", buttons});
   tk_.call({"ttk::button", P::kOpenButton, "-text", "開く", "-command", "::czt::notebook_open"});
-  tk_.call({"ttk::button", P::kDeleteButton, "-text", "削除", "-command", "::czt::notebook_delete"});
-  tk_.call({"ttk::button", P::kExportButton, "-text", "Anki用に書き出し…", "-command", "::czt::notebook_export"});
-  tk_.call({"ttk::button", P::kAnkiButton, "-text", "Ankiに追加", "-command", "::czt::notebook_anki"});
+  tk_.call(
+      {"ttk::button", P::kDeleteButton, "-text", "削除", "-command", "::czt::notebook_delete"});
+  tk_.call({"ttk::button", P::kExportButton, "-text", "Anki用に書き出し…", "-command",
+            "::czt::notebook_export"});
+  tk_.call(
+      {"ttk::button", P::kAnkiButton, "-text", "Ankiに追加", "-command", "::czt::notebook_anki"});
   for (const char* b : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton})
     tk_.call({"pack", b, "-side", "left", "-padx", tk::Arg{0, 6}});
   tk_.call({"pack", buttons, "-side", "bottom", "-fill", "x", "-pady", tk::Arg{6, 0}});
   const std::string scroll = std::string(P::kSavedTab) + ".scroll";
-  tk_.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command", tk::Arg{P::kList, "yview"}});
-  tk_.call({"ttk::treeview", P::kList, "-columns", tk::Arg{"word", "base", "meaning", "date"}, "-show", "headings",
-            "-height", 14, "-yscrollcommand", tk::Arg{scroll, "set"}});
+  tk_.call(
+      {"ttk::scrollbar", scroll, "-orient", "vertical", "-command", tk::Arg{P::kList, "yview"}});
+  tk_.call({"ttk::treeview", P::kList, "-columns", tk::Arg{"word", "base", "meaning", "date"},
+            "-show", "headings", "-height", 14, "-yscrollcommand", tk::Arg{scroll, "set"}});
   const std::vector<std::pair<const char*, const char*>> columns = {
       {"word", "単語"}, {"base", "原形"}, {"meaning", "意味"}, {"date", "保存日"}};
-  for (const auto& [column, heading] : columns) tk_.call({P::kList, "heading", column, "-text", heading, "-anchor", "w"});
+  for (const auto& [column, heading] : columns)
+    tk_.call({P::kList, "heading", column, "-text", heading, "-anchor", "w"});
   tk_.call({P::kList, "column", "date", "-width", 100, "-stretch", 0});
   tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
@@ -146,16 +157,19 @@ void NotebookWindow::build() {
   const std::string history_buttons = std::string(P::kHistoryTab) + ".buttons";
   tk_.call({"ttk::frame", history_buttons});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
-  tk_.call({"ttk::checkbutton", P::kKeepHistory, "-text", "履歴を残す", "-variable", kKeepVar, "-command",
-            "::czt::notebook_keep"});
-  tk_.call({"ttk::button", P::kClearHistory, "-text", "履歴を消去", "-command", "::czt::notebook_clear_history"});
+  tk_.call({"ttk::checkbutton", P::kKeepHistory, "-text", "履歴を残す", "-variable", kKeepVar,
+            "-command", "::czt::notebook_keep"});
+  tk_.call({"ttk::button", P::kClearHistory, "-text", "履歴を消去", "-command",
+            "::czt::notebook_clear_history"});
   tk_.call({"pack", P::kKeepHistory, "-side", "left", "-padx", tk::Arg{0, 12}});
   tk_.call({"pack", P::kClearHistory, "-side", "left"});
   tk_.call({"pack", history_buttons, "-side", "bottom", "-fill", "x", "-pady", tk::Arg{6, 0}});
   const std::string history_scroll = std::string(P::kHistoryTab) + ".scroll";
-  tk_.call({"ttk::scrollbar", history_scroll, "-orient", "vertical", "-command", tk::Arg{P::kHistoryList, "yview"}});
-  tk_.call({"ttk::treeview", P::kHistoryList, "-columns", tk::Arg{"word", "base", "date"}, "-show", "headings",
-            "-height", 14, "-selectmode", "browse", "-yscrollcommand", tk::Arg{history_scroll, "set"}});
+  tk_.call({"ttk::scrollbar", history_scroll, "-orient", "vertical", "-command",
+            tk::Arg{P::kHistoryList, "yview"}});
+  tk_.call({"ttk::treeview", P::kHistoryList, "-columns", tk::Arg{"word", "base", "date"}, "-show",
+            "headings", "-height", 14, "-selectmode", "browse", "-yscrollcommand",
+            tk::Arg{history_scroll, "set"}});
   const std::vector<std::pair<const char*, const char*>> history_columns = {
       {"word", "単語"}, {"base", "原形"}, {"date", "検索日"}};
   for (const auto& [column, heading] : history_columns)
@@ -172,7 +186,8 @@ void NotebookWindow::build() {
   tk_.call({"bind", P::kFilter, "<KeyRelease>", "::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<<Paste>>", "+after idle ::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<Down>", "::czt::notebook_into_list; break"});
-  tk_.call({"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
+  tk_.call(
+      {"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
   tk_.call({"bind", P::kList, "<Return>", "::czt::notebook_open; break"});
   tk_.call({"bind", P::kList, "<Double-Button-1>", "::czt::notebook_open"});
   tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
@@ -196,11 +211,12 @@ void NotebookWindow::fill_list() {
     if (!matches_filter(line, filter)) continue;
     if (++matching > kMaxListed) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
-              tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning, notebook::date_text(line.saved_at)}});
+              tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning,
+                      notebook::date_text(line.saved_at)}});
   }
   if (matching > kMaxListed) {
-    message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " + std::to_string(matching) +
-            " 語。絞り込みで全体から探せます）。");
+    message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " +
+            std::to_string(matching) + " 語。絞り込みで全体から探せます）。");
   }
   std::vector<std::string> kept;
   for (const std::string& id : selected)
@@ -210,18 +226,21 @@ void NotebookWindow::fill_list() {
 
 void NotebookWindow::refresh_history() {
   if (!built_ || !tk_.exists(P::kTop)) return;
-  tk_.call({P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
+  tk_.call(
+      {P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
   const std::vector<notebook::HistoryEntry> entries = store_.history();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
-              tk::Arg{it->word, text::without_hyphenation(it->base_form), notebook::date_text(it->looked_up_at)}});
+              tk::Arg{it->word, text::without_hyphenation(it->base_form),
+                      notebook::date_text(it->looked_up_at)}});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
 }
 
 std::vector<std::int64_t> NotebookWindow::listed_ids() {
   std::vector<std::int64_t> ids;
   if (!built_) return ids;
-  for (const std::string& item : tk_.call_list({P::kList, "children", ""})) ids.push_back(std::stoll(item.substr(1)));
+  for (const std::string& item : tk_.call_list({P::kList, "children", ""}))
+    ids.push_back(std::stoll(item.substr(1)));
   return ids;
 }
 
@@ -231,7 +250,8 @@ void NotebookWindow::open_selected() {
     message("開く単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry = store_.saved(std::stoll(selected.front().substr(1)));
+  const std::optional<notebook::SavedEntry> entry =
+      store_.saved(std::stoll(selected.front().substr(1)));
   if (!entry) {
     message("この単語は単語帳から読めませんでした。");
     return;
@@ -245,7 +265,8 @@ void NotebookWindow::add_selected_to_anki() {
     message("Ankiに追加する単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry = store_.saved(std::stoll(selected.front().substr(1)));
+  const std::optional<notebook::SavedEntry> entry =
+      store_.saved(std::stoll(selected.front().substr(1)));
   if (entry && actions_.add_to_anki) actions_.add_to_anki(*entry);
 }
 
@@ -272,7 +293,8 @@ void NotebookWindow::delete_selected() {
   std::string next;
   if (auto after = std::find_if_not(first, before.end(), removed_line); after != before.end()) {
     next = *after;
-  } else if (auto earlier = std::find_if_not(std::make_reverse_iterator(first), before.rend(), removed_line);
+  } else if (auto earlier =
+                 std::find_if_not(std::make_reverse_iterator(first), before.rend(), removed_line);
              earlier != before.rend()) {
     next = *earlier;
   }
@@ -304,8 +326,9 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
 
 void NotebookWindow::choose_export_file() {
   const std::string file =
-      tk_.call({"tk_getSaveFile", "-parent", P::kTop, "-title", "Anki用に書き出し", "-initialfile", kExportName,
-                "-defaultextension", ".txt", "-filetypes", tk::Arg{tk::Arg{"テキスト", ".txt"}, tk::Arg{"すべてのファイル", "*"}}});
+      tk_.call({"tk_getSaveFile", "-parent", P::kTop, "-title", "Anki用に書き出し", "-initialfile",
+                kExportName, "-defaultextension", ".txt", "-filetypes",
+                tk::Arg{tk::Arg{"テキスト", ".txt"}, tk::Arg{"すべてのファイル", "*"}}});
   if (file.empty()) return;
   export_to(std::filesystem::path(std::u8string(file.begin(), file.end())));
 }

@@ -97,7 +97,8 @@ class NotebookWindow {
 };
 
 // Whether a saved line matches a filter text: the text found in the word, the base
-// form (without hyphenation marks) or the meaning, letters of any case (an empty filter matches all).
+// form (without hyphenation marks) or the meaning, letters of any case (an empty filter matches
+// all).
 bool matches_filter(const notebook::SavedLine& line, const std::string& filter);
 
 }  // namespace app

@@ -16,8 +16,10 @@ std::optional<double> plain_number(std::string_view text) {
   for (char c : text)
     if ((c < '0' || c > '9') && c != '.') return std::nullopt;
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
   return value;
 }
 
@@ -39,7 +41,8 @@ std::optional<double> parse_scale_factor(std::string_view value) {
 std::optional<double> toolkit_scaling(std::optional<std::string_view> scale_variable,
                                       std::optional<std::string_view> xft_dpi) {
   if (scale_variable)
-    if (auto factor = parse_scale_factor(*scale_variable)) return *factor * kStandardDpi / kPointsPerInch;
+    if (auto factor = parse_scale_factor(*scale_variable))
+      return *factor * kStandardDpi / kPointsPerInch;
   if (xft_dpi)
     if (auto dpi = parse_xft_dpi(*xft_dpi)) return *dpi / kPointsPerInch;
   return std::nullopt;

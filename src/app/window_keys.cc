@@ -11,7 +11,8 @@
 
 namespace app {
 
-void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom) {
+void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
+                      view::FontZoom& zoom) {
   tk.define("::czt::clear_word_field", [&tk, entry](const std::vector<std::string>&) {
     tk.call({entry, "delete", 0, "end"});
     tk.call({"focus", entry});
@@ -25,9 +26,12 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
     tk.call({entry, "selection", "range", 0, "end"});
     tk.call({entry, "icursor", "end"});
   });
-  tk.define("::czt::zoom_in", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kEnlarge); });
-  tk.define("::czt::zoom_out", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kShrink); });
-  tk.define("::czt::zoom_reset", [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kReset); });
+  tk.define("::czt::zoom_in",
+            [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kEnlarge); });
+  tk.define("::czt::zoom_out",
+            [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kShrink); });
+  tk.define("::czt::zoom_reset",
+            [&zoom](const std::vector<std::string>&) { zoom.zoom(view::Zoom::kReset); });
 
   // On the main window, each key press reaches its handler once, wherever the focus is.
   tk.call({"bind", root, "<Return>", kLookUpCommand});
@@ -36,7 +40,8 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   tk.call({"bind", root, "<Control-l>", "::czt::focus_word_field"});
   for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
     tk.call({"bind", root, key, "::czt::zoom_in"});
-  for (const char* key : {"<Control-minus>", "<Control-KP_Subtract>"}) tk.call({"bind", root, key, "::czt::zoom_out"});
+  for (const char* key : {"<Control-minus>", "<Control-KP_Subtract>"})
+    tk.call({"bind", root, key, "::czt::zoom_out"});
   for (const char* key : {"<Control-Key-0>", "<Control-KP_0>"})
     tk.call({"bind", root, key, "::czt::zoom_reset"});
   // The entry's class binds Ctrl+A to the line start; `break` keeps it from running.
@@ -71,11 +76,12 @@ void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const s
   tk.define("::czt::newer_word", run(actions.newer_word));
   // Tk 8.6 names only buttons 1 to 5 in bindings; the X server's buttons 8 and 9 (a
   // mouse's back and forward) reach a binding of any button, with their number.
-  tk.define("::czt::mouse_button", [back = actions.back, forward = actions.forward](const std::vector<std::string>& a) {
-    if (a.size() != 1) return;
-    if (a[0] == "8") back();
-    if (a[0] == "9") forward();
-  });
+  tk.define("::czt::mouse_button",
+            [back = actions.back, forward = actions.forward](const std::vector<std::string>& a) {
+              if (a.size() != 1) return;
+              if (a[0] == "8") back();
+              if (a[0] == "9") forward();
+            });
 
   // With Shift held the key gives the upper-case C, which Ctrl+C does not match.
   tk.call({"bind", root, "<Control-Shift-C>", "::czt::copy_table_key"});

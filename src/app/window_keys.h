@@ -37,7 +37,8 @@ inline constexpr const char* kLookUpCommand = "::czt::get_declension";
 
 // Binds Return, Ctrl+C and the keys around the word field and the table's size on
 // the main window `root`; `entry` is the word field. `zoom` outlives the window.
-void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry, view::FontZoom& zoom);
+void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
+                      view::FontZoom& zoom);
 
 // What the copy and history keys run.
 struct CopyAndHistoryActions {

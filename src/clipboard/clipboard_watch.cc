@@ -9,7 +9,8 @@ namespace clipboard {
 
 ClipboardWatch::ClipboardWatch(tk::Interp& tk, std::string button, std::string entry)
     : tk_(tk), button_(std::move(button)), entry_(std::move(entry)) {
-  tk_.define("::czt::toggle_clipboard", [this](const std::vector<std::string>&) { toggle_clipboard(); });
+  tk_.define("::czt::toggle_clipboard",
+             [this](const std::vector<std::string>&) { toggle_clipboard(); });
 }
 
 void ClipboardWatch::toggle_clipboard() {

@@ -1,4 +1,5 @@
-// Installed on Linux: Debian's hunspell-cs and dict-freedict-* folders, the toolkit's and ICU's own data.
+// Installed on Linux: Debian's hunspell-cs and dict-freedict-* folders, the toolkit's and ICU's own
+// data.
 #include "files/companion_files.h"
 
 namespace files {

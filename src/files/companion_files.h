@@ -1,8 +1,8 @@
 // Where the program finds the files it does not compile in: the Czech spelling
-// dictionary, the English-Czech and English-Japanese dictionaries, the toolkit's script library and the Unicode data. An installed
-// program takes them from the system; a program that carries its own (unzipped in
-// a folder of the user's choice) takes them from beside its executable. Paths may
-// hold any characters (C:\Users\Jiří\...); as text they are UTF-8.
+// dictionary, the English-Czech and English-Japanese dictionaries, the toolkit's script library and
+// the Unicode data. An installed program takes them from the system; a program that carries its own
+// (unzipped in a folder of the user's choice) takes them from beside its executable. Paths may hold
+// any characters (C:\Users\Jiří\...); as text they are UTF-8.
 #pragma once
 
 #include <filesystem>

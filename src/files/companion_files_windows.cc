@@ -32,7 +32,9 @@ std::filesystem::path dictionary_folder() { return executable_folder() / "dictio
 
 std::filesystem::path meaning_folder() { return executable_folder() / "dictionaries"; }
 
-std::optional<std::filesystem::path> tcl_library() { return executable_folder() / "lib" / "tcl8.6"; }
+std::optional<std::filesystem::path> tcl_library() {
+  return executable_folder() / "lib" / "tcl8.6";
+}
 
 std::optional<std::filesystem::path> icu_data_folder() { return executable_folder(); }
 

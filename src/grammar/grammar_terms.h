@@ -57,26 +57,29 @@ inline constexpr Term kTerms[] = {
     {Kind::kPerson, "1. osoba", "1. osoba", R"(\b1\.\s*osoba\b)", "1人称"},
     {Kind::kPerson, "2. osoba", "2. osoba", R"(\b2\.\s*osoba\b)", "2人称"},
     {Kind::kPerson, "3. osoba", "3. osoba", R"(\b3\.\s*osoba\b)", "3人称"},
-    {Kind::kMood, "rozkazovací způsob", "rozkazovací způsob", R"(\brozkazovací\s+způsob\b)", "命令形"},
-    {Kind::kParticiple, "příčestí činné", "příčestí", R"(\bpříčestí\s+činné\b)", "能動分詞・過去形"},
+    {Kind::kMood, "rozkazovací způsob", "rozkazovací způsob", R"(\brozkazovací\s+způsob\b)",
+     "命令形"},
+    {Kind::kParticiple, "příčestí činné", "příčestí", R"(\bpříčestí\s+činné\b)",
+     "能動分詞・過去形"},
     {Kind::kParticiple, "příčestí trpné", "příčestí", R"(\bpříčestí\s+trpné\b)", "受動分詞"},
-    {Kind::kTransgressive, "přechodník přítomný, m.", "přechodník", R"(\bpřechodník\s+přítomný,\s*m\.)",
-     "副動詞現在男性形"},
+    {Kind::kTransgressive, "přechodník přítomný, m.", "přechodník",
+     R"(\bpřechodník\s+přítomný,\s*m\.)", "副動詞現在男性形"},
     {Kind::kTransgressive, "přechodník přít., m.", "přechodník", R"(\bpřechodník\s+přít\.,\s*m\.)",
      "副動詞現在男性形"},
     {Kind::kTransgressive, "přechodník přítomný, ž. + s.", "přechodník",
      R"(\bpřechodník\s+přítomný,\s*ž\.\s*\+\s*s\.)", "副動詞現在女性・中性形"},
-    {Kind::kTransgressive, "přechodník přít., ž. + s.", "přechodník", R"(\bpřechodník\s+přít\.,\s*ž\.\s*\+\s*s\.)",
-     "副動詞現在女性・中性形"},
+    {Kind::kTransgressive, "přechodník přít., ž. + s.", "přechodník",
+     R"(\bpřechodník\s+přít\.,\s*ž\.\s*\+\s*s\.)", "副動詞現在女性・中性形"},
     {Kind::kTransgressive, "přechodník minulý, m.", "přechodník", R"(\bpřechodník\s+minulý,\s*m\.)",
      "副動詞過去男性形"},
     {Kind::kTransgressive, "přechodník min., m.", "přechodník", R"(\bpřechodník\s+min\.,\s*m\.)",
      "副動詞過去男性形"},
     {Kind::kTransgressive, "přechodník minulý, ž. + s.", "přechodník",
      R"(\bpřechodník\s+minulý,\s*ž\.\s*\+\s*s\.)", "副動詞過去女性・中性形"},
-    {Kind::kTransgressive, "přechodník min., ž. + s.", "přechodník", R"(\bpřechodník\s+min\.,\s*ž\.\s*\+\s*s\.)",
-     "副動詞過去女性・中性形"},
-    {Kind::kVerbalNoun, "verbální substantivum", "verbální", R"(\bverbální\s+substantivum\b)", "動名詞"},
+    {Kind::kTransgressive, "přechodník min., ž. + s.", "přechodník",
+     R"(\bpřechodník\s+min\.,\s*ž\.\s*\+\s*s\.)", "副動詞過去女性・中性形"},
+    {Kind::kVerbalNoun, "verbální substantivum", "verbální", R"(\bverbální\s+substantivum\b)",
+     "動名詞"},
 };
 
 // The term written so, found when the program is compiled: a name that no row has
@@ -104,7 +107,8 @@ consteval std::array<std::string_view, N> collect_marks() {
   std::array<std::string_view, N> marks{};
   size_t n = 0;
   for (const Term& t : kTerms)
-    if (std::find(marks.begin(), marks.begin() + n, t.mark) == marks.begin() + n) marks[n++] = t.mark;
+    if (std::find(marks.begin(), marks.begin() + n, t.mark) == marks.begin() + n)
+      marks[n++] = t.mark;
   return marks;
 }
 

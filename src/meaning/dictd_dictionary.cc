@@ -18,7 +18,7 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<DictdDictionary> DictdDictionary::open(const std::filesystem::path& index,
-                                                     const std::filesystem::path& dict) {
+                                                       const std::filesystem::path& dict) {
   auto index_text = read_file(index);
   if (!index_text) return nullptr;
   auto dict_bytes = read_file(dict);
@@ -26,10 +26,12 @@ std::unique_ptr<DictdDictionary> DictdDictionary::open(const std::filesystem::pa
   return from_bytes(std::move(*index_text), std::move(*dict_bytes));
 }
 
-std::unique_ptr<DictdDictionary> DictdDictionary::from_bytes(std::string index_text, std::string dict_bytes) {
+std::unique_ptr<DictdDictionary> DictdDictionary::from_bytes(std::string index_text,
+                                                             std::string dict_bytes) {
   auto text = Dictzip::open(std::move(dict_bytes));
   if (!text) return nullptr;
-  return std::unique_ptr<DictdDictionary>(new DictdDictionary(std::move(index_text), std::move(*text)));
+  return std::unique_ptr<DictdDictionary>(
+      new DictdDictionary(std::move(index_text), std::move(*text)));
 }
 
 DictdDictionary::DictdDictionary(std::string index_text, Dictzip text)
@@ -47,11 +49,13 @@ DictdDictionary::DictdDictionary(std::string index_text, Dictzip text)
 }
 
 std::pair<size_t, size_t> DictdDictionary::range(std::string_view headword) const {
-  const auto lower = std::lower_bound(sorted_.begin(), sorted_.end(), headword,
-                                      [this](uint32_t i, std::string_view h) { return lines_[i].headword < h; });
+  const auto lower =
+      std::lower_bound(sorted_.begin(), sorted_.end(), headword,
+                       [this](uint32_t i, std::string_view h) { return lines_[i].headword < h; });
   auto upper = lower;
   while (upper != sorted_.end() && lines_[*upper].headword == headword) ++upper;
-  return {static_cast<size_t>(lower - sorted_.begin()), static_cast<size_t>(upper - sorted_.begin())};
+  return {static_cast<size_t>(lower - sorted_.begin()),
+          static_cast<size_t>(upper - sorted_.begin())};
 }
 
 bool DictdDictionary::has(std::string_view headword) const {

@@ -31,8 +31,10 @@ class DictdDictionary {
  public:
   // Nothing when either file is missing or unusable (see Dictzip::open); index lines
   // that point outside the text are left out.
-  static std::unique_ptr<DictdDictionary> open(const std::filesystem::path& index, const std::filesystem::path& dict);
-  static std::unique_ptr<DictdDictionary> from_bytes(std::string index_text, std::string dict_bytes);
+  static std::unique_ptr<DictdDictionary> open(const std::filesystem::path& index,
+                                               const std::filesystem::path& dict);
+  static std::unique_ptr<DictdDictionary> from_bytes(std::string index_text,
+                                                     std::string dict_bytes);
   DictdDictionary(const DictdDictionary&) = delete;
   DictdDictionary& operator=(const DictdDictionary&) = delete;
 
@@ -52,8 +54,8 @@ class DictdDictionary {
   std::pair<size_t, size_t> range(std::string_view headword) const;
 
   std::string index_text_;
-  std::vector<IndexLine> lines_;   // point into index_text_
-  std::vector<uint32_t> sorted_;   // indices into lines_, by headword bytes, then offset
+  std::vector<IndexLine> lines_;  // point into index_text_
+  std::vector<uint32_t> sorted_;  // indices into lines_, by headword bytes, then offset
   Dictzip text_;
 };
 

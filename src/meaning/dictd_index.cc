@@ -38,7 +38,8 @@ std::vector<IndexLine> parse_dictd_index(std::string_view text, uint64_t max_len
     const size_t tab1 = line.find('\t');
     if (tab1 == 0 || tab1 == std::string_view::npos) continue;
     const size_t tab2 = line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos) continue;
+    if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
+      continue;
     const auto offset = decode_dictd_number(line.substr(tab1 + 1, tab2 - tab1 - 1));
     const auto length = decode_dictd_number(line.substr(tab2 + 1));
     if (!offset || !length || *length == 0 || *length > max_length) continue;

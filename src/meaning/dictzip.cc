@@ -88,8 +88,8 @@ std::optional<std::string> inflate_raw(std::string_view in, uint64_t limit, bool
     if (z.avail_in == 0 && z.avail_out != 0) break;
   }
   inflateEnd(&z);
-  const bool ended = status == Z_STREAM_END || (sync_ends && (status == Z_OK || status == Z_BUF_ERROR) &&
-                                                z.avail_in == 0);
+  const bool ended = status == Z_STREAM_END ||
+                     (sync_ends && (status == Z_OK || status == Z_BUF_ERROR) && z.avail_in == 0);
   if (!ended || produced > limit) return std::nullopt;
   out.resize(produced);
   return out;
@@ -100,7 +100,8 @@ std::optional<std::string> inflate_raw(std::string_view in, uint64_t limit, bool
 std::optional<Dictzip> Dictzip::open(std::string bytes) {
   const std::string_view b(bytes);
   if (b.size() < kFixedHeader + kTrailer) return std::nullopt;
-  if (static_cast<unsigned char>(b[0]) != 0x1f || static_cast<unsigned char>(b[1]) != 0x8b || b[2] != 8)
+  if (static_cast<unsigned char>(b[0]) != 0x1f || static_cast<unsigned char>(b[1]) != 0x8b ||
+      b[2] != 8)
     return std::nullopt;
   const auto flags = static_cast<unsigned char>(b[3]);
   size_t at = kFixedHeader;
@@ -170,7 +171,8 @@ bool Dictzip::inflate_chunk(size_t index, std::string& out) const {
 }
 
 std::optional<std::string> Dictzip::read(uint64_t offset, uint64_t length) const {
-  if (length > kMaxPieceBytes || offset > text_size_ || length > text_size_ - offset) return std::nullopt;
+  if (length > kMaxPieceBytes || offset > text_size_ || length > text_size_ - offset)
+    return std::nullopt;
   if (whole_) return whole_->substr(offset, length);
   std::string out;
   out.reserve(length);

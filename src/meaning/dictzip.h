@@ -51,8 +51,8 @@ class Dictzip {
   bool inflate_chunk(size_t index, std::string& out) const;
 
   std::string bytes_;
-  uint64_t chunk_length_ = 0;                // uncompressed bytes per chunk (the last may hold fewer)
-  std::vector<uint64_t> chunk_starts_;       // offsets into bytes_, one past the last chunk at the end
+  uint64_t chunk_length_ = 0;           // uncompressed bytes per chunk (the last may hold fewer)
+  std::vector<uint64_t> chunk_starts_;  // offsets into bytes_, one past the last chunk at the end
   uint64_t text_size_ = 0;
   std::shared_ptr<const std::string> whole_;  // a plain gzip file's text
 };

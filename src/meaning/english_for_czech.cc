@@ -28,7 +28,8 @@ std::unique_ptr<EnglishForCzech> EnglishForCzech::build(const DictdDictionary& d
   index->records_.reserve(lines.size());
   for (size_t first = 0; first < order.size();) {
     size_t last = first;
-    while (last < order.size() && lines[order[last]].headword == lines[order[first]].headword) ++last;
+    while (last < order.size() && lines[order[last]].headword == lines[order[first]].headword)
+      ++last;
     const auto translations = static_cast<uint16_t>(std::min<size_t>(last - first, 0xFFFF));
     for (size_t i = first; i < last; ++i) {
       // The index lines lie inside the text (DictdDictionary checked them).
@@ -38,19 +39,23 @@ std::unique_ptr<EnglishForCzech> EnglishForCzech::build(const DictdDictionary& d
       if (break_at == std::string_view::npos) continue;
       const HeadLine head = read_head_line(entry.substr(0, break_at));
       const size_t line_end = entry.find('\n', break_at + 1);
-      const CzechTranslation czech = read_czech_translation(entry.substr(break_at + 1, line_end - break_at - 1));
-      if (czech.text.empty() || head.headword.empty() || czech.text.size() > 0xFFFF || head.headword.size() > 0xFFFF)
+      const CzechTranslation czech =
+          read_czech_translation(entry.substr(break_at + 1, line_end - break_at - 1));
+      if (czech.text.empty() || head.headword.empty() || czech.text.size() > 0xFFFF ||
+          head.headword.size() > 0xFFFF)
         continue;
       index->records_.push_back({static_cast<uint32_t>(czech.text.data() - all.data()),
                                  static_cast<uint32_t>(head.headword.data() - all.data()),
-                                 static_cast<uint16_t>(czech.text.size()), static_cast<uint16_t>(head.headword.size()),
-                                 static_cast<uint16_t>(std::min<size_t>(i - first, 0xFFFF)), translations,
-                                 head.part_of_speech, czech.marked});
+                                 static_cast<uint16_t>(czech.text.size()),
+                                 static_cast<uint16_t>(head.headword.size()),
+                                 static_cast<uint16_t>(std::min<size_t>(i - first, 0xFFFF)),
+                                 translations, head.part_of_speech, czech.marked});
     }
     first = last;
   }
-  std::stable_sort(index->records_.begin(), index->records_.end(),
-                   [&](const Record& a, const Record& b) { return index->czech_of(a) < index->czech_of(b); });
+  std::stable_sort(
+      index->records_.begin(), index->records_.end(),
+      [&](const Record& a, const Record& b) { return index->czech_of(a) < index->czech_of(b); });
   index->records_.shrink_to_fit();
   return index;
 }
@@ -66,10 +71,13 @@ std::vector<EnglishSource> EnglishForCzech::sources(std::string_view czech) cons
       });
   std::vector<EnglishSource> out;
   for (auto r = begin; r != end; ++r) {
-    const std::string_view headword = std::string_view(text_).substr(r->headword_offset, r->headword_length);
-    auto same = std::find_if(out.begin(), out.end(), [&](const EnglishSource& s) { return s.headword == headword; });
+    const std::string_view headword =
+        std::string_view(text_).substr(r->headword_offset, r->headword_length);
+    auto same = std::find_if(out.begin(), out.end(),
+                             [&](const EnglishSource& s) { return s.headword == headword; });
     if (same == out.end()) {
-      out.push_back({std::string(headword), r->part_of_speech, r->position, r->translations, r->marked});
+      out.push_back(
+          {std::string(headword), r->part_of_speech, r->position, r->translations, r->marked});
       continue;
     }
     // The same headword twice: its best standing counts.

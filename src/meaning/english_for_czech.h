@@ -51,7 +51,9 @@ class EnglishForCzech {
     bool marked;
   };
   EnglishForCzech() = default;
-  std::string_view czech_of(const Record& r) const { return std::string_view(text_).substr(r.czech_offset, r.czech_length); }
+  std::string_view czech_of(const Record& r) const {
+    return std::string_view(text_).substr(r.czech_offset, r.czech_length);
+  }
 
   std::string text_;
   std::vector<Record> records_;  // by Czech text, then by entry order

@@ -40,14 +40,16 @@ std::string_view without_trailing_number(std::string_view word) {
   if (!word.empty() && word.back() == '.') {
     size_t i = word.size() - 1;
     while (i > 0 && is_digit(word[i - 1])) --i;
-    if (i < word.size() - 1 && (i == 0 || word[i - 1] == ' ')) word = text::trim_white_space(word.substr(0, i));
+    if (i < word.size() - 1 && (i == 0 || word[i - 1] == ' '))
+      word = text::trim_white_space(word.substr(0, i));
   }
   return word;
 }
 
 bool is_kana(char32_t c) { return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A0 && c <= 0x30FF); }
 bool is_kanji(char32_t c) {
-  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == 0x3005 || (c >= 0xF900 && c <= 0xFAFF);
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == 0x3005 ||
+         (c >= 0xF900 && c <= 0xFAFF);
 }
 bool is_small_kana(char32_t c) {
   for (char32_t s : U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ")
@@ -81,7 +83,8 @@ bool is_marked_gloss(std::string_view gloss) {
   gloss = text::trim_white_space(gloss);
   if (gloss.starts_with("(")) return true;
   const size_t colon = gloss.find(": ");
-  return colon != std::string_view::npos && colon < 16 && gloss.substr(0, colon).find(' ') == std::string_view::npos;
+  return colon != std::string_view::npos && colon < 16 &&
+         gloss.substr(0, colon).find(' ') == std::string_view::npos;
 }
 
 }  // namespace
@@ -107,7 +110,8 @@ HeadLine read_head_line(std::string_view line) {
     }
   }
   // A pronunciation ("/blˈast/", "//bɹʊk//") follows the headword after a space.
-  if (const size_t slash = line.find(" /"); slash != std::string_view::npos) line = line.substr(0, slash);
+  if (const size_t slash = line.find(" /"); slash != std::string_view::npos)
+    line = line.substr(0, slash);
   head.headword = text::trim_white_space(line);
   return head;
 }

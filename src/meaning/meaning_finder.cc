@@ -22,7 +22,8 @@ std::string lower_case(std::string_view s) {
   return out;
 }
 
-std::unique_ptr<DictdDictionary> open_dictionary(const std::filesystem::path& folder, const std::string& name) {
+std::unique_ptr<DictdDictionary> open_dictionary(const std::filesystem::path& folder,
+                                                 const std::string& name) {
   return DictdDictionary::open(folder / (name + ".index"), folder / (name + ".dict.dz"));
 }
 
@@ -66,7 +67,8 @@ Meaning MeaningFinder::find_exact(std::string_view czech, PartOfSpeech wanted) c
   for (EnglishSource& source : english_->sources(czech)) {
     std::vector<JapaneseEntry> japanese;
     if (japanese_) {
-      for (const std::string& entry : japanese_->entries(source.headword)) japanese.push_back(read_japanese_entry(entry));
+      for (const std::string& entry : japanese_->entries(source.headword))
+        japanese.push_back(read_japanese_entry(entry));
     }
     int senses = 0;
     for (const JapaneseEntry& e : japanese) senses += static_cast<int>(e.senses.size());
@@ -114,7 +116,8 @@ const MeaningFinder* MeaningSource::finder() {
 }
 
 bool MeaningSource::ready() const {
-  return done_ || (loading_.valid() && loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+  return done_ || (loading_.valid() &&
+                   loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
 }  // namespace meaning
@@ -123,7 +126,8 @@ namespace meaning {
 
 PartOfSpeech guess_part_of_speech(std::string_view base_form, bool has_gender) {
   if (has_gender) return PartOfSpeech::kNoun;
-  if (base_form.size() < 3 || base_form.find(' ') != std::string_view::npos) return PartOfSpeech::kUnknown;
+  if (base_form.size() < 3 || base_form.find(' ') != std::string_view::npos)
+    return PartOfSpeech::kUnknown;
   if (base_form.ends_with("t") || base_form.ends_with("ci")) return PartOfSpeech::kVerb;
   if (base_form.ends_with("ý") || base_form.ends_with("í")) return PartOfSpeech::kAdjective;
   return PartOfSpeech::kUnknown;

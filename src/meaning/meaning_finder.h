@@ -81,5 +81,4 @@ class MeaningSource {
 // adjective endings "-ý" and "-í" an adjective; else unknown.
 PartOfSpeech guess_part_of_speech(std::string_view base_form, bool has_gender);
 
-
 }  // namespace meaning

@@ -28,7 +28,8 @@ bool has_ascii_capital(std::string_view s) {
 bool starts_with_capital(std::string_view s) {
   if (s.empty()) return false;
   if (s[0] >= 'A' && s[0] <= 'Z') return true;
-  for (std::string_view capital : {"Á", "Č", "Ď", "É", "Ě", "Í", "Ň", "Ó", "Ř", "Š", "Ť", "Ú", "Ů", "Ý", "Ž"})
+  for (std::string_view capital :
+       {"Á", "Č", "Ď", "É", "Ě", "Í", "Ň", "Ó", "Ř", "Š", "Ť", "Ú", "Ů", "Ý", "Ž"})
     if (s.starts_with(capital)) return true;
   return false;
 }
@@ -41,7 +42,9 @@ bool is_plain_headword(std::string_view s) {
   });
 }
 
-bool matches(PartOfSpeech wanted, PartOfSpeech got) { return wanted == PartOfSpeech::kUnknown || wanted == got; }
+bool matches(PartOfSpeech wanted, PartOfSpeech got) {
+  return wanted == PartOfSpeech::kUnknown || wanted == got;
+}
 
 double english_score(const EnglishCandidate& c) {
   const EnglishSource& s = c.source;
@@ -65,7 +68,8 @@ bool has_kanji_like(std::string_view word) { return !is_kana_only(word); }
 
 }  // namespace
 
-std::vector<std::string> choose_english(std::string_view czech, const std::vector<EnglishCandidate>& candidates,
+std::vector<std::string> choose_english(std::string_view czech,
+                                        const std::vector<EnglishCandidate>& candidates,
                                         PartOfSpeech wanted) {
   const bool capital_wanted = starts_with_capital(czech);
   std::vector<const EnglishCandidate*> kept;
@@ -75,21 +79,25 @@ std::vector<std::string> choose_english(std::string_view czech, const std::vecto
     if (!capital_wanted && has_ascii_capital(h)) continue;
     kept.push_back(&c);
   }
-  const bool one_word_exists =
-      std::any_of(kept.begin(), kept.end(), [](const EnglishCandidate* c) { return word_count(c->source.headword) == 1; });
+  const bool one_word_exists = std::any_of(kept.begin(), kept.end(), [](const EnglishCandidate* c) {
+    return word_count(c->source.headword) == 1;
+  });
   if (one_word_exists)
-    std::erase_if(kept, [](const EnglishCandidate* c) { return word_count(c->source.headword) > 1; });
+    std::erase_if(kept,
+                  [](const EnglishCandidate* c) { return word_count(c->source.headword) > 1; });
   const bool wanted_exists = std::any_of(kept.begin(), kept.end(), [&](const EnglishCandidate* c) {
     return c->source.part_of_speech == wanted;
   });
   if (wanted != PartOfSpeech::kUnknown && wanted_exists)
     std::erase_if(kept, [&](const EnglishCandidate* c) {
-      return c->source.part_of_speech != wanted && c->source.part_of_speech != PartOfSpeech::kUnknown;
+      return c->source.part_of_speech != wanted &&
+             c->source.part_of_speech != PartOfSpeech::kUnknown;
     });
 
   std::vector<std::pair<double, const EnglishCandidate*>> scored;
   for (const EnglishCandidate* c : kept) scored.push_back({english_score(*c), c});
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::string> out;
   for (const auto& [score, c] : scored) {
     if (out.size() == kMaxEnglish || score < scored.front().first - kEnglishMargin) break;
@@ -98,7 +106,8 @@ std::vector<std::string> choose_english(std::string_view czech, const std::vecto
   return out;
 }
 
-std::vector<std::string> choose_japanese(const std::vector<JapaneseSource>& sources, PartOfSpeech wanted) {
+std::vector<std::string> choose_japanese(const std::vector<JapaneseSource>& sources,
+                                         PartOfSpeech wanted) {
   struct Tally {
     double score = 0;
     size_t first_seen = 0;
@@ -112,8 +121,9 @@ std::vector<std::string> choose_japanese(const std::vector<JapaneseSource>& sour
     const JapaneseSource& source = sources[e];
     const double english_weight = 1.0 / (1.0 + 0.35 * static_cast<double>(e));
     const bool capital = has_ascii_capital(source.english.substr(0, 1));
-    const bool wanted_exists = std::any_of(source.entries.begin(), source.entries.end(),
-                                           [&](const JapaneseEntry& entry) { return entry.part_of_speech == wanted; });
+    const bool wanted_exists =
+        std::any_of(source.entries.begin(), source.entries.end(),
+                    [&](const JapaneseEntry& entry) { return entry.part_of_speech == wanted; });
     for (const JapaneseEntry& entry : source.entries) {
       if (entry.part_of_speech == PartOfSpeech::kProperNoun && !capital) continue;
       if (wanted_exists && !matches(wanted, entry.part_of_speech)) continue;
@@ -130,7 +140,8 @@ std::vector<std::string> choose_japanese(const std::vector<JapaneseSource>& sour
           Tally& t = tallies[word];
           if (t.givers.empty() && t.score == 0) t.first_seen = seen++;
           t.score += english_weight * sense_weight * (i == 0 ? 1.0 : 0.6);
-          if (std::find(t.givers.begin(), t.givers.end(), e) == t.givers.end()) t.givers.push_back(e);
+          if (std::find(t.givers.begin(), t.givers.end(), e) == t.givers.end())
+            t.givers.push_back(e);
         }
       }
     }

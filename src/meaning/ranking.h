@@ -44,7 +44,8 @@ struct EnglishCandidate {
 };
 
 // The English words to show for `czech`, best first.
-std::vector<std::string> choose_english(std::string_view czech, const std::vector<EnglishCandidate>& candidates,
+std::vector<std::string> choose_english(std::string_view czech,
+                                        const std::vector<EnglishCandidate>& candidates,
                                         PartOfSpeech wanted = PartOfSpeech::kUnknown);
 
 struct JapaneseSource {

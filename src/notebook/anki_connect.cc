@@ -9,7 +9,8 @@
 namespace notebook {
 namespace {
 
-constexpr const char* kNoAnki = "Ankiに接続できません。Ankiを起動し、アドオン「AnkiConnect」を入れてください。";
+constexpr const char* kNoAnki =
+    "Ankiに接続できません。Ankiを起動し、アドオン「AnkiConnect」を入れてください。";
 
 // A failure of the conversation, its message for the learner.
 struct Stop {
@@ -18,7 +19,8 @@ struct Stop {
 
 // One action: its "result", or a Stop with the add-on's own error.
 JsonValue call(const Post& post, const std::string& action, const std::string& params) {
-  std::string body = "{\"action\":" + json_quote(action) + ",\"version\":" + std::to_string(kAnkiConnectVersion);
+  std::string body =
+      "{\"action\":" + json_quote(action) + ",\"version\":" + std::to_string(kAnkiConnectVersion);
   if (!params.empty()) body += ",\"params\":" + params;
   body += "}";
   std::string answer;
@@ -28,7 +30,8 @@ JsonValue call(const Post& post, const std::string& action, const std::string& p
     throw Stop{kNoAnki};
   }
   const std::optional<JsonValue> reply = parse_json(answer);
-  if (!reply || !reply->object()) throw Stop{"Ankiの答えを読めません（AnkiConnectではないようです）。"};
+  if (!reply || !reply->object())
+    throw Stop{"Ankiの答えを読めません（AnkiConnectではないようです）。"};
   const JsonValue* error = reply->member("error");
   const JsonValue* result = reply->member("result");
   if (error && error->text()) throw Stop{"Ankiが受け付けませんでした：" + *error->text()};
@@ -50,17 +53,23 @@ bool is_cloze(const std::string& model) {
   return false;
 }
 
-bool is_duplicate_error(const std::string& message) { return message.find("duplicate") != std::string::npos; }
+bool is_duplicate_error(const std::string& message) {
+  return message.find("duplicate") != std::string::npos;
+}
 
 }  // namespace
 
 std::string html_escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -100,7 +109,8 @@ AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const 
     const JsonValue version = call(post, "version", "");
     if (!version.number()) throw Stop{"Ankiの答えを読めません（AnkiConnectではないようです）。"};
     if (*version.number() < kAnkiConnectVersion)
-      throw Stop{"AnkiConnectが古すぎます（版 " + std::to_string(static_cast<int>(*version.number())) +
+      throw Stop{"AnkiConnectが古すぎます（版 " +
+                 std::to_string(static_cast<int>(*version.number())) +
                  "）。アドオンを更新してください。"};
 
     std::vector<view::Flashcard> cards = anki_cards(entry, gender_name);
@@ -115,10 +125,11 @@ AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const 
     call(post, "createDeck", "{\"deck\":" + json_quote(deck) + "}");
     std::vector<std::string> notes;
     for (const view::Flashcard& card : cards)
-      notes.push_back("{\"deckName\":" + json_quote(deck) + ",\"modelName\":" + json_quote(type->name) +
-                      ",\"fields\":{" + json_quote(type->front_field) + ":" + json_quote(html_escaped(card.front)) +
-                      "," + json_quote(type->back_field) + ":" + json_quote(html_escaped(card.back)) +
-                      "},\"tags\":[\"czech-tables\"]}");
+      notes.push_back("{\"deckName\":" + json_quote(deck) +
+                      ",\"modelName\":" + json_quote(type->name) + ",\"fields\":{" +
+                      json_quote(type->front_field) + ":" + json_quote(html_escaped(card.front)) +
+                      "," + json_quote(type->back_field) + ":" +
+                      json_quote(html_escaped(card.back)) + "},\"tags\":[\"czech-tables\"]}");
     auto listed = [](const std::vector<std::string>& items) {
       std::string list;
       for (const std::string& item : items) list += (list.empty() ? "" : ",") + item;
@@ -141,8 +152,10 @@ AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const 
     if (const JsonArray* ids = added.array())
       for (const JsonValue& id : *ids) count += id.number() ? 1 : 0;
     if (count == 0) throw Stop{"Ankiにすでにあります: " + name};
-    std::string message = "Ankiに追加しました: " + name + "、ノート" + std::to_string(count) + "件（" + deck + "）";
-    if (count < notes.size()) message += "。" + std::to_string(notes.size() - count) + "件はすでにあります";
+    std::string message =
+        "Ankiに追加しました: " + name + "、ノート" + std::to_string(count) + "件（" + deck + "）";
+    if (count < notes.size())
+      message += "。" + std::to_string(notes.size() - count) + "件はすでにあります";
     return {true, message};
   } catch (const Stop& stop) {
     if (is_duplicate_error(stop.message)) return {false, "Ankiにすでにあります: " + name};

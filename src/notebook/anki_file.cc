@@ -13,7 +13,8 @@ namespace {
 // Anki reads a field that starts with a quote as quoted: such fields (and any field
 // with a quote in it) are quoted, their quotes doubled.
 std::string field(const std::string& text, bool first) {
-  if (text.find('"') == std::string::npos && !(first && !text.empty() && text[0] == '#')) return text;
+  if (text.find('"') == std::string::npos && !(first && !text.empty() && text[0] == '#'))
+    return text;
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';
@@ -63,10 +64,11 @@ std::string entry_name(const SavedEntry& entry) {
 }
 
 std::vector<view::Flashcard> anki_cards(const SavedEntry& entry, const GenderName& gender_name) {
-  const std::string gender = gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
-  std::vector<view::Flashcard> cards = view::flashcards(
-      view::build_display_model(entry.rows, entry.word),
-      {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
+  const std::string gender =
+      gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
+  std::vector<view::Flashcard> cards =
+      view::flashcards(view::build_display_model(entry.rows, entry.word),
+                       {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
   for (view::Flashcard& card : cards) {
     card.front = one_line(card.front);
     card.back = one_line(card.back);
@@ -74,8 +76,10 @@ std::vector<view::Flashcard> anki_cards(const SavedEntry& entry, const GenderNam
   return cards;
 }
 
-std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck, const GenderName& gender_name) {
-  std::string out = "#separator:tab\n#html:false\n#deck:" + one_line(deck) + "\n#notetype:" + kReversedNoteType + "\n";
+std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck,
+                      const GenderName& gender_name) {
+  std::string out = "#separator:tab\n#html:false\n#deck:" + one_line(deck) +
+                    "\n#notetype:" + kReversedNoteType + "\n";
   std::set<std::pair<std::string, std::string>> written;
   for (const SavedEntry& e : entries)
     for (view::Flashcard& card : anki_cards(e, gender_name))

@@ -34,11 +34,13 @@ inline constexpr const char* kReversedNoteType = "Basic (and reversed card)";
 // The site's gender words in the learner's language; nothing given, as saved.
 using GenderName = std::function<std::string(std::string_view)>;
 
-std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck, const GenderName& gender_name = {});
+std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck,
+                      const GenderName& gender_name = {});
 
 // The entry's cards, each field one line, not yet quoted: the table as the window
 // showed it, with the typed word as the query.
-std::vector<view::Flashcard> anki_cards(const SavedEntry& entry, const GenderName& gender_name = {});
+std::vector<view::Flashcard> anki_cards(const SavedEntry& entry,
+                                        const GenderName& gender_name = {});
 
 // The entry as a message names it: the word and, when it differs, its base form
 // (without hyphenation marks): "potoka（potok）".

@@ -1,8 +1,8 @@
 #include "notebook/notebook_path.h"
 
-#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <windows.h>
 
 namespace notebook {
 

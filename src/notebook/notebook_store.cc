@@ -42,7 +42,8 @@ constexpr const char* kMigrations[] = {
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
 
 void check(sqlite3* db, int rc) {
-  if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw SqlError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+  if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+    throw SqlError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -59,13 +60,16 @@ void exec(sqlite3* db, const char* sql) {
 // (U+0000 included) come back exactly as they went in.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) { check(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)); }
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    check(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr));
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
   Statement& bind(int i, const std::string& text) {
-    check(db_, sqlite3_bind_text64(stmt_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    check(db_,
+          sqlite3_bind_text64(stmt_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
   }
   Statement& bind(int i, std::int64_t value) {
@@ -133,7 +137,9 @@ std::string read_only_uri(const std::string& path) {
 }
 
 Seconds system_now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // "20261215-093000", in local time: the date a set-aside file is named with.
@@ -171,7 +177,8 @@ reader::TableRows read_rows(sqlite3* db, std::int64_t id) {
   return rows;
 }
 
-std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::string& key, std::int64_t id) {
+std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::string& key,
+                                     std::int64_t id) {
   Statement s(db, sql);
   if (!key.empty()) {
     s.bind(1, key);
@@ -192,7 +199,8 @@ std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::st
   return e;
 }
 
-constexpr const char* kEntryColumns = "SELECT id, word, base_form, gender, form, meaning, saved_at FROM saved ";
+constexpr const char* kEntryColumns =
+    "SELECT id, word, base_form, gender, form, meaning, saved_at FROM saved ";
 
 }  // namespace
 
@@ -218,9 +226,11 @@ void NotebookStore::close() {
 // to date. A file that is not a usable notebook is set aside.
 void NotebookStore::open_existing() {
   const std::string name = utf8_name(*path_);
-  int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    note_failure(db_ ? sqlite3_extended_errcode(db_) : rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    note_failure(db_ ? sqlite3_extended_errcode(db_) : rc,
+                 db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     close();
     state_ = State::kUnusable;
     return;
@@ -263,8 +273,9 @@ void NotebookStore::open_existing() {
 // A WAL file in a folder that cannot be written is read without its shared-memory
 // file; the notebook is then for reading only.
 bool NotebookStore::open_read_only() {
-  const int rc = sqlite3_open_v2(read_only_uri(utf8_name(*path_)).c_str(), &db_,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(read_only_uri(utf8_name(*path_)).c_str(), &db_,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     close();
     return false;
@@ -314,9 +325,12 @@ bool NotebookStore::create() {
       std::error_code ec;
       std::filesystem::create_directories(path_->parent_path(), ec);
       const std::string name = utf8_name(*path_);
-      const int rc = sqlite3_open_v2(name.c_str(), &db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-      if (rc != SQLITE_OK) throw SqlError(db_ ? sqlite3_extended_errcode(db_) : rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+      const int rc = sqlite3_open_v2(
+          name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+          nullptr);
+      if (rc != SQLITE_OK)
+        throw SqlError(db_ ? sqlite3_extended_errcode(db_) : rc,
+                       db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
       configure(db_);
     }
     // WAL: a reader never waits for a writer, and a commit is one append.
@@ -424,8 +438,10 @@ std::optional<std::int64_t> NotebookStore::save(const SavedEntry& entry) {
   std::int64_t id = 0;
   const bool ok = change([&] {
     Statement upsert(db_,
-                     "INSERT INTO saved(word, base_form, gender, form, meaning, saved_at) VALUES(?, ?, ?, ?, ?, ?)"
-                     " ON CONFLICT(word, base_form) DO UPDATE SET gender = excluded.gender, form = excluded.form,"
+                     "INSERT INTO saved(word, base_form, gender, form, meaning, saved_at) "
+                     "VALUES(?, ?, ?, ?, ?, ?)"
+                     " ON CONFLICT(word, base_form) DO UPDATE SET gender = excluded.gender, form = "
+                     "excluded.form,"
                      " meaning = excluded.meaning, saved_at = excluded.saved_at RETURNING id");
     upsert.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.gender).bind(4, entry.form);
     upsert.bind(5, entry.meaning).bind(6, now_());
@@ -438,7 +454,9 @@ std::optional<std::int64_t> NotebookStore::save(const SavedEntry& entry) {
     for (size_t r = 0; r < entry.rows.size(); ++r) {
       for (size_t c = 0; c < entry.rows[r].size(); ++c) {
         cell.reset();
-        cell.bind(1, id).bind(2, static_cast<std::int64_t>(r)).bind(3, static_cast<std::int64_t>(c));
+        cell.bind(1, id)
+            .bind(2, static_cast<std::int64_t>(r))
+            .bind(3, static_cast<std::int64_t>(c));
         cell.bind(4, entry.rows[r][c]).run();
       }
     }
@@ -458,7 +476,9 @@ std::vector<SavedLine> NotebookStore::saved_lines() {
   std::vector<SavedLine> lines;
   if (!readable()) return lines;
   try {
-    Statement s(db_, "SELECT id, word, base_form, meaning, saved_at FROM saved ORDER BY saved_at DESC, id DESC");
+    Statement s(
+        db_,
+        "SELECT id, word, base_form, meaning, saved_at FROM saved ORDER BY saved_at DESC, id DESC");
     while (s.step()) lines.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)});
   } catch (const SqlError& e) {
     failed(e);
@@ -481,8 +501,8 @@ std::optional<SavedEntry> NotebookStore::find_saved(const std::string& word) {
   if (!readable() || word.empty()) return std::nullopt;
   try {
     return read_entry(db_,
-                      (std::string(kEntryColumns) +
-                       "WHERE word = ? OR replace(base_form, '-', '') = ? ORDER BY saved_at DESC, id DESC LIMIT 1")
+                      (std::string(kEntryColumns) + "WHERE word = ? OR replace(base_form, '-', '') "
+                                                    "= ? ORDER BY saved_at DESC, id DESC LIMIT 1")
                           .c_str(),
                       word, 0);
   } catch (const SqlError& e) {
@@ -497,7 +517,10 @@ bool NotebookStore::record_lookup(const std::string& word, const std::string& ba
     // The same word again straight after itself is one entry, dated anew.
     Statement last(db_, "SELECT id, word, base_form FROM history ORDER BY id DESC LIMIT 1");
     if (last.step() && last.text(1) == word && last.text(2) == base_form) {
-      Statement(db_, "UPDATE history SET looked_up_at = ? WHERE id = ?").bind(1, now_()).bind(2, last.integer(0)).run();
+      Statement(db_, "UPDATE history SET looked_up_at = ? WHERE id = ?")
+          .bind(1, now_())
+          .bind(2, last.integer(0))
+          .run();
       return;
     }
     Statement(db_, "INSERT INTO history(word, base_form, looked_up_at) VALUES(?, ?, ?)")
@@ -505,7 +528,9 @@ bool NotebookStore::record_lookup(const std::string& word, const std::string& ba
         .bind(2, base_form)
         .bind(3, now_())
         .run();
-    Statement(db_, "DELETE FROM history WHERE id <= (SELECT id FROM history ORDER BY id DESC LIMIT 1 OFFSET ?)")
+    Statement(db_,
+              "DELETE FROM history WHERE id <= (SELECT id FROM history ORDER BY id DESC LIMIT 1 "
+              "OFFSET ?)")
         .bind(1, static_cast<std::int64_t>(kMaxHistory))
         .run();
   });
@@ -542,8 +567,9 @@ bool NotebookStore::keeps_history() {
 
 bool NotebookStore::set_keeps_history(bool keep) {
   return change([&] {
-    Statement(db_, "INSERT INTO settings(name, value) VALUES('keep_history', ?)"
-                   " ON CONFLICT(name) DO UPDATE SET value = excluded.value")
+    Statement(db_,
+              "INSERT INTO settings(name, value) VALUES('keep_history', ?)"
+              " ON CONFLICT(name) DO UPDATE SET value = excluded.value")
         .bind(1, std::string(keep ? "1" : "0"))
         .run();
   });

@@ -37,11 +37,11 @@ namespace notebook {
 struct SqlError;
 
 enum class ProblemKind {
-  kSetAside,    // an unusable file was renamed to `detail`; a new notebook started
-  kNewerFile,   // the file comes from a newer version of the program; not used
-  kReadOnly,    // the file or its folder cannot be written
+  kSetAside,   // an unusable file was renamed to `detail`; a new notebook started
+  kNewerFile,  // the file comes from a newer version of the program; not used
+  kReadOnly,   // the file or its folder cannot be written
   kDiskFull,
-  kOther,       // any other failure; `detail` is SQLite's message
+  kOther,  // any other failure; `detail` is SQLite's message
 };
 
 struct Problem {

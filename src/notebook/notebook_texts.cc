@@ -9,9 +9,11 @@ namespace notebook {
 std::string problem_text(const Problem& problem) {
   switch (problem.kind) {
     case ProblemKind::kSetAside:
-      return "単語帳のファイルが読めないため「" + problem.detail + "」に名前を変えて残し、新しい単語帳を始めました。";
+      return "単語帳のファイルが読めないため「" + problem.detail +
+             "」に名前を変えて残し、新しい単語帳を始めました。";
     case ProblemKind::kNewerFile:
-      return "単語帳が新しい版のプログラムで作られているため、使いません（検索はこのまま使えます）。";
+      return "単語帳が新しい版のプログラムで作られているため、使いません（検索はこのまま使えます）"
+             "。";
     case ProblemKind::kReadOnly:
       return "単語帳に書き込めません（読み取り専用です）。検索はこのまま使えます。";
     case ProblemKind::kDiskFull:

@@ -13,7 +13,6 @@ namespace notebook {
 // The status line's one message for a problem of the store.
 std::string problem_text(const Problem& problem);
 
-
 // A date in local time, as the notebook shows it: "2026-12-15".
 std::string date_text(Seconds when);
 

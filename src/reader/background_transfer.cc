@@ -34,7 +34,8 @@ bool BackgroundTransfer::start(CURL* easy, EventLoop& loop, std::function<void(C
 }
 
 // libcurl tells which events it waits for on a socket, or that it is done with one.
-int BackgroundTransfer::on_socket(CURL*, curl_socket_t socket, int what, void* self, void*) noexcept {
+int BackgroundTransfer::on_socket(CURL*, curl_socket_t socket, int what, void* self,
+                                  void*) noexcept {
   auto* t = static_cast<BackgroundTransfer*>(self);
   int wanted = 0;
   if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) wanted |= EventLoop::kReadable;
@@ -59,7 +60,8 @@ int BackgroundTransfer::on_timer(CURLM*, long timeout_ms, void* self) noexcept {
   if (timeout_ms < 0) {
     t->loop_->cancel_timer();
   } else {
-    t->loop_->set_timer(std::chrono::milliseconds(timeout_ms), [t] { t->act(CURL_SOCKET_TIMEOUT, 0); });
+    t->loop_->set_timer(std::chrono::milliseconds(timeout_ms),
+                        [t] { t->act(CURL_SOCKET_TIMEOUT, 0); });
   }
   return 0;
 }
@@ -105,7 +107,8 @@ void BackgroundTransfer::step(long max_wait_ms) {
 
 void BackgroundTransfer::drive(Clock::time_point deadline, const std::function<bool()>& stop) {
   while (easy_ && !(stop && stop())) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     step(static_cast<long>(left.count()));
     end_if_done();
@@ -134,7 +137,8 @@ void BackgroundTransfer::detach() {
   on_end_ = nullptr;
   curl_multi_remove_handle(multi_, easy);
   if (loop_) {
-    for (const auto& [socket, wanted] : watched_) loop_->watch_socket(static_cast<std::intptr_t>(socket), 0, {});
+    for (const auto& [socket, wanted] : watched_)
+      loop_->watch_socket(static_cast<std::intptr_t>(socket), 0, {});
     loop_->cancel_timer();
   }
   watched_.clear();

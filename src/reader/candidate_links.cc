@@ -67,7 +67,7 @@ bool is_acceptable_host(std::string_view authority) {
   const size_t close = host_port.find(']');
   if (open == std::string_view::npos && close == std::string_view::npos) return true;
   if (open == std::string_view::npos || close == std::string_view::npos) return false;  // unpaired
-  if (open != 0) return false;  // "a[::1]"
+  if (open != 0) return false;                                                          // "a[::1]"
   if (host_port.find_first_of("[]", open + 1) != close) return false;  // more brackets
   if (host_port.find_first_of("[]", close + 1) != std::string_view::npos) return false;
   std::string_view after = host_port.substr(close + 1);
@@ -110,10 +110,11 @@ std::optional<std::string> href_query(std::string_view href) {
   rest.remove_prefix(pos);
 
   // Scheme: a letter, then letters, digits, "+", "-" or ".", up to the first ":".
-  if (size_t colon = rest.find(':'); colon != std::string_view::npos && colon > 0 &&
-                                      is_ascii_letter(rest[0])) {
+  if (size_t colon = rest.find(':');
+      colon != std::string_view::npos && colon > 0 && is_ascii_letter(rest[0])) {
     bool all_scheme_chars = true;
-    for (size_t i = 1; i < colon; ++i) all_scheme_chars = all_scheme_chars && is_scheme_char(rest[i]);
+    for (size_t i = 1; i < colon; ++i)
+      all_scheme_chars = all_scheme_chars && is_scheme_char(rest[i]);
     if (all_scheme_chars) rest.remove_prefix(colon + 1);
   }
 
@@ -173,7 +174,8 @@ std::unordered_map<uint32_t, std::string> texts_after_links(const Element& scope
       [&](uint32_t place, std::string_view text) {
         if (!link || link->contains(place) || !parent || !parent->contains(place)) return;
         std::string& after = texts[link->index()];
-        if (after.size() <= kMaxNoteBytes + 2) after.append(text.substr(0, kMaxNoteBytes + 3 - after.size()));
+        if (after.size() <= kMaxNoteBytes + 2)
+          after.append(text.substr(0, kMaxNoteBytes + 3 - after.size()));
       });
   return texts;
 }
@@ -185,7 +187,8 @@ std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
     const Element root = page.root();
     std::vector<Element> scopes;
     if (auto dalsiz = root.find_by_id("dalsiz")) scopes.push_back(*dalsiz);
-    for (const Element& screen : root.find_all_with_class("div", "screen")) scopes.push_back(screen);
+    for (const Element& screen : root.find_all_with_class("div", "screen"))
+      scopes.push_back(screen);
     if (scopes.empty()) scopes.push_back(root);
 
     std::vector<HomonymCandidate> candidates;
@@ -228,9 +231,10 @@ std::vector<HomonymCandidate> extract_homonyms(const PageDocument& page) {
         key += id_value;
         if (!seen.insert(std::move(key)).second) continue;
         const auto text_after = after.find(link.index());
-        candidates.push_back({std::move(lemma_text), std::move(id_value),
-                              std::string(text::trim_white_space(form_value(*query, "dotaz").value_or(""))),
-                              text_after == after.end() ? std::string() : note_after_link(text_after->second)});
+        candidates.push_back(
+            {std::move(lemma_text), std::move(id_value),
+             std::string(text::trim_white_space(form_value(*query, "dotaz").value_or(""))),
+             text_after == after.end() ? std::string() : note_after_link(text_after->second)});
         if (candidates.size() == kMaxCandidates) return candidates;
       }
     }

@@ -17,7 +17,8 @@ struct HomonymCandidate {
   std::string lemma_text;  // the link's text (empty separator); never empty
   std::string id_value;    // first "id" query value, trimmed; never empty
   std::string query;       // first "dotaz" query value, trimmed; may be empty
-  std::string note;        // the site's note beside the link ("sloveso"), without its parentheses; may be empty
+  std::string
+      note;  // the site's note beside the link ("sloveso"), without its parentheses; may be empty
   bool operator==(const HomonymCandidate&) const = default;
 };
 

@@ -72,7 +72,8 @@ std::string charset_from_content_type(std::string_view content_type) {
     using text::trim_ascii_white_space;
     if (eq != std::string_view::npos &&
         text::equals_ascii_ci(trim_ascii_white_space(param.substr(0, eq)), "charset")) {
-      return std::string(trim_ascii_white_space(unquote(trim_ascii_white_space(param.substr(eq + 1)))));
+      return std::string(
+          trim_ascii_white_space(unquote(trim_ascii_white_space(param.substr(eq + 1)))));
     }
   }
   return {};
@@ -108,8 +109,7 @@ std::string decode_body(std::string_view body, std::string_view charset) {
   for (;;) {
     err = U_ZERO_ERROR;
     ucnv_convertEx(target.get(), source.get(), &out_pos, out.data() + out.size(), &in_pos, in_end,
-                   pivot, &pivot_source, &pivot_target, pivot + 4096, reset, /*flush=*/true,
-                   &err);
+                   pivot, &pivot_source, &pivot_target, pivot + 4096, reset, /*flush=*/true, &err);
     reset = false;
     if (err == U_BUFFER_OVERFLOW_ERROR) {
       size_t used = static_cast<size_t>(out_pos - out.data());

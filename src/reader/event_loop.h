@@ -18,7 +18,8 @@ class EventLoop {
   // From now on calls `ready(events)` whenever `socket` is ready for any of the
   // `wanted` events (a mix of Events). A later call for the same socket replaces
   // this one; wanted == 0 stops watching it.
-  virtual void watch_socket(std::intptr_t socket, int wanted, std::function<void(int events)> ready) = 0;
+  virtual void watch_socket(std::intptr_t socket, int wanted,
+                            std::function<void(int events)> ready) = 0;
 
   // Calls `due()` once after `delay`, replacing the timer set before; cancel_timer()
   // drops it.

@@ -19,39 +19,66 @@ FetchError::FetchError(FetchFailure kind, OwnDetail own, std::string url)
 std::string detail_text(OwnDetail own) {
   const std::string n = std::to_string(own.number);
   switch (own.code) {
-    case DetailCode::kNone: return {};
-    case DetailCode::kNoDataFor: return "no data from the server for " + n + " s";
-    case DetailCode::kClosedBeforeAnswer: return "the connection closed before any answer";
-    case DetailCode::kClosedInHeaders: return "connection closed inside the response headers";
-    case DetailCode::kNoCloseNotify: return "the connection closed without TLS close_notify inside the body";
-    case DetailCode::kBodyLargerThan: return "response body larger than " + n + " MB";
-    case DetailCode::kNestedDeeperThan: return "more than " + n + " elements nested in one another";
-    case DetailCode::kMoreItemsThan: return "more than " + n + " nodes and attributes";
-    case DetailCode::kMoreTextThan: return "more than " + n + " MB of text and attributes";
-    case DetailCode::kCrowdedTag: return "a tag with more than " + n + " attributes";
+    case DetailCode::kNone:
+      return {};
+    case DetailCode::kNoDataFor:
+      return "no data from the server for " + n + " s";
+    case DetailCode::kClosedBeforeAnswer:
+      return "the connection closed before any answer";
+    case DetailCode::kClosedInHeaders:
+      return "connection closed inside the response headers";
+    case DetailCode::kNoCloseNotify:
+      return "the connection closed without TLS close_notify inside the body";
+    case DetailCode::kBodyLargerThan:
+      return "response body larger than " + n + " MB";
+    case DetailCode::kNestedDeeperThan:
+      return "more than " + n + " elements nested in one another";
+    case DetailCode::kMoreItemsThan:
+      return "more than " + n + " nodes and attributes";
+    case DetailCode::kMoreTextThan:
+      return "more than " + n + " MB of text and attributes";
+    case DetailCode::kCrowdedTag:
+      return "a tag with more than " + n + " attributes";
   }
   return {};
 }
 
 std::string_view failure_name(FetchFailure kind) {
   switch (kind) {
-    case FetchFailure::kClientSetup: return "client setup";
-    case FetchFailure::kNameNotResolved: return "name not resolved";
-    case FetchFailure::kConnectionRefused: return "connection refused";
-    case FetchFailure::kUnreachable: return "unreachable";
-    case FetchFailure::kTimeLimit: return "time limit";
-    case FetchFailure::kTls: return "TLS";
-    case FetchFailure::kCertificate: return "certificate";
-    case FetchFailure::kTooManyRedirects: return "too many redirects";
-    case FetchFailure::kRedirectRefused: return "redirect refused";
-    case FetchFailure::kHttpClientError: return "HTTP 4xx";
-    case FetchFailure::kHttpServerError: return "HTTP 5xx";
-    case FetchFailure::kBrokenConnection: return "broken connection";
-    case FetchFailure::kTooLarge: return "too large";
-    case FetchFailure::kTooDeep: return "too deep";
-    case FetchFailure::kBadContentEncoding: return "bad content encoding";
-    case FetchFailure::kNotHttp: return "not HTTP";
-    case FetchFailure::kOther: return "other";
+    case FetchFailure::kClientSetup:
+      return "client setup";
+    case FetchFailure::kNameNotResolved:
+      return "name not resolved";
+    case FetchFailure::kConnectionRefused:
+      return "connection refused";
+    case FetchFailure::kUnreachable:
+      return "unreachable";
+    case FetchFailure::kTimeLimit:
+      return "time limit";
+    case FetchFailure::kTls:
+      return "TLS";
+    case FetchFailure::kCertificate:
+      return "certificate";
+    case FetchFailure::kTooManyRedirects:
+      return "too many redirects";
+    case FetchFailure::kRedirectRefused:
+      return "redirect refused";
+    case FetchFailure::kHttpClientError:
+      return "HTTP 4xx";
+    case FetchFailure::kHttpServerError:
+      return "HTTP 5xx";
+    case FetchFailure::kBrokenConnection:
+      return "broken connection";
+    case FetchFailure::kTooLarge:
+      return "too large";
+    case FetchFailure::kTooDeep:
+      return "too deep";
+    case FetchFailure::kBadContentEncoding:
+      return "bad content encoding";
+    case FetchFailure::kNotHttp:
+      return "not HTTP";
+    case FetchFailure::kOther:
+      return "other";
   }
   return "other";
 }

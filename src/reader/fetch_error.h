@@ -11,13 +11,13 @@ namespace reader {
 // What went wrong with a request. The reader only classifies; the app decides
 // what the user is told.
 enum class FetchFailure {
-  kClientSetup,         // libcurl refused to set up the request
-  kNameNotResolved,     // the host (or the proxy) name does not resolve
-  kConnectionRefused,   // nothing listens at the address
-  kUnreachable,         // no route, network down, or another connect failure
-  kTimeLimit,           // connecting, or a wait for data, took longer than the limit
-  kTls,                 // the TLS handshake failed (protocol, version, cipher)
-  kCertificate,         // the server's certificate did not verify
+  kClientSetup,        // libcurl refused to set up the request
+  kNameNotResolved,    // the host (or the proxy) name does not resolve
+  kConnectionRefused,  // nothing listens at the address
+  kUnreachable,        // no route, network down, or another connect failure
+  kTimeLimit,          // connecting, or a wait for data, took longer than the limit
+  kTls,                // the TLS handshake failed (protocol, version, cipher)
+  kCertificate,        // the server's certificate did not verify
   kTooManyRedirects,
   kRedirectRefused,     // a redirect to a URL that is not HTTPS
   kHttpClientError,     // final status 400-499

@@ -104,15 +104,15 @@ struct KeptConnection {
 struct Transfer {
   KeptConnection* kept = nullptr;
   std::string body;
-  std::string reason;             // reason phrase of the latest status line
-  long latest_status = 0;         // the latest status line's code
-  bool http2 = false;             // the latest status line came over HTTP/2
-  int interim_answers = 0;        // 1xx answers so far
+  std::string reason;       // reason phrase of the latest status line
+  long latest_status = 0;   // the latest status line's code
+  bool http2 = false;       // the latest status line came over HTTP/2
+  int interim_answers = 0;  // 1xx answers so far
   bool too_many_interim = false;
   bool headers_complete = false;  // the latest response's blank line has arrived
   bool chunked = false;           // the latest response's body comes in chunks
   bool too_large = false;
-  std::exception_ptr failure;     // thrown inside a callback; rethrown after the transfer
+  std::exception_ptr failure;  // thrown inside a callback; rethrown after the transfer
 
   // The limit for each wait for data, and the only limit on a live transfer. It
   // runs from the moment a connection is ready (connecting has its own limit) and
@@ -129,13 +129,15 @@ struct Transfer {
   bool new_socket = false;        // a socket was opened since the latest request
   bool status_line_seen = false;  // the latest request's answer has a status line
   std::uint64_t records_at_request = 0;
-  bool may_resend = false;        // the latest request may go out once more
-  bool http2_connection = false;  // the latest request went out on an HTTP/2 connection
-  bool resend_connecting = false; // its resend is connecting (maybe through several addresses)
+  bool may_resend = false;         // the latest request may go out once more
+  bool http2_connection = false;   // the latest request went out on an HTTP/2 connection
+  bool resend_connecting = false;  // its resend is connecting (maybe through several addresses)
   bool resend_refused = false;
   Clock::time_point request_sent_at;  // when the latest request went out
 
-  bool answer_started() const { return status_line_seen || answer_may_have_begun(kept->tls, records_at_request); }
+  bool answer_started() const {
+    return status_line_seen || answer_may_have_begun(kept->tls, records_at_request);
+  }
   void saw_data(Clock::time_point now) {
     last_data = now;
     kept->last_used = now;
@@ -245,13 +247,14 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
     size_t sp1 = line.find(' ');
     size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     t->latest_status = 0;  // parsed here by hand: this callback must not allocate outside its try
-    for (size_t i = sp1 == std::string_view::npos ? line.size() : sp1 + 1; i < line.size() && text::is_ascii_digit(line[i]);
-         ++i) {
+    for (size_t i = sp1 == std::string_view::npos ? line.size() : sp1 + 1;
+         i < line.size() && text::is_ascii_digit(line[i]); ++i) {
       t->latest_status = t->latest_status * 10 + (line[i] - '0');
     }
     // A server that keeps sending interim answers would hold the transfer open for
     // as long as it liked (each one counts as data).
-    if (t->latest_status >= 100 && t->latest_status <= 199 && ++t->interim_answers > kMaxInterimAnswers) {
+    if (t->latest_status >= 100 && t->latest_status <= 199 &&
+        ++t->interim_answers > kMaxInterimAnswers) {
       t->too_many_interim = true;
       return 0;
     }
@@ -289,7 +292,8 @@ FetchFailure kind_of(CURLcode rc, long os_errno, const Transfer& t) {
     case CURLE_COULDNT_RESOLVE_PROXY:
       return FetchFailure::kNameNotResolved;
     case CURLE_COULDNT_CONNECT:
-      return os_errno == ECONNREFUSED ? FetchFailure::kConnectionRefused : FetchFailure::kUnreachable;
+      return os_errno == ECONNREFUSED ? FetchFailure::kConnectionRefused
+                                      : FetchFailure::kUnreachable;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
@@ -345,11 +349,12 @@ FetchError transfer_failure(CURLcode rc, long os_errno, const Transfer& t, const
   if (own) return FetchError(kind_of(rc, os_errno, t), *own, std::move(url));
   if (t.too_many_interim) {
     return FetchError(FetchFailure::kNotHttp,
-                      "more than " + std::to_string(kMaxInterimAnswers) + " interim (1xx) answers", 0, {},
-                      std::move(url));
+                      "more than " + std::to_string(kMaxInterimAnswers) + " interim (1xx) answers",
+                      0, {}, std::move(url));
   }
   std::string detail = one_line(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
-  return FetchError(kind_of(rc, os_errno, t), cut(std::move(detail), kMaxDetailChars), 0, {}, std::move(url));
+  return FetchError(kind_of(rc, os_errno, t), cut(std::move(detail), kMaxDetailChars), 0, {},
+                    std::move(url));
 }
 
 // Under HTTP/2 no reason phrase is sent: the code's standard one stands in for it.
@@ -359,10 +364,13 @@ FetchError status_failure(long status, std::string reason, bool http2, std::stri
   if (!reason.empty()) detail += " " + reason;
   detail += ", URL: " + url;
   return FetchError(status < 500 ? FetchFailure::kHttpClientError : FetchFailure::kHttpServerError,
-                    cut(std::move(detail), kMaxDetailChars), status, std::move(reason), std::move(url));
+                    cut(std::move(detail), kMaxDetailChars), status, std::move(reason),
+                    std::move(url));
 }
 
-[[noreturn]] void fail_setup(const char* what) { throw FetchError(FetchFailure::kClientSetup, what); }
+[[noreturn]] void fail_setup(const char* what) {
+  throw FetchError(FetchFailure::kClientSetup, what);
+}
 
 // One easy handle with the request rules and the client's callbacks.
 struct Easy {
@@ -408,7 +416,8 @@ struct HttpClient::Handle {
   // protocol it spoke if an answer came.
   void keep_connection_of(CURL* easy) {
     curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK) socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK)
+      socket = CURL_SOCKET_BAD;
     kept.socket = socket;
     kept.last_used = Clock::now();
     long version = 0;
@@ -424,7 +433,8 @@ struct HttpClient::Handle {
     curl_off_t resolved_us = 0, handshakes_done_us = 0;
     curl_easy_getinfo(warm.handle, CURLINFO_NAMELOOKUP_TIME_T, &resolved_us);
     curl_easy_getinfo(warm.handle, CURLINFO_APPCONNECT_TIME_T, &handshakes_done_us);
-    return head_grace(std::chrono::microseconds(std::max<curl_off_t>(handshakes_done_us - resolved_us, 0)));
+    return head_grace(
+        std::chrono::microseconds(std::max<curl_off_t>(handshakes_done_us - resolved_us, 0)));
   }
 
   // The warming connection has done its TLS handshake and agreed on HTTP/2.
@@ -443,14 +453,16 @@ bool libcurl_speaks_http2() {
 
 // Each option is checked: a libcurl that refuses one of these would silently weaken
 // the request rules (verification, limits).
-void set_up(Easy& easy, const RequestOptions& options, CURLSH* share, curl_slist* resolve, KeptConnection* kept) {
+void set_up(Easy& easy, const RequestOptions& options, CURLSH* share, curl_slist* resolve,
+            KeptConnection* kept) {
   easy.handle = curl_easy_init();
   if (!easy.handle) fail_setup("curl_easy_init failed");
   CURL* h = easy.handle;
   easy.transfer.kept = kept;
   void* transfer = &easy.transfer;
   auto set = [&](CURLoption opt, auto value) {
-    if (CURLcode rc = curl_easy_setopt(h, opt, value); rc != CURLE_OK) fail_setup(curl_easy_strerror(rc));
+    if (CURLcode rc = curl_easy_setopt(h, opt, value); rc != CURLE_OK)
+      fail_setup(curl_easy_strerror(rc));
   };
   set(CURLOPT_SHARE, share);
   set(CURLOPT_NOSIGNAL, 1L);
@@ -493,7 +505,8 @@ void set_up(Easy& easy, const RequestOptions& options, CURLSH* share, curl_slist
   set(CURLOPT_WRITEDATA, transfer);
   set(CURLOPT_HEADERFUNCTION, &on_header);
   set(CURLOPT_HEADERDATA, transfer);
-  if (CURLcode rc = install_tls_hooks(h, &kept->tls); rc != CURLE_OK) fail_setup(curl_easy_strerror(rc));
+  if (CURLcode rc = install_tls_hooks(h, &kept->tls); rc != CURLE_OK)
+    fail_setup(curl_easy_strerror(rc));
 }
 
 void begin_transfer(Easy& easy, const RequestOptions& options) {
@@ -510,13 +523,16 @@ bool is_https(std::string_view url) {
 
 }  // namespace
 
-HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
+HttpClient::HttpClient(RequestOptions options)
+    : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
   if (CURLcode rc = global_init_result(); rc != CURLE_OK) fail_setup(curl_easy_strerror(rc));
   Handle& h = *handle_;
   h.share = curl_share_init();
   if (!h.share) fail_setup("curl_share_init failed");
-  for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS}) {
-    if (curl_share_setopt(h.share, CURLSHOPT_SHARE, data) != CURLSHE_OK) fail_setup("curl_share_setopt failed");
+  for (curl_lock_data data :
+       {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS}) {
+    if (curl_share_setopt(h.share, CURLSHOPT_SHARE, data) != CURLSHE_OK)
+      fail_setup("curl_share_setopt failed");
   }
   for (const std::string& entry : options_.resolve) {
     curl_slist* grown = curl_slist_append(h.resolve, entry.c_str());
@@ -526,7 +542,8 @@ HttpClient::HttpClient(RequestOptions options) : options_(std::move(options)), h
   set_up(h.lookup, options_, h.share, h.resolve, &h.kept);
   set_up(h.warm, options_, h.share, h.resolve, &h.kept);
   if (curl_easy_setopt(h.warm.handle, CURLOPT_NOBODY, 1L) != CURLE_OK ||
-      curl_easy_setopt(h.warm.handle, CURLOPT_TIMEOUT_MS, options_.warm_up_limit_s * 1000L) != CURLE_OK) {
+      curl_easy_setopt(h.warm.handle, CURLOPT_TIMEOUT_MS, options_.warm_up_limit_s * 1000L) !=
+          CURLE_OK) {
     fail_setup("cannot set the warm-up's request up");
   }
   h.background = std::make_unique<BackgroundTransfer>();
@@ -538,7 +555,8 @@ void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
   Handle& h = *handle_;
   const Clock::time_point now = Clock::now();
   if (h.background->running() ||
-      (h.warm_started && now - *h.warm_started < std::chrono::seconds(options_.warm_up_interval_s)) ||
+      (h.warm_started &&
+       now - *h.warm_started < std::chrono::seconds(options_.warm_up_interval_s)) ||
       h.has_live_connection()) {
     return;
   }
@@ -588,9 +606,11 @@ bool HttpClient::settle_warm_up(Clock::time_point lookup_start) {
   while (hd.background->running() && !hd.warm_speaks_http2()) {
     const bool head_sent = warm.requests_sent > 0;
     const Clock::time_point due =
-        std::min(limit, head_sent ? warm.request_sent_at + hd.warm_head_grace() : lookup_start + kHeadGraceCeiling);
+        std::min(limit, head_sent ? warm.request_sent_at + hd.warm_head_grace()
+                                  : lookup_start + kHeadGraceCeiling);
     if (Clock::now() >= due) break;
-    hd.background->drive(due, [&] { return hd.warm_speaks_http2() || (!head_sent && warm.requests_sent > 0); });
+    hd.background->drive(
+        due, [&] { return hd.warm_speaks_http2() || (!head_sent && warm.requests_sent > 0); });
   }
   if (!hd.background->running()) return false;
   if (hd.warm_speaks_http2()) return true;
@@ -615,8 +635,8 @@ HttpResponse HttpClient::get(const std::string& url) {
     // close_notify and takes the connection for alive, and does not mind bytes that
     // the last answer left behind, which would become this answer. Such a connection
     // is left for a new one.
-    const bool kept_unusable =
-        resend || (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection());
+    const bool kept_unusable = resend || (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD &&
+                                          !hd.has_live_connection());
     if (curl_easy_setopt(h, CURLOPT_URL, current.c_str()) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, kept_unusable ? 1L : 0L) != CURLE_OK ||
@@ -641,8 +661,9 @@ HttpResponse HttpClient::get(const std::string& url) {
       // the answer (on_socket decides), not when an HTTP/2 connection does: the same
       // rule here. Frames for other streams or the connection (a GOAWAY on its way)
       // are no answer to this request.
-      if (!resend && t.http2_connection && t.may_resend && !t.status_line_seen && t.bytes_seen == 0 &&
-          !t.resend_refused && kind_of(rc, os_errno, t) == FetchFailure::kBrokenConnection) {
+      if (!resend && t.http2_connection && t.may_resend && !t.status_line_seen &&
+          t.bytes_seen == 0 && !t.resend_refused &&
+          kind_of(rc, os_errno, t) == FetchFailure::kBrokenConnection) {
         resend = true;
         --redirects;
         continue;
@@ -662,7 +683,8 @@ HttpResponse HttpClient::get(const std::string& url) {
     // with a flag of its own.)
     curl_off_t announced = -1;
     curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    const bool has_body = response.status >= 200 && response.status != 204 && response.status != 304;
+    const bool has_body =
+        response.status >= 200 && response.status != 204 && response.status != 304;
     if (has_body && !t.http2 && announced < 0 && !t.chunked && hd.kept.tls.counting &&
         hd.kept.tls.close_notifies == close_notifies_before) {
       throw FetchError(FetchFailure::kBrokenConnection, OwnDetail{DetailCode::kNoCloseNotify},
@@ -674,13 +696,14 @@ HttpResponse HttpClient::get(const std::string& url) {
     if (location && response.status >= 300 && response.status <= 399) {
       if (redirects >= options_.max_redirects) {
         throw FetchError(FetchFailure::kTooManyRedirects,
-                         "more than " + std::to_string(options_.max_redirects) + " redirects", 0, {},
-                         std::move(effective_url));
+                         "more than " + std::to_string(options_.max_redirects) + " redirects", 0,
+                         {}, std::move(effective_url));
       }
       if (!is_https(location)) {
-        throw FetchError(FetchFailure::kRedirectRefused,
-                         cut("redirect to a URL that is not HTTPS: " + one_line(location), kMaxDetailChars), 0, {},
-                         std::move(effective_url));
+        throw FetchError(
+            FetchFailure::kRedirectRefused,
+            cut("redirect to a URL that is not HTTPS: " + one_line(location), kMaxDetailChars), 0,
+            {}, std::move(effective_url));
       }
       current = location;
       continue;
@@ -710,8 +733,9 @@ void check_http_client() {
     if (std::strcmp(*p, "https") == 0) https = true;
   }
   if (!(info->features & CURL_VERSION_SSL) || !https) {
-    throw FetchError(FetchFailure::kClientSetup,
-                     std::string("libcurl ") + (info->version ? info->version : "?") + " does not support HTTPS");
+    throw FetchError(FetchFailure::kClientSetup, std::string("libcurl ") +
+                                                     (info->version ? info->version : "?") +
+                                                     " does not support HTTPS");
   }
 }
 

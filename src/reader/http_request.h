@@ -56,7 +56,7 @@ struct RequestOptions {
   // The warm-up: the total limit of one, and the least time between two starts.
   long warm_up_limit_s = 3;
   long warm_up_interval_s = 5;
-  std::string ca_file;          // tests only: trust this CA bundle instead of the system's
+  std::string ca_file;  // tests only: trust this CA bundle instead of the system's
   // Tests only: "host:port:address[,address...]" entries that pin name resolution.
   std::vector<std::string> resolve;
 };

@@ -21,7 +21,8 @@ size_t keep(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 std::string post_local_json(const std::string& url, const std::string& body, long timeout_ms) {
-  if (url.rfind("http://127.0.0.1:", 0) != 0) throw FetchError(FetchFailure::kOther, "not a loopback URL: " + url);
+  if (url.rfind("http://127.0.0.1:", 0) != 0)
+    throw FetchError(FetchFailure::kOther, "not a loopback URL: " + url);
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
   if (!easy) throw FetchError(FetchFailure::kClientSetup, "curl_easy_init failed");
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
@@ -42,15 +43,16 @@ std::string post_local_json(const std::string& url, const std::string& body, lon
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
   const CURLcode rc = curl_easy_perform(h);
   if (rc != CURLE_OK) {
-    const FetchFailure kind = rc == CURLE_OPERATION_TIMEDOUT   ? FetchFailure::kTimeLimit
-                              : rc == CURLE_COULDNT_CONNECT    ? FetchFailure::kConnectionRefused
-                              : rc == CURLE_WRITE_ERROR        ? FetchFailure::kTooLarge
-                                                               : FetchFailure::kOther;
+    const FetchFailure kind = rc == CURLE_OPERATION_TIMEDOUT ? FetchFailure::kTimeLimit
+                              : rc == CURLE_COULDNT_CONNECT  ? FetchFailure::kConnectionRefused
+                              : rc == CURLE_WRITE_ERROR      ? FetchFailure::kTooLarge
+                                                             : FetchFailure::kOther;
     throw FetchError(kind, curl_easy_strerror(rc));
   }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) throw FetchError(FetchFailure::kHttpClientError, "HTTP " + std::to_string(status), status);
+  if (status >= 400)
+    throw FetchError(FetchFailure::kHttpClientError, "HTTP " + std::to_string(status), status);
   return answer;
 }
 

@@ -62,7 +62,8 @@ class PageBuilder {
   void start_element(const xmlChar* name, const xmlChar** atts) {
     // The root is open_[0]; the elements of the page follow it.
     if (open_.size() > kMaxOpenElements) {
-      return stop(PageLimit::kTooDeep, {DetailCode::kNestedDeeperThan, static_cast<long>(kMaxOpenElements)});
+      return stop(PageLimit::kTooDeep,
+                  {DetailCode::kNestedDeeperThan, static_cast<long>(kMaxOpenElements)});
     }
     const std::string_view element_name = as_view(name);
     size_t count = 0;
@@ -88,7 +89,8 @@ class PageBuilder {
     // open element, or ignore an end tag that matches none.
     const std::string_view closing = as_view(name);
     size_t depth = open_.size();
-    while (depth > 1 && !equals_ascii_ci(closing, doc_.name(doc_.nodes_[open_[depth - 1]]))) --depth;
+    while (depth > 1 && !equals_ascii_ci(closing, doc_.name(doc_.nodes_[open_[depth - 1]])))
+      --depth;
     if (depth <= 1) return;
     const uint32_t size = static_cast<uint32_t>(doc_.nodes_.size());
     while (open_.size() >= depth) {
@@ -153,11 +155,13 @@ class PageBuilder {
     items_ += items;
     text_bytes_ += bytes;
     if (items_ > kMaxDocumentItems) {
-      stop(PageLimit::kTooLarge, {DetailCode::kMoreItemsThan, static_cast<long>(kMaxDocumentItems)});
+      stop(PageLimit::kTooLarge,
+           {DetailCode::kMoreItemsThan, static_cast<long>(kMaxDocumentItems)});
       return false;
     }
     if (text_bytes_ > kMaxDocumentTextBytes) {
-      stop(PageLimit::kTooLarge, {DetailCode::kMoreTextThan, static_cast<long>(kMaxDocumentTextBytes >> 20)});
+      stop(PageLimit::kTooLarge,
+           {DetailCode::kMoreTextThan, static_cast<long>(kMaxDocumentTextBytes >> 20)});
       return false;
     }
     return true;
@@ -200,7 +204,8 @@ class PageBuilder {
 
   Span store_lowered(std::string_view s) {
     const Span span = store(s);
-    for (size_t i = span.offset; i < doc_.strings_.size(); ++i) doc_.strings_[i] = ascii_lower(doc_.strings_[i]);
+    for (size_t i = span.offset; i < doc_.strings_.size(); ++i)
+      doc_.strings_[i] = ascii_lower(doc_.strings_[i]);
     return span;
   }
 
@@ -238,7 +243,8 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
   // A byte-order mark is not content.
   if (utf8_html.substr(0, 3) == "\xEF\xBB\xBF") utf8_html.remove_prefix(3);
   if (has_crowded_start_tag(utf8_html, kMaxTagAttributes)) {
-    throw PageLimitError(PageLimit::kTooLarge, {DetailCode::kCrowdedTag, static_cast<long>(kMaxTagAttributes)});
+    throw PageLimitError(PageLimit::kTooLarge,
+                         {DetailCode::kCrowdedTag, static_cast<long>(kMaxTagAttributes)});
   }
 
   htmlSAXHandler sax;
@@ -250,7 +256,7 @@ PageDocument PageDocument::parse(std::string_view utf8_html) {
   sax.ignorableWhitespace = &PageBuilder::on_characters;  // keep the page's text as written
   sax.comment = &PageBuilder::on_comment;
   sax.processingInstruction = &PageBuilder::on_processing_instruction;
-  sax.initialized = 1;                                    // SAX1 callbacks, as the HTML parser uses
+  sax.initialized = 1;  // SAX1 callbacks, as the HTML parser uses
 
   PageBuilder builder(utf8_html.size());
   htmlParserCtxtPtr ctxt =
@@ -312,10 +318,13 @@ bool class_list_contains(std::string_view class_attr, std::string_view cls) {
   return found;
 }
 
-std::string_view Element::name() const { return doc_->name(PageDocument::Walk::node_at(doc_, index_)); }
+std::string_view Element::name() const {
+  return doc_->name(PageDocument::Walk::node_at(doc_, index_));
+}
 
 std::string_view Element::attr(std::string_view name) const {
-  return PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, index_), name).value_or(std::string_view());
+  return PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, index_), name)
+      .value_or(std::string_view());
 }
 
 std::string Element::text(std::string_view separator) const {
@@ -348,33 +357,43 @@ std::optional<Element> Element::find_first_with_class(std::string_view name,
   std::optional<Element> found;
   PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
     const PageDocument::Node& node = PageDocument::Walk::node_at(doc_, i);
-    if (doc_->name(node) == wanted && PageDocument::Walk::has_class(*doc_, node, cls)) found.emplace(doc_, i);
+    if (doc_->name(node) == wanted && PageDocument::Walk::has_class(*doc_, node, cls))
+      found.emplace(doc_, i);
     return !found;
   });
   return found;
 }
 
-std::vector<Element> Element::find_all_with_class(std::string_view name, std::string_view cls) const {
+std::vector<Element> Element::find_all_with_class(std::string_view name,
+                                                  std::string_view cls) const {
   const std::string wanted = ascii_lowered(name);
   std::vector<Element> out;
   PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
     const PageDocument::Node& node = PageDocument::Walk::node_at(doc_, i);
-    if (doc_->name(node) == wanted && PageDocument::Walk::has_class(*doc_, node, cls)) out.emplace_back(doc_, i);
+    if (doc_->name(node) == wanted && PageDocument::Walk::has_class(*doc_, node, cls))
+      out.emplace_back(doc_, i);
     return true;
   });
   return out;
 }
 
-bool Element::contains(const Element& other) const { return doc_ == other.doc_ && contains(other.index_); }
+bool Element::contains(const Element& other) const {
+  return doc_ == other.doc_ && contains(other.index_);
+}
 
-bool Element::contains(uint32_t place) const { return index_ < place && place < PageDocument::Walk::node_at(doc_, index_).end; }
+bool Element::contains(uint32_t place) const {
+  return index_ < place && place < PageDocument::Walk::node_at(doc_, index_).end;
+}
 
-size_t Element::node_count() const { return PageDocument::Walk::node_at(doc_, index_).end - index_; }
+size_t Element::node_count() const {
+  return PageDocument::Walk::node_at(doc_, index_).end - index_;
+}
 
 std::optional<Element> Element::find_by_id(std::string_view id) const {
   std::optional<Element> found;
   PageDocument::Walk::for_each_descendant_element(doc_, index_, [&](uint32_t i) {
-    if (PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, i), "id") == id) found.emplace(doc_, i);
+    if (PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, i), "id") == id)
+      found.emplace(doc_, i);
     return !found;
   });
   return found;
@@ -387,7 +406,8 @@ std::optional<Element> Element::parent() const {
 
 std::vector<Element::Attribute> Element::attributes() const {
   std::vector<Attribute> out;
-  for (const PageDocument::Attribute& attribute : doc_->attributes(PageDocument::Walk::node_at(doc_, index_)))
+  for (const PageDocument::Attribute& attribute :
+       doc_->attributes(PageDocument::Walk::node_at(doc_, index_)))
     out.push_back({doc_->view(attribute.name), doc_->view(attribute.value)});
   return out;
 }
@@ -396,7 +416,8 @@ std::optional<Element> Element::ancestor_with_id(std::string_view id) const {
   uint32_t i = index_;
   while (i != kRootIndex) {
     i = PageDocument::Walk::node_at(doc_, i).parent;
-    if (PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, i), "id") == id) return Element(doc_, i);
+    if (PageDocument::Walk::find_attr(*doc_, PageDocument::Walk::node_at(doc_, i), "id") == id)
+      return Element(doc_, i);
   }
   return std::nullopt;
 }

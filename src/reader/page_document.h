@@ -154,10 +154,10 @@ class PageDocument {
   };
   struct Node {
     enum Kind : uint8_t { kRoot, kElement, kText } kind;
-    uint32_t parent;  // index of the parent; 0 for the root itself
-    uint32_t end;     // one past the last descendant (pre-order range)
-    Span name;        // lower-case element name, empty for text and root
-    Span text;        // text content for text nodes
+    uint32_t parent;               // index of the parent; 0 for the root itself
+    uint32_t end;                  // one past the last descendant (pre-order range)
+    Span name;                     // lower-case element name, empty for text and root
+    Span text;                     // text content for text nodes
     uint32_t first_attribute = 0;  // the node's attributes in attributes_
     uint32_t attribute_count = 0;
   };
@@ -171,9 +171,12 @@ class PageDocument {
   std::string_view text(const Node& node) const { return view(node.text); }
   // The node's attributes in the order written, each name once (the first wins).
   std::span<const Attribute> attributes(const Node& node) const {
-    return std::span<const Attribute>(attributes_).subspan(node.first_attribute, node.attribute_count);
+    return std::span<const Attribute>(attributes_)
+        .subspan(node.first_attribute, node.attribute_count);
   }
-  std::string_view view(Span span) const { return std::string_view(strings_).substr(span.offset, span.length); }
+  std::string_view view(Span span) const {
+    return std::string_view(strings_).substr(span.offset, span.length);
+  }
 
   std::vector<Node> nodes_;
   std::vector<Attribute> attributes_;
@@ -185,8 +188,10 @@ void Element::for_each_inside(OnElement&& on_element, OnText&& on_text) const {
   const std::vector<PageDocument::Node>& nodes = doc_->nodes_;
   const uint32_t end = nodes[index_].end;
   for (uint32_t i = index_ + 1; i < end; ++i) {
-    if (nodes[i].kind == PageDocument::Node::kElement) on_element(Element(doc_, i));
-    else if (nodes[i].kind == PageDocument::Node::kText) on_text(i, doc_->text(nodes[i]));
+    if (nodes[i].kind == PageDocument::Node::kElement)
+      on_element(Element(doc_, i));
+    else if (nodes[i].kind == PageDocument::Node::kText)
+      on_text(i, doc_->text(nodes[i]));
   }
 }
 

@@ -9,14 +9,17 @@ using text::ascii_lower;
 using text::equals_ascii_ci;
 using text::is_ascii_letter;
 
-bool is_markup_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool is_markup_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 // Position of the first `needle` (ASCII, lower case) at or after `from`, compared
 // without regard to case; npos when there is none.
 size_t find_ascii_ci(std::string_view s, std::string_view needle, size_t from) {
   while (true) {
     from = s.find('<', from);
-    if (from == std::string_view::npos || s.size() - from < needle.size()) return std::string_view::npos;
+    if (from == std::string_view::npos || s.size() - from < needle.size())
+      return std::string_view::npos;
     size_t k = 0;
     while (k < needle.size() && ascii_lower(s[from + k]) == needle[k]) ++k;
     if (k == needle.size()) return from;
@@ -40,7 +43,9 @@ bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
     const size_t name_start = i;
     while (i < n && !is_markup_space(html[i]) && html[i] != '>' && html[i] != '/') ++i;
     const std::string_view name = html.substr(name_start, i - name_start);
-    auto ends_tag = [&](size_t k) { return html[k] == '>' || (html[k] == '/' && k + 1 < n && html[k + 1] == '>'); };
+    auto ends_tag = [&](size_t k) {
+      return html[k] == '>' || (html[k] == '/' && k + 1 < n && html[k + 1] == '>');
+    };
     size_t attributes = 0;
     while (i < n) {
       while (i < n && is_markup_space(html[i])) ++i;
@@ -60,7 +65,7 @@ bool has_crowded_start_tag(std::string_view html, size_t max_attributes) {
       }
     }
     // Script and style content is text up to the matching end tag.
-    const char* raw_text_end = equals_ascii_ci(name, "script") ? "</script"
+    const char* raw_text_end = equals_ascii_ci(name, "script")  ? "</script"
                                : equals_ascii_ci(name, "style") ? "</style"
                                                                 : nullptr;
     if (raw_text_end != nullptr) {

@@ -37,8 +37,8 @@ constexpr char16_t kGenderPattern[] = u"(?<![\\p{L}\\p{N}_])rod:";
 const icu::RegexPattern* compiled_pattern(const char16_t* source) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError parse_error;
-  std::unique_ptr<icu::RegexPattern> compiled(
-      icu::RegexPattern::compile(icu::UnicodeString(source), UREGEX_CASE_INSENSITIVE, parse_error, status));
+  std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+      icu::UnicodeString(source), UREGEX_CASE_INSENSITIVE, parse_error, status));
   return U_SUCCESS(status) ? compiled.release() : nullptr;
 }
 
@@ -54,7 +54,8 @@ const icu::RegexPattern* gender_pattern() {
 
 icu::UnicodeString element_text(const Element& element) {
   const std::string text = element.text(" ");
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  return icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 // The element text of the page's first p.polozky (one space between pieces), or
@@ -227,8 +228,10 @@ TableRows table_to_rows(const Element& table) {
   table.for_each_inside(
       [&](const Element& element) {
         const std::string_view name = element.name();
-        if (name == "tr") trs.push_back(element);
-        else if (name == "td" || name == "th") cells.push_back(element);
+        if (name == "tr")
+          trs.push_back(element);
+        else if (name == "td" || name == "th")
+          cells.push_back(element);
       },
       [&](uint32_t place, std::string_view text) {
         const std::string_view piece = text::trim_white_space(text);
@@ -239,10 +242,11 @@ TableRows table_to_rows(const Element& table) {
       });
   // [first, last) of `list` (in document order) inside `outer`.
   auto inside = [](const auto& list, const Element& outer) {
-    const auto first = std::partition_point(list.begin(), list.end(),
-                                            [&](const auto& item) { return place_of(item) <= outer.index(); });
-    const auto last =
-        std::partition_point(first, list.end(), [&](const auto& item) { return outer.contains(place_of(item)); });
+    const auto first = std::partition_point(list.begin(), list.end(), [&](const auto& item) {
+      return place_of(item) <= outer.index();
+    });
+    const auto last = std::partition_point(
+        first, list.end(), [&](const auto& item) { return outer.contains(place_of(item)); });
     return std::make_pair(first - list.begin(), last - list.begin());
   };
 
@@ -255,7 +259,8 @@ TableRows table_to_rows(const Element& table) {
     for (auto c = c_first; c < c_last; ++c) {
       const auto [p_first, p_last] = inside(piece_places, cells[c]);
       const size_t count = static_cast<size_t>(p_last - p_first);
-      const size_t bytes = piece_offset[p_last] - piece_offset[p_first] + (count > 0 ? count - 1 : 0);
+      const size_t bytes =
+          piece_offset[p_last] - piece_offset[p_first] + (count > 0 ? count - 1 : 0);
       if (bytes + kCellOverheadBytes > budget) {
         if (!row.empty()) rows.push_back(std::move(row));
         return rows;

@@ -71,7 +71,8 @@ std::vector<Element> Element::select(std::string_view selector) const {
   using Walk = PageDocument::Walk;
   const CompoundSelector compound = parse_selector(selector);
   auto matches = [&](uint32_t i) {
-    if (!compound.name.empty() && compound.name != "*" && Walk::name_at(doc_, i) != compound.name) return false;
+    if (!compound.name.empty() && compound.name != "*" && Walk::name_at(doc_, i) != compound.name)
+      return false;
     for (const auto& attr : compound.attrs) {
       if (!Walk::has_attr_at(doc_, i, attr)) return false;
     }

@@ -29,7 +29,8 @@ struct PageDocument::Walk {
     }
   }
 
-  static std::optional<std::string_view> find_attr(const PageDocument& doc, const Node& node, std::string_view name) {
+  static std::optional<std::string_view> find_attr(const PageDocument& doc, const Node& node,
+                                                   std::string_view name) {
     for (const Attribute& attribute : doc.attributes(node)) {
       if (doc.view(attribute.name) == name) return doc.view(attribute.value);
     }
@@ -42,7 +43,9 @@ struct PageDocument::Walk {
   }
 
   // The same, for the element at `index`.
-  static std::string_view name_at(const PageDocument* doc, uint32_t index) { return doc->name(node_at(doc, index)); }
+  static std::string_view name_at(const PageDocument* doc, uint32_t index) {
+    return doc->name(node_at(doc, index));
+  }
   static bool has_attr_at(const PageDocument* doc, uint32_t index, std::string_view name) {
     return find_attr(*doc, node_at(doc, index), name).has_value();
   }

@@ -31,14 +31,16 @@ PageResult request_page(HttpClient& client, const std::string& url,
   try {
     return read(response.body, response.content_type);
   } catch (const PageLimitError& e) {
-    throw FetchError(e.limit() == PageLimit::kTooDeep ? FetchFailure::kTooDeep : FetchFailure::kTooLarge,
-                     e.detail());
+    throw FetchError(
+        e.limit() == PageLimit::kTooDeep ? FetchFailure::kTooDeep : FetchFailure::kTooLarge,
+        e.detail());
   }
 }
 
 }  // namespace
 
-SiteReader::SiteReader(Site site) : base_url_(std::move(site.base_url)), client_(std::move(site.options)) {}
+SiteReader::SiteReader(Site site)
+    : base_url_(std::move(site.base_url)), client_(std::move(site.options)) {}
 
 void SiteReader::warm_up(EventLoop& loop) { client_.warm_up(base_url_, loop); }
 
@@ -48,7 +50,8 @@ PageResult SiteReader::look_up(std::string_view word) {
 
 PageResult SiteReader::open_candidate(const HomonymCandidate& candidate) {
   if (candidate.id_value.empty()) return NothingFound{};
-  return request_page(client_, entry_page_url(base_url_, candidate.id_value, candidate.query), read_entry_page);
+  return request_page(client_, entry_page_url(base_url_, candidate.id_value, candidate.query),
+                      read_entry_page);
 }
 
 PageResult read_word_page(std::string_view body, std::string_view content_type) {

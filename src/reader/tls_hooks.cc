@@ -13,9 +13,11 @@ void on_tls_message(int write_p, int, int content_type, const void* buf, size_t 
   if (write_p != 0 || len < 1) return;
   auto* counters = static_cast<TlsCounters*>(arg);
   const auto* bytes = static_cast<const unsigned char*>(buf);
-  const int record_type = SSL_version(ssl) == TLS1_3_VERSION ? SSL3_RT_INNER_CONTENT_TYPE : SSL3_RT_HEADER;
+  const int record_type =
+      SSL_version(ssl) == TLS1_3_VERSION ? SSL3_RT_INNER_CONTENT_TYPE : SSL3_RT_HEADER;
   if (content_type == record_type && bytes[0] == SSL3_RT_APPLICATION_DATA) ++counters->data_records;
-  if (content_type == SSL3_RT_ALERT && len >= 2 && bytes[1] == SSL_AD_CLOSE_NOTIFY) ++counters->close_notifies;
+  if (content_type == SSL3_RT_ALERT && len >= 2 && bytes[1] == SSL_AD_CLOSE_NOTIFY)
+    ++counters->close_notifies;
   // The server's Finished ends its part of the handshake; ALPN was agreed before it.
   if (content_type == SSL3_RT_HANDSHAKE && bytes[0] == SSL3_MT_FINISHED) {
     const unsigned char* alpn = nullptr;
@@ -37,7 +39,9 @@ CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* counters) noexcept {
 }  // namespace
 
 CURLcode install_tls_hooks(CURL* easy, TlsCounters* counters) {
-  if (CURLcode rc = curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &on_ssl_context); rc != CURLE_OK) return rc;
+  if (CURLcode rc = curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &on_ssl_context);
+      rc != CURLE_OK)
+    return rc;
   counters->counting = true;
   return curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, counters);
 }

@@ -20,8 +20,8 @@ struct TlsCounters {
   bool counting = false;  // the TLS library lets the hooks count; else the counts stay 0
   std::uint64_t data_records = 0;
   std::uint64_t close_notifies = 0;
-  std::uint64_t handshakes = 0;     // server Finished messages seen: handshakes done
-  bool latest_alpn_h2 = false;      // the latest handshake agreed on "h2"
+  std::uint64_t handshakes = 0;  // server Finished messages seen: handshakes done
+  bool latest_alpn_h2 = false;   // the latest handshake agreed on "h2"
 };
 
 // Sets the hooks on `easy`; *counters must outlive every transfer of the handle.

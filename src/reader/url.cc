@@ -33,7 +33,8 @@ std::string word_page_url(std::string_view base, std::string_view word) {
   return url;
 }
 
-std::string entry_page_url(std::string_view base, std::string_view id_value, std::string_view query) {
+std::string entry_page_url(std::string_view base, std::string_view id_value,
+                           std::string_view query) {
   std::string url;
   url.reserve(base.size() + id_value.size() * 3 + query.size() * 3 + 24);
   url.append(base).append("?id=");

@@ -19,6 +19,7 @@ std::string word_page_url(std::string_view base, std::string_view word);
 // from a page, so it is encoded like the word: whatever it holds ("&", "#", "%26"
 // decoded from the link), it stays one query value. Real ids are digits and keep
 // their exact form.
-std::string entry_page_url(std::string_view base, std::string_view id_value, std::string_view query);
+std::string entry_page_url(std::string_view base, std::string_view id_value,
+                           std::string_view query);
 
 }  // namespace reader

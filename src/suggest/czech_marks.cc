@@ -40,7 +40,11 @@ class Enumerator {
   Enumerator(std::u32string_view typed, const std::function<bool(const std::u32string&)>& is_word,
              size_t max_checks, const MarkStatistics* statistics, double margin,
              const std::function<bool()>& time_is_up)
-      : typed_(typed), is_word_(is_word), max_checks_(max_checks), margin_(margin), time_is_up_(time_is_up) {
+      : typed_(typed),
+        is_word_(is_word),
+        max_checks_(max_checks),
+        margin_(margin),
+        time_is_up_(time_is_up) {
     for (size_t i = 0; i < typed.size(); ++i) {
       const char32_t base = strip_mark(typed[i]);
       std::vector<Choice> choices;
@@ -50,7 +54,8 @@ class Enumerator {
         choices.push_back({c, cost});
       }
       if (choices.empty() || (choices.size() == 1 && choices[0].letter == typed[i])) continue;
-      std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) { return a.cost < b.cost; });
+      std::sort(choices.begin(), choices.end(),
+                [](const Choice& a, const Choice& b) { return a.cost < b.cost; });
       positions_.push_back(i);
       choices_.push_back(std::move(choices));
     }
@@ -141,33 +146,60 @@ std::u32string strip_marks(std::u32string_view text) {
 
 std::u32string_view marked_forms(char32_t base) {
   switch (base) {
-    case U'a': return U"á";
-    case U'c': return U"č";
-    case U'd': return U"ď";
-    case U'e': return U"éě";
-    case U'i': return U"í";
-    case U'n': return U"ň";
-    case U'o': return U"ó";
-    case U'r': return U"ř";
-    case U's': return U"š";
-    case U't': return U"ť";
-    case U'u': return U"úů";
-    case U'y': return U"ý";
-    case U'z': return U"ž";
-    case U'A': return U"Á";
-    case U'C': return U"Č";
-    case U'D': return U"Ď";
-    case U'E': return U"ÉĚ";
-    case U'I': return U"Í";
-    case U'N': return U"Ň";
-    case U'O': return U"Ó";
-    case U'R': return U"Ř";
-    case U'S': return U"Š";
-    case U'T': return U"Ť";
-    case U'U': return U"ÚŮ";
-    case U'Y': return U"Ý";
-    case U'Z': return U"Ž";
-    default: return U"";
+    case U'a':
+      return U"á";
+    case U'c':
+      return U"č";
+    case U'd':
+      return U"ď";
+    case U'e':
+      return U"éě";
+    case U'i':
+      return U"í";
+    case U'n':
+      return U"ň";
+    case U'o':
+      return U"ó";
+    case U'r':
+      return U"ř";
+    case U's':
+      return U"š";
+    case U't':
+      return U"ť";
+    case U'u':
+      return U"úů";
+    case U'y':
+      return U"ý";
+    case U'z':
+      return U"ž";
+    case U'A':
+      return U"Á";
+    case U'C':
+      return U"Č";
+    case U'D':
+      return U"Ď";
+    case U'E':
+      return U"ÉĚ";
+    case U'I':
+      return U"Í";
+    case U'N':
+      return U"Ň";
+    case U'O':
+      return U"Ó";
+    case U'R':
+      return U"Ř";
+    case U'S':
+      return U"Š";
+    case U'T':
+      return U"Ť";
+    case U'U':
+      return U"ÚŮ";
+    case U'Y':
+      return U"Ý";
+    case U'Z':
+      return U"Ž";
+    default:
+      return U"";
   }
 }
 
@@ -217,7 +249,8 @@ double MarkStatistics::cost(std::u32string_view word, size_t pos, char32_t lette
   // The narrowest context with enough words to tell, else a wider one.
   constexpr unsigned kEnough = 20;
   const Counts* counts = nullptr;
-  for (const Counts* c : {&by_neighbours_[before][index][after], &by_next_[index][after], &by_letter_[index]}) {
+  for (const Counts* c :
+       {&by_neighbours_[before][index][after], &by_next_[index][after], &by_letter_[index]}) {
     if (c->total() >= kEnough) {
       counts = c;
       break;

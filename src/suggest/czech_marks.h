@@ -73,7 +73,9 @@ struct MarkedWord {
 // meant). The result keeps that order.
 std::vector<MarkedWord> find_marked_words(std::u32string_view typed,
                                           const std::function<bool(const std::u32string&)>& is_word,
-                                          size_t max_checks, const MarkStatistics* statistics = nullptr,
-                                          double margin = 1e9, const std::function<bool()>& time_is_up = nullptr);
+                                          size_t max_checks,
+                                          const MarkStatistics* statistics = nullptr,
+                                          double margin = 1e9,
+                                          const std::function<bool()>& time_is_up = nullptr);
 
 }  // namespace suggest

@@ -1,8 +1,8 @@
 #include "suggest/dictionary.h"
 
-#include <hunspell.hxx>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
+#include <hunspell.hxx>
 
 #include <algorithm>
 #include <fstream>
@@ -16,7 +16,9 @@ namespace {
 
 // Characters of `bytes` in the dictionary's encoding (the non-UTF-8 ones have a
 // byte per character).
-size_t character_count(std::string_view bytes, bool utf8) { return utf8 ? text::char_count(bytes) : bytes.size(); }
+size_t character_count(std::string_view bytes, bool utf8) {
+  return utf8 ? text::char_count(bytes) : bytes.size();
+}
 
 std::string field(std::istringstream& in) {
   std::string f;
@@ -54,7 +56,8 @@ bool readable(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::unique_ptr<Dictionary> Dictionary::open(const std::filesystem::path& folder, std::string_view name) {
+std::unique_ptr<Dictionary> Dictionary::open(const std::filesystem::path& folder,
+                                             std::string_view name) {
   const std::filesystem::path aff = folder / (std::string(name) + ".aff");
   const std::filesystem::path dic = folder / (std::string(name) + ".dic");
   for (const auto& path : {aff, dic}) {
@@ -69,7 +72,8 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::filesystem::path& folder
     d->converter_ = ucnv_open(encoding.c_str(), &status);
     if (U_FAILURE(status)) throw std::runtime_error("unknown dictionary encoding " + encoding);
     // A character the encoding lacks stops the conversion: no such word exists.
-    ucnv_setFromUCallBack(d->converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(d->converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
   }
   size_t prefix = 0, suffix = 0;
   longest_affixes(aff, utf8, &prefix, &suffix);
@@ -86,7 +90,8 @@ void Dictionary::read_stems(const std::filesystem::path& dic, bool utf8) {
   std::getline(in, line);
   while (std::getline(in, line)) {
     const std::string_view bytes = std::string_view(line).substr(0, line.find_first_of("/\t "));
-    const std::u32string stem = text::to_utf32(utf8 ? std::string(bytes) : from_dictionary(std::string(bytes)));
+    const std::u32string stem =
+        text::to_utf32(utf8 ? std::string(bytes) : from_dictionary(std::string(bytes)));
     longest_word_ = std::max(longest_word_, stem.size());
     mark_statistics_.count(stem);
   }
@@ -101,10 +106,12 @@ bool Dictionary::to_dictionary(std::string_view word, std::string* out) const {
     *out = std::string(word);
     return true;
   }
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
   UErrorCode status = U_ZERO_ERROR;
   ucnv_reset(converter_);
-  int32_t size = ucnv_fromUChars(converter_, nullptr, 0, unicode.getBuffer(), unicode.length(), &status);
+  int32_t size =
+      ucnv_fromUChars(converter_, nullptr, 0, unicode.getBuffer(), unicode.length(), &status);
   if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
   status = U_ZERO_ERROR;
   out->assign(static_cast<size_t>(size), '\0');

@@ -24,7 +24,8 @@ class Dictionary {
   // Reads the dictionary (a few hundred milliseconds for a full language). Throws
   // std::runtime_error when either file is missing or cannot be read, or its
   // encoding is unknown.
-  static std::unique_ptr<Dictionary> open(const std::filesystem::path& folder, std::string_view name);
+  static std::unique_ptr<Dictionary> open(const std::filesystem::path& folder,
+                                          std::string_view name);
   ~Dictionary();
   Dictionary(const Dictionary&) = delete;
   Dictionary& operator=(const Dictionary&) = delete;

@@ -8,7 +8,8 @@ namespace {
 
 // A FILETIME span, in units of 100 ns.
 long long hundred_ns(const FILETIME& t) {
-  return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                t.dwLowDateTime);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ std::u32string composed(std::string_view typed) {
   if (U_SUCCESS(status)) {
     std::string normal;
     icu::StringByteSink<std::string> sink(&normal);
-    nfc->normalizeUTF8(0, icu::StringPiece(repaired.data(), static_cast<int32_t>(repaired.size())), sink, nullptr,
-                       status);
+    nfc->normalizeUTF8(0, icu::StringPiece(repaired.data(), static_cast<int32_t>(repaired.size())),
+                       sink, nullptr, status);
     if (U_SUCCESS(status)) return text::to_utf32(normal);
   }
   return text::to_utf32(repaired);
@@ -35,7 +35,8 @@ std::u32string composed(std::string_view typed) {
 
 bool is_latin_letter(char32_t c) {
   UErrorCode status = U_ZERO_ERROR;
-  return u_isalpha(static_cast<UChar32>(c)) && uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_LATIN;
+  return u_isalpha(static_cast<UChar32>(c)) &&
+         uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_LATIN;
 }
 
 // Latin letters with at most hyphens, apostrophes and full stops between them.
@@ -51,7 +52,8 @@ bool could_be_word(std::u32string_view text) {
 }
 
 bool all_lower_case(std::u32string_view text) {
-  return std::none_of(text.begin(), text.end(), [](char32_t c) { return u_isupper(static_cast<UChar32>(c)); });
+  return std::none_of(text.begin(), text.end(),
+                      [](char32_t c) { return u_isupper(static_cast<UChar32>(c)); });
 }
 
 std::u32string lower_case(std::u32string text) {
@@ -70,7 +72,8 @@ std::u32string capitalised(std::u32string text) {
 }
 
 void add_unique(std::vector<std::string>* words, std::string word) {
-  if (words->size() < WordSuggester::kMaxWords && std::find(words->begin(), words->end(), word) == words->end())
+  if (words->size() < WordSuggester::kMaxWords &&
+      std::find(words->begin(), words->end(), word) == words->end())
     words->push_back(std::move(word));
 }
 
@@ -103,7 +106,8 @@ std::vector<std::string> ranked(Found found, Dictionary& dict) {
 
 }  // namespace
 
-std::vector<std::string> with_lower_case_first(std::string_view typed, std::vector<std::string> meant) {
+std::vector<std::string> with_lower_case_first(std::string_view typed,
+                                               std::vector<std::string> meant) {
   const std::u32string word = composed(typed);
   const std::u32string lower = lower_case(word);
   if (lower == word) return meant;
@@ -141,8 +145,10 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
   const std::function<bool()> time_is_up = [&] { return used_ms() >= kSearchTime.count(); };
 
   auto is_word = [dict](const std::u32string& w) { return dict->is_word(text::to_utf8(w)); };
-  auto spellings = [&](const std::u32string& of, const std::function<bool(const std::u32string&)>& accepted) {
-    return find_marked_words(of, accepted, kMaxChecks, &dict->mark_statistics(), kCostMargin, time_is_up);
+  auto spellings = [&](const std::u32string& of,
+                       const std::function<bool(const std::u32string&)>& accepted) {
+    return find_marked_words(of, accepted, kMaxChecks, &dict->mark_statistics(), kCostMargin,
+                             time_is_up);
   };
   Found found;
   found.same_case = spellings(word, is_word);

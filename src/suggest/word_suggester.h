@@ -25,7 +25,8 @@ inline constexpr const char* kCzechDictionaryName = "cs_CZ";
 // ("Potok", copied from the start of a sentence, -> "potok" first), found by the
 // dictionary or not; that form is not repeated later and the list keeps at most
 // WordSuggester::kMaxWords words. `typed` without capitals changes nothing.
-std::vector<std::string> with_lower_case_first(std::string_view typed, std::vector<std::string> meant);
+std::vector<std::string> with_lower_case_first(std::string_view typed,
+                                               std::vector<std::string> meant);
 
 class WordSuggester {
  public:

@@ -52,7 +52,8 @@ size_t next_unclean(std::string_view s, size_t from, size_t* bad_length) {
 }
 
 size_t next_unclean(std::string_view s, size_t from, bool nul_is_bad, size_t* bad_length) {
-  return nul_is_bad ? next_unclean<true>(s, from, bad_length) : next_unclean<false>(s, from, bad_length);
+  return nul_is_bad ? next_unclean<true>(s, from, bad_length)
+                    : next_unclean<false>(s, from, bad_length);
 }
 
 }  // namespace

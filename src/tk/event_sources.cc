@@ -18,7 +18,8 @@ EventSources::~EventSources() {
   cancel_timer();
 }
 
-void EventSources::watch_socket(std::intptr_t socket, bool read, bool write, std::function<void(bool, bool)> ready) {
+void EventSources::watch_socket(std::intptr_t socket, bool read, bool write,
+                                std::function<void(bool, bool)> ready) {
   watches_.erase(socket);
   if (!read && !write) return;
   watches_[socket] = std::make_unique<SocketWatch>(socket, read, write, std::move(ready));

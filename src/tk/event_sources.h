@@ -23,7 +23,8 @@ class EventSources {
   // Calls `ready(readable, writable)` whenever `socket` is ready for what is wanted;
   // a later call for the same socket replaces this one, and wanting neither stops
   // watching it. The handler may change or stop any watch, its own included.
-  void watch_socket(std::intptr_t socket, bool read, bool write, std::function<void(bool, bool)> ready);
+  void watch_socket(std::intptr_t socket, bool read, bool write,
+                    std::function<void(bool, bool)> ready);
 
   // Calls `due()` once after `ms` milliseconds, replacing the timer set before.
   void set_timer(long ms, std::function<void()> due);

@@ -24,7 +24,8 @@ Tcl_Encoding utf8_encoding() {
 // True when the bytes are the same in UTF-8 and in Tcl's internal form: no NUL,
 // no 4-byte sequence and nothing malformed.
 bool same_in_tcl(std::string_view s) {
-  return text::for_each_code_point(s, [](UChar32 c, size_t, size_t) { return c > 0 && c <= 0xFFFF; });
+  return text::for_each_code_point(s,
+                                   [](UChar32 c, size_t, size_t) { return c > 0 && c <= 0xFFFF; });
 }
 
 // Tcl_ExternalToUtfDString and Tcl_UtfToExternalDString: one direction each.
@@ -48,7 +49,9 @@ std::string convert(std::string_view text, DStringConversion conversion) {
 bool repair_tcl_form(std::string_view tcl, std::string& out) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(tcl.data());
   const size_t n = tcl.size();
-  auto follows = [&](size_t at, uint8_t mask, uint8_t value) { return at < n && (bytes[at] & mask) == value; };
+  auto follows = [&](size_t at, uint8_t mask, uint8_t value) {
+    return at < n && (bytes[at] & mask) == value;
+  };
   bool repaired = false;
   size_t done = 0;
   for (size_t i = 0; i < n;) {
@@ -94,7 +97,10 @@ void forget_timer(TimerRecord* rec) noexcept {
   if (found == pending_timers().end()) return;
   auto& list = found->second;
   for (auto it = list.begin(); it != list.end(); ++it)
-    if (*it == rec) { list.erase(it); break; }
+    if (*it == rec) {
+      list.erase(it);
+      break;
+    }
 }
 
 // The C callbacks below are called by Tcl: no exception may leave them. Each one
@@ -207,13 +213,15 @@ std::string utf8_path(const std::filesystem::path& path) {
 }
 
 bool set_global(Tcl_Interp* interp, const char* name, const Arg& value) {
-  return Tcl_SetVar2Ex(interp, name, nullptr, value.obj(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) != nullptr;
+  return Tcl_SetVar2Ex(interp, name, nullptr, value.obj(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) !=
+         nullptr;
 }
 
 bool eval_words(Tcl_Interp* interp, const std::vector<Arg>& words) {
   std::vector<Tcl_Obj*> objv;
   for (const Arg& w : words) objv.push_back(w.obj());
-  return Tcl_EvalObjv(interp, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL) == TCL_OK;
+  return Tcl_EvalObjv(interp, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL) ==
+         TCL_OK;
 }
 
 // A program that carries its own script library takes Tcl code from that library
@@ -237,7 +245,8 @@ bool name_carried_libraries(Tcl_Interp* interp, const std::filesystem::path& tcl
 //   After Tcl_Init, before Tk_Init: auto_path, the module paths, the encodings.
 bool confine_script_search(Tcl_Interp* interp, const std::filesystem::path& tcl_library) {
   const std::filesystem::path lib = tcl_library.parent_path();
-  if (!set_global(interp, "auto_path", Arg{Arg(utf8_path(tcl_library)), Arg(utf8_path(lib))})) return false;
+  if (!set_global(interp, "auto_path", Arg{Arg(utf8_path(tcl_library)), Arg(utf8_path(lib))}))
+    return false;
   // Asking for the module paths loads tm.tcl, which adds its defaults; then every
   // path goes and only the program's own module roots (lib/tcl8/8.x) come back.
   if (!eval_words(interp, {"::tcl::tm::path", "list"})) return false;
@@ -247,7 +256,8 @@ bool confine_script_search(Tcl_Interp* interp, const std::filesystem::path& tcl_
   int count = 0;
   bool ok = Tcl_ListObjGetElements(interp, paths, &count, &items) == TCL_OK;
   for (int i = 0; ok && i < count; ++i) {
-    Tcl_Obj* words[] = {Tcl_NewStringObj("::tcl::tm::path", -1), Tcl_NewStringObj("remove", -1), items[i]};
+    Tcl_Obj* words[] = {Tcl_NewStringObj("::tcl::tm::path", -1), Tcl_NewStringObj("remove", -1),
+                        items[i]};
     for (Tcl_Obj* w : words) Tcl_IncrRefCount(w);
     ok = Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL) == TCL_OK;
     for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
@@ -266,8 +276,9 @@ std::unique_ptr<Interp> Interp::create(std::string_view app_name) {
   // Tk names the application (and its WM_CLASS) after argv0.
   Tcl_SetVar2Ex(interp, "argv0", nullptr, Arg(app_name).obj(), TCL_GLOBAL_ONLY);
   const std::optional<std::filesystem::path> carried = files::tcl_library();
-  const bool started = (!carried || name_carried_libraries(interp, *carried)) && Tcl_Init(interp) == TCL_OK &&
-                       (!carried || confine_script_search(interp, *carried)) && Tk_Init(interp) == TCL_OK;
+  const bool started =
+      (!carried || name_carried_libraries(interp, *carried)) && Tcl_Init(interp) == TCL_OK &&
+      (!carried || confine_script_search(interp, *carried)) && Tk_Init(interp) == TCL_OK;
   if (!started) {
     std::string why = Tcl_GetStringResult(interp);
     Tcl_DeleteInterp(interp);
@@ -345,7 +356,8 @@ std::vector<std::string> Interp::call_list(const std::vector<Arg>& words) {
 }
 
 void Interp::define(const std::string& name, Handler fn) {
-  Tcl_CreateObjCommand(interp_, name.c_str(), run_command, new Handler(std::move(fn)), delete_command);
+  Tcl_CreateObjCommand(interp_, name.c_str(), run_command, new Handler(std::move(fn)),
+                       delete_command);
 }
 
 void Interp::after(int ms, std::function<void()> fn) {
@@ -357,7 +369,8 @@ void Interp::after(int ms, std::function<void()> fn) {
 
 void Interp::set_var(const std::string& name, std::string_view value) {
   Arg v(value);
-  if (Tcl_SetVar2Ex(interp_, name.c_str(), nullptr, v.obj(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr)
+  if (Tcl_SetVar2Ex(interp_, name.c_str(), nullptr, v.obj(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) ==
+      nullptr)
     throw Error(result_text());
 }
 

@@ -13,7 +13,8 @@ struct SocketWatchEvents {
   }
 };
 
-SocketWatch::SocketWatch(std::intptr_t socket, bool read, bool write, std::function<void(bool, bool)> ready)
+SocketWatch::SocketWatch(std::intptr_t socket, bool read, bool write,
+                         std::function<void(bool, bool)> ready)
     : socket_(socket), read_(read), write_(write), ready_(std::move(ready)) {
   const int mask = (read ? TCL_READABLE : 0) | (write ? TCL_WRITABLE : 0);
   Tcl_CreateFileHandler(static_cast<int>(socket_), mask, &SocketWatchEvents::fire, this);

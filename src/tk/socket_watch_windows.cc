@@ -23,7 +23,8 @@ struct SocketWatchEvents {
   }
 };
 
-SocketWatch::SocketWatch(std::intptr_t socket, bool read, bool write, std::function<void(bool, bool)> ready)
+SocketWatch::SocketWatch(std::intptr_t socket, bool read, bool write,
+                         std::function<void(bool, bool)> ready)
     : socket_(socket), read_(read), write_(write), ready_(std::move(ready)) {
   poll_ = Tcl_CreateTimerHandler(kPollMs, &SocketWatchEvents::fire, this);
 }

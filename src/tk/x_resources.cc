@@ -21,8 +21,9 @@ std::optional<std::string> Interp::x_resource(std::string_view name, std::string
   unsigned char* data = nullptr;
   // Xlib's own copy (XResourceManagerString) is taken when the display is opened;
   // the property itself is current.
-  if (XGetWindowProperty(display, RootWindow(display, Tk_ScreenNumber(main)), XA_RESOURCE_MANAGER, 0,
-                         1L << 20, False, XA_STRING, &type, &format, &items, &left, &data) != Success ||
+  if (XGetWindowProperty(display, RootWindow(display, Tk_ScreenNumber(main)), XA_RESOURCE_MANAGER,
+                         0, 1L << 20, False, XA_STRING, &type, &format, &items, &left,
+                         &data) != Success ||
       data == nullptr) {
     return std::nullopt;
   }
@@ -37,7 +38,8 @@ std::optional<std::string> Interp::x_resource(std::string_view name, std::string
   std::optional<std::string> value;
   char* value_type = nullptr;
   XrmValue found{};
-  if (XrmGetResource(db, std::string(name).c_str(), std::string(class_name).c_str(), &value_type, &found) &&
+  if (XrmGetResource(db, std::string(name).c_str(), std::string(class_name).c_str(), &value_type,
+                     &found) &&
       found.addr != nullptr) {
     value.emplace(found.addr, strnlen(found.addr, found.size));  // the size counts the final NUL
   }

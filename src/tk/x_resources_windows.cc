@@ -3,6 +3,8 @@
 
 namespace tk {
 
-std::optional<std::string> Interp::x_resource(std::string_view, std::string_view) { return std::nullopt; }
+std::optional<std::string> Interp::x_resource(std::string_view, std::string_view) {
+  return std::nullopt;
+}
 
 }  // namespace tk

@@ -4,8 +4,12 @@
 
 namespace view {
 
-ButtonBlock::ButtonBlock(tk::Interp& tk, std::string frame, std::string heading, std::string command_prefix)
-    : tk_(tk), frame_(std::move(frame)), heading_(std::move(heading)), command_prefix_(std::move(command_prefix)) {}
+ButtonBlock::ButtonBlock(tk::Interp& tk, std::string frame, std::string heading,
+                         std::string command_prefix)
+    : tk_(tk),
+      frame_(std::move(frame)),
+      heading_(std::move(heading)),
+      command_prefix_(std::move(command_prefix)) {}
 
 ButtonBlock::~ButtonBlock() {
   for (const std::string& name : commands_) tk_.try_call({"rename", name, ""});
@@ -14,7 +18,8 @@ ButtonBlock::~ButtonBlock() {
 void ButtonBlock::show(const std::vector<Choice>& choices) {
   clear();
   tk_.call({"pack", frame_, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 6}});
-  tk_.call({"label", frame_ + ".heading", "-text", heading_, "-font", tk::Arg{ui_font_family(tk_), 16, "bold"}});
+  tk_.call({"label", frame_ + ".heading", "-text", heading_, "-font",
+            tk::Arg{ui_font_family(tk_), 16, "bold"}});
   tk_.call({"pack", frame_ + ".heading", "-anchor", "w"});
   const std::string row = frame_ + ".row";
   tk_.call({"frame", row});
@@ -26,11 +31,13 @@ void ButtonBlock::show(const std::vector<Choice>& choices) {
     const std::string command = command_prefix_ + std::to_string(i);
     // The bridge runs a copy of the handler, so an action that clears this block
     // (deleting the command while it runs) keeps what it captured.
-    tk_.define(command, [action = choices[i].action](const std::vector<std::string>&) { action(); });
+    tk_.define(command,
+               [action = choices[i].action](const std::vector<std::string>&) { action(); });
     commands_.push_back(command);
     std::string button = this->button(i);
-    tk_.call({"button", button, "-text", choices[i].label, "-font", tk::Arg{ui_font_family(tk_), 16}, "-relief", "groove",
-              "-padx", 8, "-pady", 2, "-command", command});
+    tk_.call({"button", button, "-text", choices[i].label, "-font",
+              tk::Arg{ui_font_family(tk_), 16}, "-relief", "groove", "-padx", 8, "-pady", 2,
+              "-command", command});
     std::vector<tk::Arg> pack{"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2};
     if (!previous.empty()) pack.insert(pack.end(), {"-after", previous});
     tk_.call(pack);
@@ -38,12 +45,15 @@ void ButtonBlock::show(const std::vector<Choice>& choices) {
   }
 }
 
-std::string ButtonBlock::button(size_t index) const { return frame_ + ".row.b" + std::to_string(index); }
+std::string ButtonBlock::button(size_t index) const {
+  return frame_ + ".row.b" + std::to_string(index);
+}
 
 void ButtonBlock::clear() noexcept {
   // Removing the block never fails an action: each step's failure is ignored.
   try {
-    for (const std::string& child : tk_.call_list({"winfo", "children", frame_})) tk_.try_call({"destroy", child});
+    for (const std::string& child : tk_.call_list({"winfo", "children", frame_}))
+      tk_.try_call({"destroy", child});
   } catch (...) {
     // Deliberately ignored, as each step of the removal below.
   }

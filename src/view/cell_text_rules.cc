@@ -74,7 +74,8 @@ UnicodeString normalize_u(const UnicodeString& t) {
   // Trim Unicode white space from both ends.
   int32_t begin = 0;
   int32_t end = out.length();
-  while (begin < end && text::is_white_space(out.char32At(begin))) begin = out.moveIndex32(begin, 1);
+  while (begin < end && text::is_white_space(out.char32At(begin)))
+    begin = out.moveIndex32(begin, 1);
   while (end > begin) {
     int32_t prev = out.moveIndex32(end, -1);
     if (!text::is_white_space(out.char32At(prev))) break;
@@ -138,7 +139,8 @@ bool is_male_participle_header(std::string_view cell_text, int col_index) {
   // slower (page_read_bench, BM_DisplayTexts, 80 against 88 us).
   // The masculine present transgressive: its mark ("přechodník") and its gloss.
   constexpr const grammar::Term& kHeader = grammar::term("přechodník přítomný, m.");
-  if (cell_text.find("m.") == std::string_view::npos && cell_text.find("M.") == std::string_view::npos &&
+  if (cell_text.find("m.") == std::string_view::npos &&
+      cell_text.find("M.") == std::string_view::npos &&
       cell_text.find(kHeader.gloss) == std::string_view::npos) {
     return false;
   }

@@ -4,7 +4,8 @@
 
 namespace view {
 
-std::vector<DisplayRow> build_display_model(const reader::TableRows& rows, std::string_view query_word) {
+std::vector<DisplayRow> build_display_model(const reader::TableRows& rows,
+                                            std::string_view query_word) {
   const HighlightQuery query(prepare_query(query_word));  // prepared once for all cells
   const size_t shown = std::min(rows.size(), static_cast<size_t>(kMaxRows));
   std::vector<DisplayRow> model(shown);

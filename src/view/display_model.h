@@ -34,6 +34,7 @@ using DisplayRow = std::array<DisplayCell, kMaxCols>;
 
 // The cells of `rows` as shown, with `query_word` (as typed; prepared here)
 // highlighted. No rows give no cells.
-std::vector<DisplayRow> build_display_model(const reader::TableRows& rows, std::string_view query_word);
+std::vector<DisplayRow> build_display_model(const reader::TableRows& rows,
+                                            std::string_view query_word);
 
 }  // namespace view

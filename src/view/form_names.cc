@@ -9,7 +9,8 @@ namespace view {
 namespace {
 
 bool names_kind(const DisplayCell& header, grammar::Kind kind) {
-  return std::any_of(header.terms.begin(), header.terms.end(), [kind](const grammar::Term* t) { return t->kind == kind; });
+  return std::any_of(header.terms.begin(), header.terms.end(),
+                     [kind](const grammar::Term* t) { return t->kind == kind; });
 }
 
 bool names_a_case(const DisplayCell& header) { return names_kind(header, grammar::Kind::kCase); }
@@ -19,7 +20,8 @@ bool names_a_case(const DisplayCell& header) { return names_kind(header, grammar
 // part of the form's place. A case row always has its number, even alone (a noun
 // used only in the plural).
 bool row_without_number(const std::vector<DisplayRow>& model, size_t row, int col) {
-  if (names_a_case(model[row][0]) || !names_kind(model[0][static_cast<size_t>(col)], grammar::Kind::kNumber))
+  if (names_a_case(model[row][0]) ||
+      !names_kind(model[0][static_cast<size_t>(col)], grammar::Kind::kNumber))
     return false;
   for (int j = 1; j < kMaxCols; ++j)
     if (j != col && !model[row][static_cast<size_t>(j)].text.empty()) return false;
@@ -73,7 +75,8 @@ namespace {
 
 // The places of the forms (cells outside row 0 and column 0) that `chosen` picks,
 // merged; "" when there are none.
-std::string places_where(const std::vector<DisplayRow>& model, const std::function<bool(const DisplayCell&)>& chosen) {
+std::string places_where(const std::vector<DisplayRow>& model,
+                         const std::function<bool(const DisplayCell&)>& chosen) {
   struct Group {
     bool column_leads;
     size_t header;  // the leading header's column or row
@@ -111,7 +114,8 @@ std::string places_where(const std::vector<DisplayRow>& model, const std::functi
 }  // namespace
 
 std::string which_form_line(const std::vector<DisplayRow>& model, std::string_view query_word) {
-  const std::string places = places_where(model, [](const DisplayCell& cell) { return !cell.highlights.empty(); });
+  const std::string places =
+      places_where(model, [](const DisplayCell& cell) { return !cell.highlights.empty(); });
   if (places.empty()) return {};
   return normalize_spaces(query_word) + "：" + places;
 }
@@ -121,9 +125,11 @@ std::vector<FormPlaces> distinct_forms(const std::vector<DisplayRow>& model) {
   for (size_t i = 1; i < model.size(); ++i) {
     for (int j = 1; j < kMaxCols; ++j) {
       const std::string& text = model[i][static_cast<size_t>(j)].text;
-      if (text.empty() || std::any_of(forms.begin(), forms.end(), [&](const FormPlaces& f) { return f.form == text; }))
+      if (text.empty() || std::any_of(forms.begin(), forms.end(),
+                                      [&](const FormPlaces& f) { return f.form == text; }))
         continue;
-      forms.push_back({text, places_where(model, [&](const DisplayCell& cell) { return cell.text == text; })});
+      forms.push_back(
+          {text, places_where(model, [&](const DisplayCell& cell) { return cell.text == text; })});
     }
   }
   return forms;

@@ -88,7 +88,8 @@ const std::vector<CompiledRule>& compiled_rules() {
     v.reserve(std::size(grammar::kTerms));
     for (const grammar::Term& t : grammar::kTerms) {
       UnicodeString gloss = from_utf8(t.gloss);
-      v.push_back({&t, compile(to_icu_pattern(t.pattern)), UnicodeString(u"(") + gloss + u")", gloss});
+      v.push_back(
+          {&t, compile(to_icu_pattern(t.pattern)), UnicodeString(u"(") + gloss + u")", gloss});
     }
     return v;
   }();
@@ -128,8 +129,8 @@ struct Placed {
 // Applies one compiled rule to `s` (its matcher already reset to `s` and positioned
 // on the first match), writing the result to `out` and moving the glosses placed by
 // earlier rules (`placed`, ascending) to their new offsets, the new ones among them.
-void apply_rule(icu::RegexMatcher& matcher, const CompiledRule& rule, GlossStyle style, const UnicodeString& s,
-                UnicodeString& out, std::vector<Placed>& placed) {
+void apply_rule(icu::RegexMatcher& matcher, const CompiledRule& rule, GlossStyle style,
+                const UnicodeString& s, UnicodeString& out, std::vector<Placed>& placed) {
   std::vector<Placed> moved;
   moved.reserve(placed.size() + 1);
   size_t k = 0;
@@ -138,7 +139,8 @@ void apply_rule(icu::RegexMatcher& matcher, const CompiledRule& rule, GlossStyle
   do {
     const int32_t start = matcher.start(status);
     const int32_t end = matcher.end(status);
-    if (U_FAILURE(status)) throw std::runtime_error(std::string("gloss rule: ") + u_errorName(status));
+    if (U_FAILURE(status))
+      throw std::runtime_error(std::string("gloss rule: ") + u_errorName(status));
     for (; k < placed.size() && placed[k].at < start; ++k)
       moved.push_back({out.length() + placed[k].at - copied, placed[k].term});
     out.append(s, copied, start - copied);
@@ -156,7 +158,8 @@ void apply_rule(icu::RegexMatcher& matcher, const CompiledRule& rule, GlossStyle
     }
     copied = end;
   } while (matcher.find());
-  for (; k < placed.size(); ++k) moved.push_back({out.length() + placed[k].at - copied, placed[k].term});
+  for (; k < placed.size(); ++k)
+    moved.push_back({out.length() + placed[k].at - copied, placed[k].term});
   out.append(s, copied, s.length() - copied);
   placed = std::move(moved);
 }
@@ -184,6 +187,8 @@ GlossedText gloss_terms(std::string_view text, GlossStyle style) {
   return glossed;
 }
 
-std::string convert_cz_terms(std::string_view text, GlossStyle style) { return gloss_terms(text, style).text; }
+std::string convert_cz_terms(std::string_view text, GlossStyle style) {
+  return gloss_terms(text, style).text;
+}
 
 }  // namespace view

@@ -3,8 +3,8 @@
 #include "view/highlight.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include <memory>
@@ -84,7 +84,8 @@ HighlightQuery::HighlightQuery(std::string_view q) {
   if (q.empty()) return;
   auto compiled = std::make_unique<Compiled>();
   const UnicodeString uq = from_utf8(q);
-  for (int32_t i = 0; i < uq.length(); i = uq.moveIndex32(i, 1)) append_folded(uq.char32At(i), compiled->folded);
+  for (int32_t i = 0; i < uq.length(); i = uq.moveIndex32(i, 1))
+    append_folded(uq.char32At(i), compiled->folded);
   const std::vector<UChar32>& p = compiled->folded;
   std::vector<int32_t>& border = compiled->border;
   border.assign(p.size(), 0);
@@ -99,7 +100,8 @@ HighlightQuery::HighlightQuery(std::string_view q) {
 
 HighlightQuery::~HighlightQuery() = default;
 
-std::vector<std::pair<TextIndex, TextIndex>> HighlightQuery::ranges(std::string_view display_text) const {
+std::vector<std::pair<TextIndex, TextIndex>> HighlightQuery::ranges(
+    std::string_view display_text) const {
   if (!compiled_) return {};
   const UnicodeString s = normalize_u(from_utf8(display_text));
   // The folded text, and for each folded code point the UTF-16 offset of the
@@ -122,7 +124,8 @@ std::vector<std::pair<TextIndex, TextIndex>> HighlightQuery::ranges(std::string_
   int32_t taken_until = 0;  // occurrences do not overlap: the next starts here or later
   size_t matched = 0;
   for (size_t k = 0; k < folded.size(); ++k) {
-    while (matched > 0 && folded[k] != p[matched]) matched = static_cast<size_t>(border[matched - 1]);
+    while (matched > 0 && folded[k] != p[matched])
+      matched = static_cast<size_t>(border[matched - 1]);
     if (folded[k] == p[matched]) ++matched;
     if (matched < p.size()) continue;
     const size_t first = k + 1 - p.size();

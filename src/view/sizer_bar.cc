@@ -19,9 +19,12 @@ int event_int(const std::vector<std::string>& args, size_t i) {
 SizerBar::SizerBar(tk::Interp& tk, std::string sizer_frame, TableGrid& grid)
     : tk_(tk), sizer_frame_(std::move(sizer_frame)), grid_(grid) {
   // Handlers get the column bound into the binding and the pointer's root x.
-  tk_.define("::czt::sizer_press", [this](const auto& a) { on_sizer_press(event_int(a, 1), event_int(a, 0)); });
-  tk_.define("::czt::sizer_motion", [this](const auto& a) { on_sizer_motion(event_int(a, 1), event_int(a, 0)); });
-  tk_.define("::czt::sizer_release", [this](const auto& a) { on_sizer_release(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_press",
+             [this](const auto& a) { on_sizer_press(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_motion",
+             [this](const auto& a) { on_sizer_motion(event_int(a, 1), event_int(a, 0)); });
+  tk_.define("::czt::sizer_release",
+             [this](const auto& a) { on_sizer_release(event_int(a, 1), event_int(a, 0)); });
 }
 
 void SizerBar::build_sizer_bar() {
@@ -31,8 +34,8 @@ void SizerBar::build_sizer_bar() {
     // The old grips are destroyed above, so the names are free again. Reusing them
     // keeps Tk's permanent table of path names from growing with every table.
     std::string grip = sizer_frame_ + ".grip" + std::to_string(j);
-    tk_.call({"label", grip, "-text", " ", "-background", "#dddddd", "-height", 1, "-borderwidth", 1,
-              "-relief", "ridge", "-cursor", "sb_h_double_arrow"});
+    tk_.call({"label", grip, "-text", " ", "-background", "#dddddd", "-height", 1, "-borderwidth",
+              1, "-relief", "ridge", "-cursor", "sb_h_double_arrow"});
     tk_.call({"pack", grip, "-side", "left", "-fill", "x", "-expand", 1, "-padx", 1});
     const std::string col = std::to_string(j);
     tk_.call({"bind", grip, "<Button-1>", "::czt::sizer_press " + col + " %X"});

@@ -29,7 +29,9 @@ class SizerBar {
   // Empties sizer_frame and creates kMaxCols fresh grips with their bindings.
   void build_sizer_bar();
   // Run for each new grip after its bindings are made (its tooltip).
-  void set_grip_hook(std::function<void(const std::string& grip)> hook) { grip_hook_ = std::move(hook); }
+  void set_grip_hook(std::function<void(const std::string& grip)> hook) {
+    grip_hook_ = std::move(hook);
+  }
 
   void on_sizer_press(int x_root, int col);
   void on_sizer_motion(int x_root, int col);

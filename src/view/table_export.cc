@@ -13,7 +13,11 @@ namespace {
 // (U+2029), which some programs also split lines at.
 size_t separator_at(std::string_view text) {
   switch (text[0]) {
-    case '\t': case '\n': case '\v': case '\f': case '\r':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
       return 1;
     case '\xC2':
       return text.substr(1, 1) == "\x85" ? 2 : 0;
@@ -88,6 +92,8 @@ std::string flashcard_lines(const std::vector<DisplayRow>& model, const CardWord
   return out;
 }
 
-size_t line_count(std::string_view lines) { return static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')); }
+size_t line_count(std::string_view lines) {
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+}
 
 }  // namespace view

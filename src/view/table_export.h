@@ -30,9 +30,10 @@ std::string table_as_tsv(const std::vector<DisplayRow>& model);
 
 // What a card says of its word beside the form.
 struct CardWords {
-  std::string_view base_form = {};  // as the lemma line shows it; its hyphenation marks are left out
-  std::string_view gender = {};     // the gender's name as the window shows it, or ""
-  std::string_view meaning = {};    // the meaning line's text, or ""
+  std::string_view base_form =
+      {};                         // as the lemma line shows it; its hyphenation marks are left out
+  std::string_view gender = {};   // the gender's name as the window shows it, or ""
+  std::string_view meaning = {};  // the meaning line's text, or ""
 };
 
 struct Flashcard {

@@ -14,7 +14,9 @@ std::vector<size_t> byte_offsets(std::string_view text, const std::vector<TextIn
   auto next = indices.begin();
   int line = 1, column = 0;
   text::for_each_code_point(text, [&](UChar32 c, size_t begin, size_t) {
-    for (; next != indices.end() && (line > next->line || (line == next->line && column >= next->column)); ++next)
+    for (; next != indices.end() &&
+           (line > next->line || (line == next->line && column >= next->column));
+         ++next)
       out.push_back(begin);
     if (next == indices.end()) return false;
     if (c == '\n') {
@@ -64,7 +66,8 @@ void create_cell_font(tk::Interp& tk) {
   auto names = tk.call_list({"font", "names"});
   for (const auto& n : names)
     if (n == kCellFont) return;
-  tk.call({"font", "create", kCellFont, "-family", ui_font_family(tk), "-size", 16, "-weight", "normal"});
+  tk.call({"font", "create", kCellFont, "-family", ui_font_family(tk), "-size", 16, "-weight",
+           "normal"});
   // A text widget is made with its default font (TkFixedFont) before -font replaces
   // it, and every rendering destroys all cells before making new ones: without these
   // holds each cell would pay a fontconfig match for TkFixedFont, and each rendering
@@ -73,7 +76,8 @@ void create_cell_font(tk::Interp& tk) {
   tk.hold_font("TkFixedFont");
 }
 
-TableGrid::TableGrid(tk::Interp& tk, std::string table_frame) : tk_(tk), table_frame_(std::move(table_frame)) {}
+TableGrid::TableGrid(tk::Interp& tk, std::string table_frame)
+    : tk_(tk), table_frame_(std::move(table_frame)) {}
 
 void TableGrid::clear_table_frame() {
   for (const std::string& child : tk_.call_list({"winfo", "children", table_frame_}))
@@ -97,13 +101,13 @@ void TableGrid::render_table(const std::vector<DisplayRow>& model) {
       // Named by position: the old cells are gone, and reused names keep Tk's
       // permanent table of path names from growing with every table.
       std::string cell = table_frame_ + ".r" + std::to_string(i) + "c" + std::to_string(j);
-      tk_.call({"text", cell, "-font", kCellFont, "-borderwidth", 1, "-relief", "ridge", "-wrap", "word",
-                "-width", column_widths_[j]});
+      tk_.call({"text", cell, "-font", kCellFont, "-borderwidth", 1, "-relief", "ridge", "-wrap",
+                "word", "-width", column_widths_[j]});
       // The text goes in with the query's occurrences already tagged queryhl; the tag
       // gets its colour below, before any other tag exists on the cell.
       tk_.call(insert_words(cell, shown.text, shown.highlights));
-      tk_.call({"grid", cell, "-row", static_cast<int>(i), "-column", j, "-sticky", "nsew", "-padx", 0,
-                "-pady", 0});
+      tk_.call({"grid", cell, "-row", static_cast<int>(i), "-column", j, "-sticky", "nsew", "-padx",
+                0, "-pady", 0});
       tk_.update_idletasks();
       fit_height(cell, shown, j);
       tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});

@@ -28,8 +28,12 @@ class TableGrid {
  public:
   TableGrid(tk::Interp& tk, std::string table_frame);
 
-  void set_sizer_bar_builder(std::function<void()> build_sizer_bar) { build_sizer_bar_ = std::move(build_sizer_bar); }
-  void set_cell_hook(std::function<void(const std::string& cell)> hook) { cell_hook_ = std::move(hook); }
+  void set_sizer_bar_builder(std::function<void()> build_sizer_bar) {
+    build_sizer_bar_ = std::move(build_sizer_bar);
+  }
+  void set_cell_hook(std::function<void(const std::string& cell)> hook) {
+    cell_hook_ = std::move(hook);
+  }
 
   // Replaces the grid with the cells of `model`. Toolkit failures propagate
   // (tk::Error); cells built so far stay registered.

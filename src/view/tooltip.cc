@@ -12,7 +12,8 @@ constexpr const char* kLeaveCommand = "::czt::tooltip_leave";
 
 }  // namespace
 
-Tooltip::Tooltip(tk::Interp& tk, std::string path) : tk_(tk), path_(std::move(path)), label_(path_ + ".text") {
+Tooltip::Tooltip(tk::Interp& tk, std::string path)
+    : tk_(tk), path_(std::move(path)), label_(path_ + ".text") {
   tk_.define(kEnterCommand, [this](const std::vector<std::string>& a) {
     if (!a.empty()) on_enter(a[0]);
   });
@@ -73,7 +74,8 @@ void Tooltip::show(const std::string& widget) {
   int x = std::stoi(tk_.call({"winfo", "pointerx", widget}));
   if (x < 0) x = std::stoi(tk_.call({"winfo", "rootx", widget}));
   x = std::max(0, std::min(x, screen_w - tip_w));
-  const int y = std::stoi(tk_.call({"winfo", "rooty", widget})) + std::stoi(tk_.call({"winfo", "height", widget})) + 4;
+  const int y = std::stoi(tk_.call({"winfo", "rooty", widget})) +
+                std::stoi(tk_.call({"winfo", "height", widget})) + 4;
   // Appended rather than "+" + ...: GCC 12 warns wrongly (-Wrestrict) on that form at -O3.
   std::string geometry = "+";
   geometry += std::to_string(x) + "+" + std::to_string(y);
@@ -86,8 +88,12 @@ void Tooltip::hide() {
   if (tk_.exists(path_)) tk_.try_call({"wm", "withdraw", path_});
 }
 
-bool Tooltip::showing() { return tk_.exists(path_) && tk_.call({"winfo", "ismapped", path_}) == "1"; }
+bool Tooltip::showing() {
+  return tk_.exists(path_) && tk_.call({"winfo", "ismapped", path_}) == "1";
+}
 
-std::string Tooltip::text() { return tk_.exists(label_) ? tk_.call({label_, "cget", "-text"}) : std::string(); }
+std::string Tooltip::text() {
+  return tk_.exists(label_) ? tk_.call({label_, "cget", "-text"}) : std::string();
+}
 
 }  // namespace view

@@ -12,8 +12,8 @@ namespace view {
 
 const std::string& ui_font_family(tk::Interp& tk) {
   static const std::string family = [&tk]() -> std::string {
-    static constexpr std::array<const char*, 4> kJapaneseFamilies = {"Yu Gothic UI", "Meiryo UI", "Meiryo",
-                                                                      "MS UI Gothic"};
+    static constexpr std::array<const char*, 4> kJapaneseFamilies = {"Yu Gothic UI", "Meiryo UI",
+                                                                     "Meiryo", "MS UI Gothic"};
     std::vector<std::string> installed;
     try {
       installed = tk.call_list({"font", "families"});

@@ -46,7 +46,8 @@ void WordSelection::copy_to_clipboard(std::string_view text, std::string_view sh
   tk_.call({"clipboard", "clear", "-displayof", "."});
   tk_.call({"clipboard", "append", "-displayof", ".", "--", text});
   tk_.update();
-  tk_.set_var(status_var_, "コピーしました: " + std::string(text::first_chars(shown, kStatusPreviewChars)));
+  tk_.set_var(status_var_,
+              "コピーしました: " + std::string(text::first_chars(shown, kStatusPreviewChars)));
   const unsigned long confirmation = ++confirmation_;
   tk_.after(kStatusClearMs, [this, confirmation] {
     if (confirmation == confirmation_) tk_.try_call({"set", status_var_, ""});

@@ -69,8 +69,10 @@ class BusyCursorWindowTest : public WindowTest {
     tk->update();
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    int x = std::stoi(tk->call({"winfo", "rootx", e})) + std::stoi(tk->call({"winfo", "width", e})) / 2;
-    int y = std::stoi(tk->call({"winfo", "rooty", e})) + std::stoi(tk->call({"winfo", "height", e})) / 2;
+    int x =
+        std::stoi(tk->call({"winfo", "rootx", e})) + std::stoi(tk->call({"winfo", "width", e})) / 2;
+    int y = std::stoi(tk->call({"winfo", "rooty", e})) +
+            std::stoi(tk->call({"winfo", "height", e})) / 2;
     XWarpPointer(display, 0L, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
     XCloseDisplay(display);
     pump(50);
@@ -113,8 +115,11 @@ class BusyCursorWindowTest : public WindowTest {
 };
 
 TEST_F(BusyCursorWindowTest, WatchWhileTheServerDelaysThenTheFieldsOwnCursor) {
-  server->set_default(note_cursor_then(Reply().sleep(milliseconds(700)).send(
-      response_bytes(200, "OK", {{"Content-Type", "text/html; charset=utf-8"}}, read_fixture("noun_zena.html")))));
+  server->set_default(note_cursor_then(
+      Reply()
+          .sleep(milliseconds(700))
+          .send(response_bytes(200, "OK", {{"Content-Type", "text/html; charset=utf-8"}},
+                               read_fixture("noun_zena.html")))));
   look_up("žena");
 
   EXPECT_EQ(seen(), std::vector<std::string>{"watch"});
@@ -150,8 +155,8 @@ struct EndCase {
   const char* title;
 };
 
-
-class BusyCursorEndTest : public BusyCursorWindowTest, public ::testing::WithParamInterface<EndCase> {
+class BusyCursorEndTest : public BusyCursorWindowTest,
+                          public ::testing::WithParamInterface<EndCase> {
  public:
   std::unique_ptr<TlsServer> other_server;
 };
@@ -178,23 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
     Each, BusyCursorEndTest,
     ::testing::Values(
         EndCase{"status_404",
-                [](BusyCursorWindowTest* t) { t->server->set_default(respond(404, "Not Found", {}, "<p>nic</p>")); },
+                [](BusyCursorWindowTest* t) {
+                  t->server->set_default(respond(404, "Not Found", {}, "<p>nic</p>"));
+                },
                 "エラー"},
         EndCase{"status_503",
                 [](BusyCursorWindowTest* t) {
                   t->server->set_default(respond(503, "Service Unavailable", {}, "<p>busy</p>"));
                 },
                 "エラー"},
-        EndCase{"connection_reset", [](BusyCursorWindowTest* t) { t->server->set_default(Reply().reset()); },
-                "エラー"},
+        EndCase{"connection_reset",
+                [](BusyCursorWindowTest* t) { t->server->set_default(Reply().reset()); }, "エラー"},
         EndCase{"time_limit",
                 [](BusyCursorWindowTest* t) {
                   t->server->set_default(Reply().sleep(milliseconds(30000)));
                   t->rebuild(t->server->base_url(), 1);
                 },
                 "エラー"},
-        EndCase{"connection_refused", [](BusyCursorWindowTest* t) { t->rebuild(closed_port_url(), 5); },
-                "エラー"},
+        EndCase{"connection_refused",
+                [](BusyCursorWindowTest* t) { t->rebuild(closed_port_url(), 5); }, "エラー"},
         EndCase{"untrusted_certificate",
                 [](BusyCursorWindowTest* t) {
                   auto* self = static_cast<BusyCursorEndTest*>(t);
@@ -202,10 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                   t->rebuild(self->other_server->base_url(), 5);
                 },
                 "エラー"},
-        EndCase{"redirect_loop", [](BusyCursorWindowTest* t) { t->server->set_default(redirect("/?slovo=pes")); },
+        EndCase{"redirect_loop",
+                [](BusyCursorWindowTest* t) { t->server->set_default(redirect("/?slovo=pes")); },
                 "エラー"},
         EndCase{"nothing_found",
-                [](BusyCursorWindowTest* t) { t->serve(read_fixture("no_table.html")); }, "検索結果"}),
+                [](BusyCursorWindowTest* t) { t->serve(read_fixture("no_table.html")); },
+                "検索結果"}),
     czt_test::CaseName());
 
 TEST_F(BusyCursorWindowTest, AnEmptyWordSendsNothingAndNeverShowsTheWatch) {

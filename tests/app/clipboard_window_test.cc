@@ -16,12 +16,15 @@ class ClipboardWindowTest : public WindowTest {
 
   void toggle() { click(app::Widgets::kClipboardButton); }
   std::string field() { return tk->call({app::Widgets::kEntry, "get"}); }
-  std::string button(const char* option) { return tk->call({app::Widgets::kClipboardButton, "cget", option}); }
+  std::string button(const char* option) {
+    return tk->call({app::Widgets::kClipboardButton, "cget", option});
+  }
   const std::string& last_clipboard() { return window->clipboard_watch().last_clipboard(); }
 
   // Runs the event loop until the word field holds `text`, at most `limit`.
   bool field_becomes(const std::string& text, milliseconds limit) {
-    return pump_while_not(*tk, [&] { return field() == text; }, limit);
+    return pump_while_not(
+        *tk, [&] { return field() == text; }, limit);
   }
 
   ForeignClipboard foreign{shared_interp()};
@@ -73,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OfferCase{"plain_word", "kočka", "kočka", "kočka"},
                       OfferCase{"blanks_around", "  \t kočka \n", "kočka", "kočka"},
                       OfferCase{"unicode_blanks_around", "\u3000pes\u00a0", "pes", "pes"},
-                      OfferCase{"inner_space_and_line_break", " jednotné číslo\nmnožné ", "jednotné číslo\nmnožné",
-                                "jednotné číslo\nmnožné"},
+                      OfferCase{"inner_space_and_line_break", " jednotné číslo\nmnožné ",
+                                "jednotné číslo\nmnožné", "jednotné číslo\nmnožné"},
                       OfferCase{"blank_only", " \n\t\u3000 ", "původní", ""},
                       // A word copied out of a sentence comes without the marks around it.
                       OfferCase{"comma_after", "Voda, ", "Voda", "Voda"},
@@ -120,7 +123,7 @@ TEST_F(ClipboardWindowTest, TextTakenOnceIsNotTakenAgainEvenAcrossOffAndOn) {
   toggle();
   ASSERT_EQ(field(), "pes");
 
-  type_word("kočka");  // the user edits the field between two checks
+  type_word("kočka");      // the user edits the field between two checks
   foreign.offer(" pes ");  // the same text once trimmed, from a new owner
   pump(1200);
   EXPECT_EQ(field(), "kočka");
@@ -198,7 +201,8 @@ struct IllFormedCase {
   Way way;
 };
 
-class IllFormedClipboardTest : public ClipboardWindowTest, public ::testing::WithParamInterface<IllFormedCase> {};
+class IllFormedClipboardTest : public ClipboardWindowTest,
+                               public ::testing::WithParamInterface<IllFormedCase> {};
 
 TEST_P(IllFormedClipboardTest, ReachesTheSiteAsReplacementCharacters) {
   serve(read_fixture("no_table.html"));
@@ -251,7 +255,8 @@ struct OwnCopyCase {
   OwnCopy how;
 };
 
-class OwnCopyTest : public ClipboardWindowTest, public ::testing::WithParamInterface<OwnCopyCase> {};
+class OwnCopyTest : public ClipboardWindowTest,
+                    public ::testing::WithParamInterface<OwnCopyCase> {};
 
 TEST_P(OwnCopyTest, TheWatchLeavesTheTableCopiesAloneAndTakesACopiedWord) {
   serve(read_fixture("noun_zena.html"));
@@ -294,7 +299,8 @@ TEST_P(OwnCopyTest, TheWatchLeavesTheTableCopiesAloneAndTakesACopiedWord) {
 INSTANTIATE_TEST_SUITE_P(Clipboard, OwnCopyTest,
                          ::testing::Values(OwnCopyCase{"ctrl_shift_c", OwnCopy::kTableKey},
                                            OwnCopyCase{"menu_table", OwnCopy::kTableMenuItem},
-                                           OwnCopyCase{"menu_flashcards", OwnCopy::kFlashcardMenuItem}),
+                                           OwnCopyCase{"menu_flashcards",
+                                                       OwnCopy::kFlashcardMenuItem}),
                          czt_test::CaseName());
 
 }  // namespace

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"help_after_word", {"žena", "--help"}, Action::kHelp, std::nullopt},
         CommandLineCase{"unknown_long", {"--verbose"}, Action::kUsageError, std::nullopt},
         CommandLineCase{"unknown_short", {"-x", "žena"}, Action::kUsageError, std::nullopt},
-        CommandLineCase{"unknown_after_word", {"žena", "--hepl"}, Action::kUsageError, std::nullopt},
+        CommandLineCase{
+            "unknown_after_word", {"žena", "--hepl"}, Action::kUsageError, std::nullopt},
         // "--" ends the options: a word may begin with a hyphen, even "--help".
         CommandLineCase{"dash_word", {"--", "-li"}, Action::kRun, "-li"},
         CommandLineCase{"dash_help", {"--", "--help"}, Action::kRun, "--help"},
@@ -80,7 +81,8 @@ TEST_P(SelectionExample, EndsTheOptionsBeforeTheSelection) {
   const std::string text = without_roff_escapes(GetParam().text);
   const std::string selection = "\"$(xclip -o)\"";
   size_t found = 0;
-  for (size_t at = text.find(selection); at != std::string::npos; at = text.find(selection, at + 1)) {
+  for (size_t at = text.find(selection); at != std::string::npos;
+       at = text.find(selection, at + 1)) {
     ++found;
     EXPECT_EQ(text.substr(at < 16 ? 0 : at - 16, 16), "czech-tables -- ") << "at byte " << at;
   }
@@ -90,8 +92,10 @@ TEST_P(SelectionExample, EndsTheOptionsBeforeTheSelection) {
 INSTANTIATE_TEST_SUITE_P(
     Docs, SelectionExample,
     ::testing::Values(ExampleCase{"readme", czt_test::read_file(CZT_SOURCE_DIR "/README.md")},
-                      ExampleCase{"manual_page", czt_test::read_file(CZT_SOURCE_DIR "/data/czech-tables.1")},
-                      ExampleCase{"japanese_manual_page", czt_test::read_file(CZT_SOURCE_DIR "/data/czech-tables.ja.1")},
+                      ExampleCase{"manual_page",
+                                  czt_test::read_file(CZT_SOURCE_DIR "/data/czech-tables.1")},
+                      ExampleCase{"japanese_manual_page",
+                                  czt_test::read_file(CZT_SOURCE_DIR "/data/czech-tables.ja.1")},
                       ExampleCase{"usage", usage_text()}),
     czt_test::CaseName());
 

@@ -26,10 +26,10 @@ struct Outcome {
 Outcome run_without_display(const std::string& args) {
   const ScratchFolder folder;
   const std::string out_file = folder.file("out"), err_file = folder.file("err");
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=verify_asan_link_order=0 XDG_DATA_HOME=" +
-                              folder.path() + " " +
-                              std::string(CZT_PROGRAM) + " " + args + " >" + out_file + " 2>" + err_file +
-                              " </dev/null";
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=verify_asan_link_order=0 XDG_DATA_HOME=" +
+      folder.path() + " " + std::string(CZT_PROGRAM) + " " + args + " >" + out_file + " 2>" +
+      err_file + " </dev/null";
   Outcome o;
   const int raw = std::system(command.c_str());
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -77,7 +77,8 @@ TEST(CommandLine, AWordIsLookedUpOnceAtStart) {
   std::string dialog;
   for (int i = 0; i < 150 && dialog.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    dialog = command_output("xdotool search --onlyvisible --classname '^__tk__messagebox$' 2>/dev/null | head -n1");
+    dialog = command_output(
+        "xdotool search --onlyvisible --classname '^__tk__messagebox$' 2>/dev/null | head -n1");
   }
   const std::string title = dialog.empty() ? "" : command_output("xdotool getwindowname " + dialog);
   kill(pid, SIGKILL);

@@ -23,12 +23,16 @@ int main() {
       {"id=103&dotaz=j%C3%ADt&ascii=0", "entry_jet_ride.html"},
       {"id=106&dotaz=jet&ascii=0", "entry_jet_plane.html"},
   };
-  for (const char* word : {"potok", "potoka", "potoky"}) pages[reader::word_page_url("", word).substr(1)] = "noun_potok.html";
-  for (const char* word : {"patří", "patřit"}) pages[reader::word_page_url("", word).substr(1)] = "verb_patrit.html";
-  for (const char* word : {"mladý", "mladým", "velky"}) pages[reader::word_page_url("", word).substr(1)] = "adjective_mlady.html";
+  for (const char* word : {"potok", "potoka", "potoky"})
+    pages[reader::word_page_url("", word).substr(1)] = "noun_potok.html";
+  for (const char* word : {"patří", "patřit"})
+    pages[reader::word_page_url("", word).substr(1)] = "verb_patrit.html";
+  for (const char* word : {"mladý", "mladým", "velky"})
+    pages[reader::word_page_url("", word).substr(1)] = "adjective_mlady.html";
   server.set_default([&](const czt_test::ReceivedRequest& req) {
     auto it = pages.find(req.query);
-    return czt_test::html_page(czt_test::read_fixture(it != pages.end() ? it->second : "no_table.html"));
+    return czt_test::html_page(
+        czt_test::read_fixture(it != pages.end() ? it->second : "no_table.html"));
   });
 
   auto tk = tk::Interp::create("czech-tables");

@@ -49,31 +49,40 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, BreakDialogLinesTest,
     ::testing::Values(
         BreakCase{"fits", "短い文です。", 100, "短い文です。"},
-        BreakCase{"between_any_two_japanese_characters", "あいうえおかきく", 10, "あいうえお\nかきく"},
+        BreakCase{"between_any_two_japanese_characters", "あいうえおかきく", 10,
+                  "あいうえお\nかきく"},
         // A closing mark takes the character before it to the next line.
-        BreakCase{"full_stop_never_starts_a_line", "あいうえお。かきく", 10, "あいうえ\nお。かきく"},
+        BreakCase{"full_stop_never_starts_a_line", "あいうえお。かきく", 10,
+                  "あいうえ\nお。かきく"},
         BreakCase{"comma_never_starts_a_line", "あいうえお、かきく", 10, "あいうえ\nお、かきく"},
-        BreakCase{"closing_bracket_never_starts_a_line", "あいう「えお」かき", 10, "あいう「え\nお」かき"},
-        BreakCase{"closing_paren_never_starts_a_line", "あいうえお）かき", 10, "あいうえ\nお）かき"},
+        BreakCase{"closing_bracket_never_starts_a_line", "あいう「えお」かき", 10,
+                  "あいう「え\nお」かき"},
+        BreakCase{"closing_paren_never_starts_a_line", "あいうえお）かき", 10,
+                  "あいうえ\nお）かき"},
         BreakCase{"middle_dot_never_starts_a_line", "あいうえお・かき", 10, "あいうえ\nお・かき"},
         BreakCase{"small_kana_never_starts_a_line", "あいうえきょうか", 10, "あいうえ\nきょうか"},
         BreakCase{"two_closing_marks_in_a_row", "あいうえお」。か", 10, "あいうえ\nお」。か"},
         // An opening mark goes along with what follows it.
         BreakCase{"opening_bracket_never_ends_a_line", "あいうえ「か」", 10, "あいうえ\n「か」"},
-        BreakCase{"latin_words_break_at_spaces", "HTTP 404 Not Found, URL", 10, "HTTP 404\nNot Found,\nURL"},
+        BreakCase{"latin_words_break_at_spaces", "HTTP 404 Not Found, URL", 10,
+                  "HTTP 404\nNot Found,\nURL"},
         BreakCase{"japanese_then_latin", "詳細：HTTP 404", 8, "詳細：\nHTTP 404"},
         BreakCase{"spaces_at_the_break_dropped", "aaa   bbb", 4, "aaa\nbbb"},
-        BreakCase{"own_line_breaks_and_empty_lines_stay", "一行目\n\n三行目\n", 100, "一行目\n\n三行目\n"},
+        BreakCase{"own_line_breaks_and_empty_lines_stay", "一行目\n\n三行目\n", 100,
+                  "一行目\n\n三行目\n"},
         // A URL that fits on a line of its own is not broken.
         BreakCase{"url_moves_to_a_line_of_its_own", "詳細：URL: https://a.cz/?slovo=x", 30,
                   "詳細：URL:\nhttps://a.cz/?slovo=x"},
-        BreakCase{"url_stays_where_it_fits", "URL: https://a.cz/?slovo=x", 30, "URL: https://a.cz/?slovo=x"},
+        BreakCase{"url_stays_where_it_fits", "URL: https://a.cz/?slovo=x", 30,
+                  "URL: https://a.cz/?slovo=x"},
         BreakCase{"text_goes_on_after_a_url", "https://a.cz/ と b", 20, "https://a.cz/ と b"},
         // A URL wider than a line breaks only after / ? & =.
-        BreakCase{"long_url_breaks_after_its_separators", "URL: https://prirucka.ujc.cas.cz/?slovo=voda&x=1", 30,
+        BreakCase{"long_url_breaks_after_its_separators",
+                  "URL: https://prirucka.ujc.cas.cz/?slovo=voda&x=1", 30,
                   "URL:\nhttps://prirucka.ujc.cas.cz/?\nslovo=voda&x=1"},
         BreakCase{"never_inside_the_scheme", "https://a.cz/b", 10, "https://\na.cz/b"},
-        BreakCase{"url_in_japanese_text", "ページhttps://a.cz/b/c/dです", 16, "ページ\nhttps://a.cz/b/\nc/dです"},
+        BreakCase{"url_in_japanese_text", "ページhttps://a.cz/b/c/dです", 16,
+                  "ページ\nhttps://a.cz/b/\nc/dです"},
         // A piece wider than any line is cut where the width runs out.
         BreakCase{"url_part_wider_than_a_line", "https://a.cz/?slovo=" + std::string(40, 'a'), 20,
                   "https://a.cz/?slovo=\n" + std::string(20, 'a') + "\n" + std::string(20, 'a')},
@@ -91,12 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BreakDialogLinesTest, FailureTextsKeepEveryRuleAtEveryWidth) {
   const std::string url = "https://prirucka.ujc.cas.cz/?slovo=%C5%BEena&sekce=1";
   const std::vector<std::string> texts = {
+      "取得に失敗しました: " + failure_text(reader::FetchError(
+                                   reader::FetchFailure::kHttpClientError,
+                                   "HTTP 404 Not Found, URL: " + url, 404, "Not Found", url)),
       "取得に失敗しました: " +
-          failure_text(reader::FetchError(reader::FetchFailure::kHttpClientError, "HTTP 404 Not Found, URL: " + url,
-                                          404, "Not Found", url)),
-      "取得に失敗しました: " + failure_text(reader::FetchError(reader::FetchFailure::kTimeLimit, "Operation timed out")),
+          failure_text(reader::FetchError(reader::FetchFailure::kTimeLimit, "Operation timed out")),
       "必要なモジュールが見つかりません: " +
-          startup_failure_text(reader::FetchError(reader::FetchFailure::kClientSetup, "libcurl cannot start")) +
+          startup_failure_text(
+              reader::FetchError(reader::FetchFailure::kClientSetup, "libcurl cannot start")) +
           "\n\n次を実行してください:\nsudo apt-get install libcurl4 libxml2",
   };
   auto without_spaces = [](std::string s) {

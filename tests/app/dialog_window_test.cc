@@ -47,7 +47,8 @@ class DialogLinesWindowTest : public WindowTest, public ::testing::WithParamInte
   // this scaling has them (the tests of this process share the toolkit's fonts).
   void resolve_box_fonts() {
     for (const char* font : {"TkCaptionFont", "TkDefaultFont"})
-      tk->call({"font", "configure", font, "-size", tk->call({"font", "configure", font, "-size"})});
+      tk->call(
+          {"font", "configure", font, "-size", tk->call({"font", "configure", font, "-size"})});
   }
 
   int width_of(const SeenDialog& d, const std::string& line) {
@@ -65,7 +66,8 @@ class DialogLinesWindowTest : public WindowTest, public ::testing::WithParamInte
         EXPECT_FALSE(app::is_closing_mark(text::to_utf32(line).front())) << line;
       }
     }
-    const int line_space = std::stoi(tk->call({"font", "metrics", d.message_font, "-displayof", ".", "-linespace"}));
+    const int line_space =
+        std::stoi(tk->call({"font", "metrics", d.message_font, "-displayof", ".", "-linespace"}));
     EXPECT_LT(d.message_height, static_cast<int>(shown.size() + 1) * line_space) << d.shown;
   }
 
@@ -85,7 +87,9 @@ TEST_P(DialogLinesWindowTest, AnHttpErrorKeepsItsFullStopsAndItsUrl) {
   expect_unwrapped_lines(d);
   const std::vector<std::string> shown = lines(d.shown);
   EXPECT_EQ(shown.front().rfind("取得に失敗しました:", 0), 0u) << d.shown;
-  EXPECT_THAT(d.message, HasSubstr("サイトがページを返しませんでした。単語を確かめてもう一度お試しください。"));
+  EXPECT_THAT(
+      d.message,
+      HasSubstr("サイトがページを返しませんでした。単語を確かめてもう一度お試しください。"));
 
   // The URL begins a line; where it goes on over more lines, each of them ends
   // right after a "/", "?", "&" or "=".
@@ -114,7 +118,8 @@ TEST_P(DialogLinesWindowTest, InputWarningsFitToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DialogLinesWindowTest,
-                         ::testing::Values(DpiCase{"standard_96_dpi", "1", 96}, DpiCase{"doubled_192_dpi", "2", 192}),
+                         ::testing::Values(DpiCase{"standard_96_dpi", "1", 96},
+                                           DpiCase{"doubled_192_dpi", "2", 192}),
                          CaseName());
 
 }  // namespace

@@ -16,8 +16,8 @@
 namespace app {
 namespace {
 
-using reader::FetchError;
 using reader::DetailCode;
+using reader::FetchError;
 using reader::FetchFailure;
 using ::testing::EndsWith;
 
@@ -58,17 +58,21 @@ TEST_P(FailureSentenceTest, SaysWhatHappenedAndWhatToDoEachOnItsLineThenTheDetai
 INSTANTIATE_TEST_SUITE_P(
     EachKind, FailureSentenceTest,
     ::testing::Values(
-        SentenceCase{"client_setup", FetchFailure::kClientSetup, "通信の準備に失敗しました。プログラムを起動し直してください。"},
+        SentenceCase{"client_setup", FetchFailure::kClientSetup,
+                     "通信の準備に失敗しました。プログラムを起動し直してください。"},
         SentenceCase{"name_not_resolved", FetchFailure::kNameNotResolved,
                      "名前解決に失敗しました。ネットワークやプロキシの設定を確かめてください。"},
         SentenceCase{"connection_refused", FetchFailure::kConnectionRefused,
                      "接続が拒否されました。ネットワークやプロキシの設定を確かめてください。"},
-        SentenceCase{"unreachable", FetchFailure::kUnreachable,
-                     "サイトに接続できませんでした。ネットワークやプロキシの設定を確かめてください。"},
-        SentenceCase{"time_limit", FetchFailure::kTimeLimit,
-                     "時間切れです。回線かサイトが混んでいます。しばらくしてからもう一度お試しください。"},
-        SentenceCase{"tls", FetchFailure::kTls,
-                     "TLS接続に失敗しました。プロキシやセキュリティソフトの設定を確かめてください。"},
+        SentenceCase{
+            "unreachable", FetchFailure::kUnreachable,
+            "サイトに接続できませんでした。ネットワークやプロキシの設定を確かめてください。"},
+        SentenceCase{
+            "time_limit", FetchFailure::kTimeLimit,
+            "時間切れです。回線かサイトが混んでいます。しばらくしてからもう一度お試しください。"},
+        SentenceCase{
+            "tls", FetchFailure::kTls,
+            "TLS接続に失敗しました。プロキシやセキュリティソフトの設定を確かめてください。"},
         SentenceCase{"certificate", FetchFailure::kCertificate,
                      "証明書を検証できません。パソコンの日時とプロキシの設定を確かめてください。"},
         SentenceCase{"too_many_redirects", FetchFailure::kTooManyRedirects,
@@ -77,25 +81,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "HTTPS 以外への転送を拒否しました。しばらくしてからもう一度お試しください。"},
         SentenceCase{"http_client_error", FetchFailure::kHttpClientError,
                      "サイトがページを返しませんでした。単語を確かめてもう一度お試しください。"},
-        SentenceCase{"http_server_error", FetchFailure::kHttpServerError,
-                     "サイトが混み合っているか障害中です。しばらくしてからもう一度お試しください。"},
+        SentenceCase{
+            "http_server_error", FetchFailure::kHttpServerError,
+            "サイトが混み合っているか障害中です。しばらくしてからもう一度お試しください。"},
         SentenceCase{"broken_connection", FetchFailure::kBrokenConnection,
                      "接続が途中で切れました。ネットワークを確かめてもう一度お試しください。"},
-        SentenceCase{"too_large", FetchFailure::kTooLarge, "応答が大きすぎます。このページは表示できません。"},
-        SentenceCase{"too_deep", FetchFailure::kTooDeep, "ページの入れ子が深すぎます。このページは表示できません。"},
+        SentenceCase{"too_large", FetchFailure::kTooLarge,
+                     "応答が大きすぎます。このページは表示できません。"},
+        SentenceCase{"too_deep", FetchFailure::kTooDeep,
+                     "ページの入れ子が深すぎます。このページは表示できません。"},
         SentenceCase{"bad_content_encoding", FetchFailure::kBadContentEncoding,
                      "応答の圧縮データが壊れています。しばらくしてからもう一度お試しください。"},
         SentenceCase{"not_http", FetchFailure::kNotHttp,
-                     "サイトの応答がHTTPではありません。プロキシやセキュリティソフトの設定を確かめてください。"},
-        SentenceCase{"other", FetchFailure::kOther, "通信に失敗しました。ネットワークを確かめてもう一度お試しください。"}),
+                     "サイトの応答がHTTPではありません。プロキシやセキュリティソフトの設定を確かめ"
+                     "てください。"},
+        SentenceCase{"other", FetchFailure::kOther,
+                     "通信に失敗しました。ネットワークを確かめてもう一度お試しください。"}),
     czt_test::CaseName());
 
 TEST(FailureText, StatusFailureNamesCodeReasonAndUrl) {
   const std::string url = "https://example.test/?slovo=pes";
   FetchError e(FetchFailure::kHttpServerError, "HTTP 503 Service Unavailable, URL: " + url, 503,
                "Service Unavailable", url);
-  EXPECT_EQ(failure_text(e), "サイトが混み合っているか障害中です。\nしばらくしてからもう一度お試しください。\n"
-                             "詳細：HTTP 503 Service Unavailable, URL: " + url);
+  EXPECT_EQ(failure_text(e),
+            "サイトが混み合っているか障害中です。\nしばらくしてからもう一度お試しください。\n"
+            "詳細：HTTP 503 Service Unavailable, URL: " +
+                url);
 }
 
 // What the reader found itself is told in Japanese, by its code; whatever else the
@@ -113,42 +124,82 @@ class DetailLineTest : public ::testing::TestWithParam<DetailCase> {};
 
 TEST_P(DetailLineTest, EndsTheTextOnALineOfItsOwn) {
   const DetailCase& c = GetParam();
-  const FetchError e = c.own.code == DetailCode::kNone ? FetchError(c.kind, c.detail) : FetchError(c.kind, c.own);
+  const FetchError e =
+      c.own.code == DetailCode::kNone ? FetchError(c.kind, c.detail) : FetchError(c.kind, c.own);
   EXPECT_EQ(lines(failure_text(e)).back(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Each, DetailLineTest,
     ::testing::Values(
-        DetailCase{"silent_server", FetchFailure::kTimeLimit, {DetailCode::kNoDataFor, 20}, "",
+        DetailCase{"silent_server",
+                   FetchFailure::kTimeLimit,
+                   {DetailCode::kNoDataFor, 20},
+                   "",
                    "詳細：サーバーから 20 秒間データが届きませんでした。"},
-        DetailCase{"connect_time_limit", FetchFailure::kTimeLimit, {},
+        DetailCase{"connect_time_limit",
+                   FetchFailure::kTimeLimit,
+                   {},
                    "Connection timed out after 20001 milliseconds",
                    "詳細：Connection timed out after 20001 milliseconds"},
-        DetailCase{"closed_before_answer", FetchFailure::kBrokenConnection, {DetailCode::kClosedBeforeAnswer}, "",
+        DetailCase{"closed_before_answer",
+                   FetchFailure::kBrokenConnection,
+                   {DetailCode::kClosedBeforeAnswer},
+                   "",
                    "詳細：応答が届く前に接続が切れました。"},
-        DetailCase{"closed_in_headers", FetchFailure::kBrokenConnection, {DetailCode::kClosedInHeaders}, "",
+        DetailCase{"closed_in_headers",
+                   FetchFailure::kBrokenConnection,
+                   {DetailCode::kClosedInHeaders},
+                   "",
                    "詳細：応答のヘッダーの途中で接続が切れました。"},
-        DetailCase{"no_close_notify", FetchFailure::kBrokenConnection, {DetailCode::kNoCloseNotify}, "",
+        DetailCase{"no_close_notify",
+                   FetchFailure::kBrokenConnection,
+                   {DetailCode::kNoCloseNotify},
+                   "",
                    "詳細：ページの途中で接続が切れました（サーバーの終了通知がありません）。"},
-        DetailCase{"body_cap", FetchFailure::kTooLarge, {DetailCode::kBodyLargerThan, 8}, "",
+        DetailCase{"body_cap",
+                   FetchFailure::kTooLarge,
+                   {DetailCode::kBodyLargerThan, 8},
+                   "",
                    "詳細：応答が 8 MB を超えました。"},
-        DetailCase{"nesting", FetchFailure::kTooDeep, {DetailCode::kNestedDeeperThan, 1000}, "",
+        DetailCase{"nesting",
+                   FetchFailure::kTooDeep,
+                   {DetailCode::kNestedDeeperThan, 1000},
+                   "",
                    "詳細：ページの要素が 1000 段を超えて入れ子になっています。"},
-        DetailCase{"nodes", FetchFailure::kTooLarge, {DetailCode::kMoreItemsThan, 4000000}, "",
+        DetailCase{"nodes",
+                   FetchFailure::kTooLarge,
+                   {DetailCode::kMoreItemsThan, 4000000},
+                   "",
                    "詳細：ページの要素と属性が 4000000 個を超えています。"},
-        DetailCase{"page_text", FetchFailure::kTooLarge, {DetailCode::kMoreTextThan, 64}, "",
+        DetailCase{"page_text",
+                   FetchFailure::kTooLarge,
+                   {DetailCode::kMoreTextThan, 64},
+                   "",
                    "詳細：ページの文字と属性が 64 MB を超えています。"},
-        DetailCase{"crowded_tag", FetchFailure::kTooLarge, {DetailCode::kCrowdedTag, 1000}, "",
+        DetailCase{"crowded_tag",
+                   FetchFailure::kTooLarge,
+                   {DetailCode::kCrowdedTag, 1000},
+                   "",
                    "詳細：ページに属性が 1000 個を超えるタグがあります。"},
-        DetailCase{"server_text_that_reads_like_ours", FetchFailure::kTimeLimit, {},
-                   "no data from the server for 20 s", "詳細：no data from the server for 20 s"},
-        DetailCase{"not_a_number", FetchFailure::kTimeLimit, {}, "no data from the server for many s",
+        DetailCase{"server_text_that_reads_like_ours",
+                   FetchFailure::kTimeLimit,
+                   {},
+                   "no data from the server for 20 s",
+                   "詳細：no data from the server for 20 s"},
+        DetailCase{"not_a_number",
+                   FetchFailure::kTimeLimit,
+                   {},
+                   "no data from the server for many s",
                    "詳細：no data from the server for many s"},
         DetailCase{"line_breaks", FetchFailure::kOther, {}, "first\nsecond", "詳細：first second"},
-        DetailCase{"long_url", FetchFailure::kHttpClientError, {},
-                   "HTTP 414 URI Too Long, URL: https://example.test/?slovo=" + std::string(46000, 'a'),
-                   "詳細：HTTP 414 URI Too Long, URL: https://example.test/?slovo=" + std::string(300 - 56, 'a') + "…"}),
+        DetailCase{
+            "long_url",
+            FetchFailure::kHttpClientError,
+            {},
+            "HTTP 414 URI Too Long, URL: https://example.test/?slovo=" + std::string(46000, 'a'),
+            "詳細：HTTP 414 URI Too Long, URL: https://example.test/?slovo=" +
+                std::string(300 - 56, 'a') + "…"}),
     czt_test::CaseName());
 
 // Failures that are not requests still get a sentence, and stay on one line.
@@ -161,24 +212,27 @@ struct OtherCase {
 class OtherFailureTest : public ::testing::TestWithParam<OtherCase> {};
 
 TEST_P(OtherFailureTest, GetsSentencesThenTheDetailOnOneLine) {
-  const std::string text = GetParam().text == "bad_alloc" ? failure_text(std::bad_alloc())
-                                                           : failure_text(std::runtime_error(GetParam().text));
+  const std::string text = GetParam().text == "bad_alloc"
+                               ? failure_text(std::bad_alloc())
+                               : failure_text(std::runtime_error(GetParam().text));
   EXPECT_EQ(text, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Each, OtherFailureTest,
-    ::testing::Values(
-        OtherCase{"OutOfMemory", "bad_alloc",
-                  "メモリが足りません。\nほかのプログラムを閉じてからもう一度お試しください。\n詳細：std::bad_alloc"},
-        OtherCase{"ToolkitError", "invalid command name \"x\"\n    while executing",
-                  "予期しないエラーが起きました。\nもう一度お試しください。\n"
-                  "詳細：invalid command name \"x\"     while executing"},
-        OtherCase{"NoDetail", "", "予期しないエラーが起きました。\nもう一度お試しください。"}),
+    ::testing::Values(OtherCase{"OutOfMemory", "bad_alloc",
+                                "メモリが足りません。\nほかのプログラムを閉じてからもう一度お試しく"
+                                "ださい。\n詳細：std::bad_alloc"},
+                      OtherCase{"ToolkitError", "invalid command name \"x\"\n    while executing",
+                                "予期しないエラーが起きました。\nもう一度お試しください。\n"
+                                "詳細：invalid command name \"x\"     while executing"},
+                      OtherCase{"NoDetail", "",
+                                "予期しないエラーが起きました。\nもう一度お試しください。"}),
     czt_test::CaseName());
 
 TEST(StartupFailureText, NamesThePartThatCannotBeUsed) {
-  EXPECT_EQ(startup_failure_text(FetchError(FetchFailure::kClientSetup, "libcurl cannot be initialised: x")),
+  EXPECT_EQ(startup_failure_text(
+                FetchError(FetchFailure::kClientSetup, "libcurl cannot be initialised: x")),
             "HTTPクライアントを使えません。\n詳細：libcurl cannot be initialised: x");
   EXPECT_EQ(startup_failure_text(std::runtime_error("libxml2 reads no\ntable cell")),
             "HTMLパーサーを使えません。\n詳細：libxml2 reads no table cell");

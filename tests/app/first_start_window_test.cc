@@ -9,7 +9,9 @@ using W = app::Widgets;
 
 class FirstStartWindowTest : public WindowTest {
  protected:
-  bool hint_shown() { return tk->exists(W::kHint) && tk->call({"winfo", "ismapped", W::kHint}) == "1"; }
+  bool hint_shown() {
+    return tk->exists(W::kHint) && tk->call({"winfo", "ismapped", W::kHint}) == "1";
+  }
 };
 
 TEST_F(FirstStartWindowTest, TheHintStandsInTheTableAreaAndStaysThroughAnEmptyWord) {
@@ -32,12 +34,13 @@ struct FirstLookupCase {
   size_t cells_after;
 };
 
-class FirstLookupTest : public FirstStartWindowTest, public ::testing::WithParamInterface<FirstLookupCase> {};
+class FirstLookupTest : public FirstStartWindowTest,
+                        public ::testing::WithParamInterface<FirstLookupCase> {};
 
 TEST_P(FirstLookupTest, TakesTheHintAwayWhateverItFinds) {
   const FirstLookupCase& c = GetParam();
-  server->set_default(respond(c.status, c.status == 200 ? "OK" : "Not Found", {{"Content-Type", "text/html"}},
-                              read_fixture(c.fixture)));
+  server->set_default(respond(c.status, c.status == 200 ? "OK" : "Not Found",
+                              {{"Content-Type", "text/html"}}, read_fixture(c.fixture)));
   ASSERT_TRUE(hint_shown());
   look_up("žena");
   EXPECT_FALSE(tk->exists(W::kHint));
@@ -51,7 +54,8 @@ TEST_P(FirstLookupTest, TakesTheHintAwayWhateverItFinds) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, FirstLookupTest,
                          ::testing::Values(FirstLookupCase{"table", 200, "noun_zena.html", 24},
-                                           FirstLookupCase{"nothing_found", 200, "no_table.html", 0},
+                                           FirstLookupCase{"nothing_found", 200, "no_table.html",
+                                                           0},
                                            FirstLookupCase{"failure", 404, "no_table.html", 0}),
                          CaseName());
 

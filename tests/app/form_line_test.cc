@@ -15,13 +15,16 @@ struct GenderCase {
 
 class GenderName : public ::testing::TestWithParam<GenderCase> {};
 
-TEST_P(GenderName, InJapaneseElseAsWritten) { EXPECT_EQ(gender_name(GetParam().site), GetParam().shown); }
+TEST_P(GenderName, InJapaneseElseAsWritten) {
+  EXPECT_EQ(gender_name(GetParam().site), GetParam().shown);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GenderName,
     ::testing::Values(GenderCase{"masculine_animate", "m. živ.", "男性名詞・活動体"},
                       GenderCase{"masculine_inanimate", "m. neživ.", "男性名詞・不活動体"},
-                      GenderCase{"masculine", "m.", "男性名詞"}, GenderCase{"feminine", "ž.", "女性名詞"},
+                      GenderCase{"masculine", "m.", "男性名詞"},
+                      GenderCase{"feminine", "ž.", "女性名詞"},
                       GenderCase{"neuter", "s.", "中性名詞"},
                       GenderCase{"plural_only", "pomn.", "複数形のみの名詞"},
                       GenderCase{"feminine_plural_only", "ž., pomn.", "女性名詞・複数形のみ"},
@@ -35,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     czt_test::CaseName());
 
 TEST(FormLine, WhichFormThenTheGender) {
-  EXPECT_EQ(form_line("potok：単数 １格・主格", "m. neživ."), "potok：単数 １格・主格　男性名詞・不活動体");
+  EXPECT_EQ(form_line("potok：単数 １格・主格", "m. neživ."),
+            "potok：単数 １格・主格　男性名詞・不活動体");
   EXPECT_EQ(form_line("potok：単数 １格・主格", ""), "potok：単数 １格・主格");
   EXPECT_EQ(form_line("", "ž."), "女性名詞");
   EXPECT_EQ(form_line("", ""), "");
@@ -63,16 +67,17 @@ TEST_P(WhichFormText, WhereTheWordStandsElseThatItIsNotThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, WhichFormText,
-    ::testing::Values(WhichFormCase{"a_form", "patřte", "pa-třit", "patřte：命令形 複数"},
-                      // The site answered with another entry's table.
-                      WhichFormCase{"not_in_the_table", "velky", "pa-třit", "velky：この表にはありません"},
-                      WhichFormCase{"typed_as_written", " Velky\u00A0", "pa-třit", "Velky：この表にはありません"},
-                      WhichFormCase{"only_a_header", "osoba", "pa-třit", "osoba：この表にはありません"},
-                      WhichFormCase{"no_base_form", "velky", "", "velky：この表にはありません"},
-                      // An infinitive is no form of its conjugation table.
-                      WhichFormCase{"the_base_form", "patřit", "pa-třit", ""},
-                      WhichFormCase{"the_base_form_in_capitals", "PATŘIT", "pa-třit", ""},
-                      WhichFormCase{"empty_query", "", "pa-třit", ""}),
+    ::testing::Values(
+        WhichFormCase{"a_form", "patřte", "pa-třit", "patřte：命令形 複数"},
+        // The site answered with another entry's table.
+        WhichFormCase{"not_in_the_table", "velky", "pa-třit", "velky：この表にはありません"},
+        WhichFormCase{"typed_as_written", " Velky\u00A0", "pa-třit", "Velky：この表にはありません"},
+        WhichFormCase{"only_a_header", "osoba", "pa-třit", "osoba：この表にはありません"},
+        WhichFormCase{"no_base_form", "velky", "", "velky：この表にはありません"},
+        // An infinitive is no form of its conjugation table.
+        WhichFormCase{"the_base_form", "patřit", "pa-třit", ""},
+        WhichFormCase{"the_base_form_in_capitals", "PATŘIT", "pa-třit", ""},
+        WhichFormCase{"empty_query", "", "pa-třit", ""}),
     czt_test::CaseName());
 
 TEST(WhichFormText, NothingWithoutATable) { EXPECT_EQ(which_form_text({}, "velky", "velký"), ""); }

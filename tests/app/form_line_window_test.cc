@@ -13,11 +13,20 @@ class FormLineWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    serve_words({{"potoka", "noun_potok.html"}, {"potok", "noun_potok.html"}, {"potoky", "noun_potok.html"},
-                 {"potoce", "noun_potok.html"}, {"Potoků", "noun_potok.html"}, {"žena", "noun_zena.html"},
-                 {"ženy", "noun_zena.html"}, {"patří", "verb_patrit.html"}, {"patřte", "verb_patrit.html"},
-                 {"patřit", "verb_patrit.html"}, {"nesl", "verb_nest.html"}, {"mladým", "adjective_mlady.html"},
-                 {"mladého", "adjective_mlady.html"}, {"mladší", "adjective_mlady.html"},
+    serve_words({{"potoka", "noun_potok.html"},
+                 {"potok", "noun_potok.html"},
+                 {"potoky", "noun_potok.html"},
+                 {"potoce", "noun_potok.html"},
+                 {"Potoků", "noun_potok.html"},
+                 {"žena", "noun_zena.html"},
+                 {"ženy", "noun_zena.html"},
+                 {"patří", "verb_patrit.html"},
+                 {"patřte", "verb_patrit.html"},
+                 {"patřit", "verb_patrit.html"},
+                 {"nesl", "verb_nest.html"},
+                 {"mladým", "adjective_mlady.html"},
+                 {"mladého", "adjective_mlady.html"},
+                 {"mladší", "adjective_mlady.html"},
                  {"horský", "noun_potok.html"}});
   }
 
@@ -31,7 +40,8 @@ struct FormCase {
   const char* line;  // "" for none
 };
 
-class FormLineAfterLookup : public FormLineWindowTest, public ::testing::WithParamInterface<FormCase> {};
+class FormLineAfterLookup : public FormLineWindowTest,
+                            public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(FormLineAfterLookup, NamesWhereTheTypedWordStands) {
   look_up(GetParam().word);
@@ -45,26 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
     Words, FormLineAfterLookup,
     ::testing::Values(
         FormCase{"noun_one_case", "potoka", "potoka：単数 ２格・生格　男性名詞・不活動体"},
-        FormCase{"noun_two_cases", "potok", "potok：単数 １格・主格／４格・対格　男性名詞・不活動体"},
-        FormCase{"noun_four_cases", "potoky", "potoky：複数 １格・主格／４格・対格／５格・呼格／７格・造格　男性名詞・不活動体"},
-        FormCase{"noun_second_form_of_a_cell", "potoce", "potoce：単数 ６格・前置格　男性名詞・不活動体"},
+        FormCase{"noun_two_cases", "potok",
+                 "potok：単数 １格・主格／４格・対格　男性名詞・不活動体"},
+        FormCase{"noun_four_cases", "potoky",
+                 "potoky：複数 １格・主格／４格・対格／５格・呼格／７格・造格　男性名詞・不活動体"},
+        FormCase{"noun_second_form_of_a_cell", "potoce",
+                 "potoce：単数 ６格・前置格　男性名詞・不活動体"},
         FormCase{"noun_capitalised", "Potoků", "Potoků：複数 ２格・生格　男性名詞・不活動体"},
-        FormCase{"noun_both_numbers", "ženy", "ženy：単数 ２格・生格、複数 １格・主格／４格・対格／５格・呼格　女性名詞"},
+        FormCase{"noun_both_numbers", "ženy",
+                 "ženy：単数 ２格・生格、複数 １格・主格／４格・対格／５格・呼格　女性名詞"},
         FormCase{"verb_person_both_numbers", "patří", "patří：3人称 単数／複数"},
         FormCase{"verb_imperative", "patřte", "patřte：命令形 複数"},
         // "nesl" also stands in the eleventh row, past the grid: only what is shown counts.
         FormCase{"verb_row_past_the_grid_not_named", "nesl", "nesl：能動分詞・過去形 単数"},
         FormCase{"adjective_two_numbers", "mladým", "mladým：単数 ７格・造格、複数 ３格・与格"},
         FormCase{"adjective_two_cases", "mladého", "mladého：単数 ２格・生格／４格・対格"},
-        FormCase{"noun_not_in_the_table_then_the_gender", "horský", "horský：この表にはありません　男性名詞・不活動体"},
+        FormCase{"noun_not_in_the_table_then_the_gender", "horský",
+                 "horský：この表にはありません　男性名詞・不活動体"},
         FormCase{"verb_base_form_not_in_the_table", "patřit", ""},
         FormCase{"adjective_not_in_the_table", "mladší", "mladší：この表にはありません"}),
     CaseName());
 
 TEST_F(FormLineWindowTest, StandsUnderTheLemmaLineAndGoesWithTheTable) {
   look_up("potoka");
-  EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kSizerFrame, W::kTableFrame));
+  EXPECT_THAT(
+      tk->call_list({"pack", "slaves", W::kContainer}),
+      ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kSizerFrame, W::kTableFrame));
   EXPECT_EQ(lemma(), "原形（分綴）：po-tok");  // the lemma line is unchanged, the gender not in it
   EXPECT_EQ(tk->call({W::kFormLabel, "cget", "-font"}), view::kCellFont);  // zooms with the table
 
@@ -83,7 +99,8 @@ TEST_F(FormLineWindowTest, StandsUnderTheLemmaLineAndGoesWithTheTable) {
 TEST_F(FormLineWindowTest, ACandidatesTableFollowsTheSameRule) {
   server->set_default([](const ReceivedRequest& req) {
     if (req.query == "slovo=jet") return html_page(read_fixture("homonyms_jet.html"));
-    if (req.query == "id=101&dotaz=jet&ascii=0") return html_page(read_fixture("entry_jet_ride.html"));
+    if (req.query == "id=101&dotaz=jet&ascii=0")
+      return html_page(read_fixture("entry_jet_ride.html"));
     return html_page(read_fixture("noun_potok.html"));
   });
   look_up("potok");
@@ -107,7 +124,8 @@ struct GenderCase {
   const char* line;
 };
 
-class GenderOnTheLine : public FormLineWindowTest, public ::testing::WithParamInterface<GenderCase> {};
+class GenderOnTheLine : public FormLineWindowTest,
+                        public ::testing::WithParamInterface<GenderCase> {};
 
 TEST_P(GenderOnTheLine, InJapaneseAfterTheForm) {
   std::string html = read_fixture("noun_potok.html");
@@ -122,13 +140,15 @@ TEST_P(GenderOnTheLine, InJapaneseAfterTheForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, GenderOnTheLine,
-    ::testing::Values(GenderCase{"animate", "rod: m. živ.", "potoka：単数 ２格・生格　男性名詞・活動体"},
-                      GenderCase{"inanimate", "rod: m. neživ.", "potoka：単数 ２格・生格　男性名詞・不活動体"},
-                      GenderCase{"feminine", "rod: ž.", "potoka：単数 ２格・生格　女性名詞"},
-                      GenderCase{"neuter", "rod: <span>s.</span>", "potoka：単数 ２格・生格　中性名詞"},
-                      GenderCase{"plural_only", "rod: ž., pomn.", "potoka：単数 ２格・生格　女性名詞・複数形のみ"},
-                      GenderCase{"unknown_as_written", "rod: m./ž.", "potoka：単数 ２格・生格　m./ž."},
-                      GenderCase{"no_item", "", "potoka：単数 ２格・生格"}),
+    ::testing::Values(
+        GenderCase{"animate", "rod: m. živ.", "potoka：単数 ２格・生格　男性名詞・活動体"},
+        GenderCase{"inanimate", "rod: m. neživ.", "potoka：単数 ２格・生格　男性名詞・不活動体"},
+        GenderCase{"feminine", "rod: ž.", "potoka：単数 ２格・生格　女性名詞"},
+        GenderCase{"neuter", "rod: <span>s.</span>", "potoka：単数 ２格・生格　中性名詞"},
+        GenderCase{"plural_only", "rod: ž., pomn.",
+                   "potoka：単数 ２格・生格　女性名詞・複数形のみ"},
+        GenderCase{"unknown_as_written", "rod: m./ž.", "potoka：単数 ２格・生格　m./ž."},
+        GenderCase{"no_item", "", "potoka：単数 ２格・生格"}),
     CaseName());
 
 }  // namespace

@@ -14,7 +14,8 @@ class HistoryWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    serve_words({{"potoka", "noun_potok.html"}, {"patří", "verb_patrit.html"}, {"žena", "noun_zena.html"}});
+    serve_words(
+        {{"potoka", "noun_potok.html"}, {"patří", "verb_patrit.html"}, {"žena", "noun_zena.html"}});
     for (const char* word : {"potoka", "patří", "žena"}) look_up(word);
     ASSERT_TRUE(dialogs.empty());
     server->clear_requests();
@@ -25,13 +26,13 @@ class HistoryWindowTest : public WindowTest {
 };
 
 struct StepCase {
-  const char* key;  // with Alt
+  const char* key;   // with Alt
   const char* word;  // looked up again, or "" for none
 };
 
 TEST_F(HistoryWindowTest, AltLeftAndAltRightLookThePreviousAndNextWordUpAgain) {
-  const std::vector<StepCase> steps = {{"Left", "patří"}, {"Left", "potoka"}, {"Left", ""},
-                                       {"Right", "patří"}, {"Right", "žena"}, {"Right", ""}};
+  const std::vector<StepCase> steps = {{"Left", "patří"},  {"Left", "potoka"}, {"Left", ""},
+                                       {"Right", "patří"}, {"Right", "žena"},  {"Right", ""}};
   std::string shown = "žena";
   for (const StepCase& s : steps) {
     SCOPED_TRACE(std::string(s.key) + " " + s.word);
@@ -72,7 +73,8 @@ TEST_F(HistoryWindowTest, TheMouseButtonsBackAndForwardDoTheSame) {
     command_output("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
                    std::to_string(button));
     const bool looked_up = pump_while_not(
-        *tk, [&] { return server->request_count() > 0 && field() == word; }, std::chrono::milliseconds(5000));
+        *tk, [&] { return server->request_count() > 0 && field() == word; },
+        std::chrono::milliseconds(5000));
     pump(200);  // the button's release, as a hand leaves a moment between two clicks
     return looked_up;
   };
@@ -86,7 +88,7 @@ TEST_F(HistoryWindowTest, TheMouseButtonsBackAndForwardDoTheSame) {
 TEST_F(HistoryWindowTest, UpAndDownStepThroughTheWordsNewestFirst) {
   type_word("rozepsané");
   const std::vector<std::pair<const char*, const char*>> steps = {
-      {"Up", "žena"},   {"Up", "patří"},  {"Up", "potoka"}, {"Up", "potoka"},
+      {"Up", "žena"},    {"Up", "patří"},  {"Up", "potoka"},      {"Up", "potoka"},
       {"Down", "patří"}, {"Down", "žena"}, {"Down", "rozepsané"}, {"Down", "rozepsané"}};
   for (const auto& [key, word] : steps) {
     press_with(W::kEntry, "", key);

@@ -28,7 +28,8 @@ struct LemmaWrite {
 class HomonymWindowTest : public WindowTest {
  protected:
   void TearDown() override {
-    tk->try_call({"trace", "remove", "variable", std::string("::") + app::kLemmaVar, "write", kLemmaTrace});
+    tk->try_call(
+        {"trace", "remove", "variable", std::string("::") + app::kLemmaVar, "write", kLemmaTrace});
     tk->try_call({"rename", kLemmaTrace, ""});
     WindowTest::TearDown();
   }
@@ -59,7 +60,9 @@ class HomonymWindowTest : public WindowTest {
 
   std::vector<std::string> labels() { return block_labels(app::Widgets::kHomonymFrame); }
   std::string button(size_t i) { return candidate_buttons().at(i); }
-  std::string cget(const std::string& widget, const char* option) { return tk->call({widget, "cget", option}); }
+  std::string cget(const std::string& widget, const char* option) {
+    return tk->call({widget, "cget", option});
+  }
 
   // The packing options of a widget as option -> value ("-padx" -> "0 8").
   std::map<std::string, std::string> pack_info(const std::string& widget) {
@@ -69,8 +72,12 @@ class HomonymWindowTest : public WindowTest {
     return out;
   }
 
-  size_t grip_count() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).size(); }
-  std::vector<std::string> block_children() { return tk->call_list({"winfo", "children", app::Widgets::kHomonymFrame}); }
+  size_t grip_count() {
+    return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).size();
+  }
+  std::vector<std::string> block_children() {
+    return tk->call_list({"winfo", "children", app::Widgets::kHomonymFrame});
+  }
 
   // The cells that carry the query highlight, with their ranges.
   std::map<std::string, std::vector<std::string>> highlighted() {
@@ -91,9 +98,11 @@ class HomonymWindowTest : public WindowTest {
   // Records the window's state at every write of the lemma line.
   void record_lemma_writes() {
     tk->define(kLemmaTrace, [this](const std::vector<std::string>&) {
-      lemma_writes.push_back({lemma(), window->grid().cells().size(), homonyms_shown(), candidate_buttons().size()});
+      lemma_writes.push_back(
+          {lemma(), window->grid().cells().size(), homonyms_shown(), candidate_buttons().size()});
     });
-    tk->call({"trace", "add", "variable", std::string("::") + app::kLemmaVar, "write", kLemmaTrace});
+    tk->call(
+        {"trace", "add", "variable", std::string("::") + app::kLemmaVar, "write", kLemmaTrace});
   }
 
   std::vector<LemmaWrite> lemma_writes;
@@ -182,7 +191,6 @@ struct PickCase {
   size_t cells;
 };
 
-
 class HomonymPickTest : public HomonymWindowTest, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(HomonymPickTest, ClickRequestsTheEntryOnceAndShowsItsTable) {
@@ -210,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"base_form_of_entry", 0, "/?id=101&dotaz=jet&ascii=0", "原形（分綴）：jet", 18},
         // "jet+se" in the link is "jet se", sent percent-encoded; no base form on the
         // entry page, so the label stays, its joined number included.
-        PickCase{"label_without_base_form", 1, "/?id=102&dotaz=jet%20se&ascii=0", "原形（分綴）：jet2", 12},
+        PickCase{"label_without_base_form", 1, "/?id=102&dotaz=jet%20se&ascii=0",
+                 "原形（分綴）：jet2", 12},
         PickCase{"encoded_dotaz", 2, "/?id=103&dotaz=j%C3%ADt&ascii=0", "原形（分綴）：jet", 18},
         PickCase{"same_label_other_id", 3, "/?id=106&dotaz=jet&ascii=0", "原形（分綴）：jet2", 12}),
     czt_test::CaseName());
@@ -239,8 +248,8 @@ struct FailedPickCase {
   const char* message_start;
 };
 
-
-class HomonymFailedPickTest : public HomonymWindowTest, public ::testing::WithParamInterface<FailedPickCase> {};
+class HomonymFailedPickTest : public HomonymWindowTest,
+                              public ::testing::WithParamInterface<FailedPickCase> {};
 
 TEST_P(HomonymFailedPickTest, DialogThenTheBlockIsRemoved) {
   const FailedPickCase& c = GetParam();
@@ -266,13 +275,16 @@ TEST_P(HomonymFailedPickTest, DialogThenTheBlockIsRemoved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Homonym, HomonymFailedPickTest,
-    ::testing::Values(FailedPickCase{"no_table", [] { return html_page(read_fixture("no_table.html")); }, "info",
-                                     "検索結果", "変化表が見つかりませんでした。"},
-                      FailedPickCase{"http_404",
-                                     [] { return respond(404, "Not Found", {{"Content-Type", "text/html"}}, "x"); },
-                                     "error", "エラー", "取得に失敗しました: "},
-                      FailedPickCase{"connection_reset", [] { return Reply().reset(); }, "error", "エラー",
-                                     "取得に失敗しました: "}),
+    ::testing::Values(
+        FailedPickCase{"no_table", [] { return html_page(read_fixture("no_table.html")); }, "info",
+                       "検索結果", "変化表が見つかりませんでした。"},
+        FailedPickCase{"http_404",
+                       [] {
+                         return respond(404, "Not Found", {{"Content-Type", "text/html"}}, "x");
+                       },
+                       "error", "エラー", "取得に失敗しました: "},
+        FailedPickCase{"connection_reset", [] { return Reply().reset(); }, "error", "エラー",
+                       "取得に失敗しました: "}),
     czt_test::CaseName());
 
 TEST_F(HomonymWindowTest, FailedPickNamesTheStatusAndTheEntryUrl) {
@@ -296,8 +308,8 @@ TEST_F(HomonymWindowTest, SuccessfulLookupDrawsTheGridThenSetsTheLemmaThenRemove
   EXPECT_TRUE(dialogs.empty());
   ASSERT_EQ(lemma_writes.size(), 1u);
   EXPECT_EQ(lemma_writes[0].value, "原形（分綴）：že-na");
-  EXPECT_EQ(lemma_writes[0].cells, 24u);        // the grid was already drawn
-  EXPECT_TRUE(lemma_writes[0].block_shown);     // and the block not yet removed
+  EXPECT_EQ(lemma_writes[0].cells, 24u);     // the grid was already drawn
+  EXPECT_TRUE(lemma_writes[0].block_shown);  // and the block not yet removed
   EXPECT_EQ(lemma_writes[0].buttons, 4u);
   expect_block_gone();
   EXPECT_EQ(window->grid().cells().size(), 24u);
@@ -341,8 +353,8 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   expect_block_gone();
   // The typed word stands in the table: the which-form line under the lemma line.
   EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
-              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel, app::Widgets::kSizerFrame,
-                          app::Widgets::kTableFrame));
+              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel,
+                          app::Widgets::kSizerFrame, app::Widgets::kTableFrame));
 }
 
 TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {
@@ -360,7 +372,8 @@ TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {
     ASSERT_EQ(labels(), hostile);
     server->clear_requests();
     click(button(i));
-    EXPECT_THAT(server->request_targets(), ElementsAre("/?id=30" + std::to_string(i + 1) + "&dotaz=x&ascii=0"));
+    EXPECT_THAT(server->request_targets(),
+                ElementsAre("/?id=30" + std::to_string(i + 1) + "&dotaz=x&ascii=0"));
     // The entry has no base form: the label itself reaches the lemma line.
     EXPECT_EQ(lemma(), "原形（分綴）：" + hostile[i]);
   }

@@ -11,13 +11,13 @@
 #include <chrono>
 #include <filesystem>
 
+#include "hostile_shapes.h"
 #include "reader/charset.h"
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
 #include "reader/url.h"
-#include "view/cell_text_rules.h"
-#include "hostile_shapes.h"
 #include "test_helpers.h"
+#include "view/cell_text_rules.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -39,11 +39,20 @@ std::string escape_html(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -64,7 +73,8 @@ std::string table_html(const std::vector<std::vector<std::string>>& rows) {
 
 std::string page_html(const std::string& body, const std::string& base_form = "že-na") {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"
-         "<p class=\"polozky\">dělení: " + escape_html(base_form) + "</p>\n" + body + "</body></html>";
+         "<p class=\"polozky\">dělení: " +
+         escape_html(base_form) + "</p>\n" + body + "</body></html>";
 }
 
 // The grid texts the rules give for a body served with `charset`: what the window
@@ -94,8 +104,19 @@ class HostileWindowTest : public WindowTest {
 
   // Toolkit syntax that does something visible, or breaks a script, when evaluated.
   std::vector<std::string> hostile_texts() const {
-    return {"[exec touch " + sentinel + "]", "$::env(HOME)", "${tcl_version}", "}{", "{unbalanced",
-            "unbalanced}", "[", "]]", "\\", "back\\slash\\n", "\\x41\\u0041", "\"quoted", ";set x y",
+    return {"[exec touch " + sentinel + "]",
+            "$::env(HOME)",
+            "${tcl_version}",
+            "}{",
+            "{unbalanced",
+            "unbalanced}",
+            "[",
+            "]]",
+            "\\",
+            "back\\slash\\n",
+            "\\x41\\u0041",
+            "\"quoted",
+            ";set x y",
             "[list a {b}"};
   }
 
@@ -133,7 +154,8 @@ TEST_F(HostileWindowTest, ToolkitSyntaxInCellsAndBaseFormIsShownLiterally) {
   const auto hostile = hostile_texts();
   std::vector<std::vector<std::string>> rows;
   for (size_t i = 0; i < hostile.size(); i += 2)
-    rows.push_back({std::to_string(i / 2 + 1) + ". pád", escape_html(hostile[i]), escape_html(hostile[i + 1])});
+    rows.push_back({std::to_string(i / 2 + 1) + ". pád", escape_html(hostile[i]),
+                    escape_html(hostile[i + 1])});
   const std::string base_form = "$::env(HOME)[pwd]{\\}";
   serve(page_html(table_html(rows), base_form));
   look_up("žena");
@@ -153,7 +175,8 @@ class HostileWordTest : public HostileWindowTest, public ::testing::WithParamInt
 
 TEST_P(HostileWordTest, TypedWordIsSentEncodedAndHighlightedLiterally) {
   const std::string word = hostile_texts().at(GetParam());
-  serve(page_html(table_html({{"1. pád", escape_html(word), "x " + escape_html(word) + " y"}, {"2. pád", "-", "-"}})));
+  serve(page_html(table_html(
+      {{"1. pád", escape_html(word), "x " + escape_html(word) + " y"}, {"2. pád", "-", "-"}})));
   look_up(word);
 
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
@@ -177,12 +200,14 @@ TEST_F(HostileWindowTest, CandidateLabelsWithToolkitSyntaxAreShownAndPickedLiter
   const auto hostile = hostile_texts();
   std::string links;
   for (size_t i = 0; i < hostile.size(); ++i)
-    links += "<a href=\"/?id=" + std::to_string(i + 1) + "&amp;dotaz=x\">" + escape_html(hostile[i]) + "</a>\n";
+    links += "<a href=\"/?id=" + std::to_string(i + 1) + "&amp;dotaz=x\">" +
+             escape_html(hostile[i]) + "</a>\n";
   const std::string word_page = "<div id=\"dalsiz\">" + links + "</div>";
   server->set_default([&](const ReceivedRequest& req) {
     if (req.query.starts_with("slovo=")) return html_page(word_page);
     // The entry pages have a table and no base form: the label goes to the lemma line.
-    return html_page(table_html({{"1. pád", "entry id=" + req.query.substr(3, req.query.find('&') - 3)}, {"2. pád", "-"}}));
+    return html_page(table_html(
+        {{"1. pád", "entry id=" + req.query.substr(3, req.query.find('&') - 3)}, {"2. pád", "-"}}));
   });
   look_up("x");
 
@@ -207,7 +232,8 @@ TEST_F(HostileWindowTest, ErrorDescriptionQuotesUrlAndReasonLiterally) {
   const std::string reason = "Not [exec touch " + sentinel + "] $::env(HOME) {";
   server->set_default([&](const ReceivedRequest& req) {
     if (req.path == "/") return redirect("/gone/[exec]$::env(HOME){}?slovo=x");
-    return respond(404, reason, {{"Content-Type", "text/html"}}, "<p>[exec touch " + sentinel + "]</p>");
+    return respond(404, reason, {{"Content-Type", "text/html"}},
+                   "<p>[exec touch " + sentinel + "]</p>");
   });
   look_up("[exec touch " + sentinel + "]");
 
@@ -218,7 +244,8 @@ TEST_F(HostileWindowTest, ErrorDescriptionQuotesUrlAndReasonLiterally) {
   // The URL as the server received it, however the client escaped it on the way.
   ASSERT_EQ(server->request_count(), 2u);
   const std::string base = server->base_url();
-  EXPECT_THAT(dialogs[0].message, HasSubstr(base.substr(0, base.size() - 1) + server->request_targets()[1]));
+  EXPECT_THAT(dialogs[0].message,
+              HasSubstr(base.substr(0, base.size() - 1) + server->request_targets()[1]));
   EXPECT_THAT(server->request_targets()[1], HasSubstr("$::env(HOME)"));
   expect_window_still_works();
 }
@@ -239,7 +266,8 @@ TEST_F(HostileWindowTest, ControlCharactersInCellsReachTheGridUnchanged) {
       "C1 \xC2\x80\xC2\x9F",
   };
   std::vector<std::vector<std::string>> rows;
-  for (size_t i = 0; i < cells.size(); i += 2) rows.push_back({std::to_string(i / 2 + 1) + ". pád", cells[i], cells[i + 1]});
+  for (size_t i = 0; i < cells.size(); i += 2)
+    rows.push_back({std::to_string(i / 2 + 1) + ". pád", cells[i], cells[i + 1]});
   const std::string body = page_html(table_html(rows));
   serve(body);
   look_up("end");
@@ -267,11 +295,12 @@ struct BytesCase {
   std::string expected;  // the cell as shown
 };
 
-class InvalidUtf8Test : public HostileWindowTest, public ::testing::WithParamInterface<BytesCase> {};
+class InvalidUtf8Test : public HostileWindowTest,
+                        public ::testing::WithParamInterface<BytesCase> {};
 
 TEST_P(InvalidUtf8Test, BadBytesBecomeReplacementCharactersAndTheRestStays) {
-  const std::string body =
-      page_html(table_html({{"1. pád", "x" + GetParam().bytes + "y", "žena"}, {"2. pád", "-", "-"}}));
+  const std::string body = page_html(
+      table_html({{"1. pád", "x" + GetParam().bytes + "y", "žena"}, {"2. pád", "-", "-"}}));
   serve(body);
   look_up("žena");
 
@@ -287,14 +316,16 @@ TEST_P(InvalidUtf8Test, BadBytesBecomeReplacementCharactersAndTheRestStays) {
 const std::string kOne = std::string("x") + kFffd + "y";
 INSTANTIATE_TEST_SUITE_P(
     Each, InvalidUtf8Test,
-    ::testing::Values(BytesCase{"stray_continuation", "\x80", kOne}, BytesCase{"ff", "\xFF", kOne},
-                      BytesCase{"truncated_two_byte", "\xC5", kOne},
-                      BytesCase{"truncated_three_byte", "\xE2\x82", kOne},
-                      BytesCase{"overlong_slash", "\xC0\xAF", std::string("x") + kFffd + kFffd + "y"},
-                      BytesCase{"surrogate", "\xED\xA0\x80", std::string("x") + kFffd + kFffd + kFffd + "y"},
-                      BytesCase{"beyond_unicode", "\xF4\x90\x80\x80",
-                                std::string("x") + kFffd + kFffd + kFffd + kFffd + "y"},
-                      BytesCase{"valid_between_bad", "\xFF\xC5\xBE\xFF", std::string("x") + kFffd + "ž" + kFffd + "y"}),
+    ::testing::Values(
+        BytesCase{"stray_continuation", "\x80", kOne}, BytesCase{"ff", "\xFF", kOne},
+        BytesCase{"truncated_two_byte", "\xC5", kOne},
+        BytesCase{"truncated_three_byte", "\xE2\x82", kOne},
+        BytesCase{"overlong_slash", "\xC0\xAF", std::string("x") + kFffd + kFffd + "y"},
+        BytesCase{"surrogate", "\xED\xA0\x80", std::string("x") + kFffd + kFffd + kFffd + "y"},
+        BytesCase{"beyond_unicode", "\xF4\x90\x80\x80",
+                  std::string("x") + kFffd + kFffd + kFffd + kFffd + "y"},
+        BytesCase{"valid_between_bad", "\xFF\xC5\xBE\xFF",
+                  std::string("x") + kFffd + "ž" + kFffd + "y"}),
     czt_test::CaseName());
 
 struct CharsetCase {
@@ -306,12 +337,16 @@ struct CharsetCase {
 class CharsetTest : public HostileWindowTest, public ::testing::WithParamInterface<CharsetCase> {};
 
 TEST_P(CharsetTest, PageIsReadByTheHeaderOrElseAsUtf8) {
-  const std::string html =
-      GetParam().windows_1250
-          ? "<table><tr><th>p\xE1" "d</th><th>jednotn\xE9 \xE8\xEDslo</th></tr><tr><td>1. p\xE1" "d</td><td>\x9E" "ena</td>"
-            "</tr><tr><td>2. p\xE1" "d</td><td>-</td></tr></table>"
-          : "<table><tr><th>pád</th><th>jednotné číslo</th></tr><tr><td>1. pád</td><td>žena</td></tr>"
-            "<tr><td>2. pád</td><td>-</td></tr></table>";
+  const std::string html = GetParam().windows_1250
+                               ? "<table><tr><th>p\xE1"
+                                 "d</th><th>jednotn\xE9 \xE8\xEDslo</th></tr><tr><td>1. p\xE1"
+                                 "d</td><td>\x9E"
+                                 "ena</td>"
+                                 "</tr><tr><td>2. p\xE1"
+                                 "d</td><td>-</td></tr></table>"
+                               : "<table><tr><th>pád</th><th>jednotné číslo</th></tr><tr><td>1. "
+                                 "pád</td><td>žena</td></tr>"
+                                 "<tr><td>2. pád</td><td>-</td></tr></table>";
   server->set_default(respond(200, "OK", {{"Content-Type", GetParam().content_type}}, html));
   look_up("žena");
 
@@ -370,14 +405,23 @@ INSTANTIATE_TEST_SUITE_P(
     AsDeepAsRead, DeepPageTest,
     ::testing::Values(
         DeepCase{"divs_around_the_table",
-                 [] { return page_html(repeat("<div>", kDepth - 3) + kDeclension + repeat("</div>", kDepth - 3)); }, 0},
+                 [] {
+                   return page_html(repeat("<div>", kDepth - 3) + kDeclension +
+                                    repeat("</div>", kDepth - 3));
+                 },
+                 0},
         DeepCase{"unclosed_inline_elements",
                  [] { return page_html(repeat("<span><b>", (kDepth - 3) / 2) + kDeclension); }, 0},
-        DeepCase{"tables_nested_in_cells",
-                 [] { return page_html(repeat("<table><tr><td>", (kDepth - 3) / 3) + kDeclension); }, 0},
-        DeepCase{"tables_nested_in_tables", [] { return page_html(repeat("<table>", kDepth - 3) + kDeclension); }, 0},
+        DeepCase{
+            "tables_nested_in_cells",
+            [] { return page_html(repeat("<table><tr><td>", (kDepth - 3) / 3) + kDeclension); }, 0},
+        DeepCase{"tables_nested_in_tables",
+                 [] { return page_html(repeat("<table>", kDepth - 3) + kDeclension); }, 0},
         DeepCase{"nested_screens_with_one_link",
-                 [] { return page_html(repeat("<div class=\"screen\">", kDepth - 1) + "<a href=\"/?id=1\">jet</a>"); },
+                 [] {
+                   return page_html(repeat("<div class=\"screen\">", kDepth - 1) +
+                                    "<a href=\"/?id=1\">jet</a>");
+                 },
                  1}),
     czt_test::CaseName());
 
@@ -387,7 +431,8 @@ struct FailingPageCase {
   const char* sentence;  // what the error dialog says after its prefix
 };
 
-class FailingPageTest : public HostileWindowTest, public ::testing::WithParamInterface<FailingPageCase> {};
+class FailingPageTest : public HostileWindowTest,
+                        public ::testing::WithParamInterface<FailingPageCase> {};
 
 // Past the reader's bounds the lookup fails at once with a dialog that says why,
 // and leaves the window as it was.
@@ -397,7 +442,8 @@ TEST_P(FailingPageTest, FailsPromptlyWithItsReason) {
   EXPECT_LT(took, std::chrono::seconds(5 * kSlowdown));
   ASSERT_EQ(dialogs.size(), 1u) << shown_dialogs();
   EXPECT_EQ(dialogs[0].title, "エラー");
-  EXPECT_THAT(dialogs[0].message, StartsWith(std::string("取得に失敗しました: ") + GetParam().sentence));
+  EXPECT_THAT(dialogs[0].message,
+              StartsWith(std::string("取得に失敗しました: ") + GetParam().sentence));
   // The page's bound, which the reader found itself, is told in Japanese.
   EXPECT_THAT(dialogs[0].shown, HasSubstr("\n詳細：ページ"));
   EXPECT_TRUE(window->grid().cells().empty());
@@ -411,15 +457,21 @@ INSTANTIATE_TEST_SUITE_P(
     Each, FailingPageTest,
     ::testing::Values(
         FailingPageCase{"divs_around_the_table_100000_deep",
-                        [] { return page_html(repeat("<div>", 100000) + kDeclension + repeat("</div>", 100000)); },
+                        [] {
+                          return page_html(repeat("<div>", 100000) + kDeclension +
+                                           repeat("</div>", 100000));
+                        },
                         kTooDeep},
         FailingPageCase{"unclosed_inline_elements_100000_deep",
-                        [] { return page_html(repeat("<span><b>", 50000) + kDeclension); }, kTooDeep},
-        FailingPageCase{"tables_nested_in_cells_100000_deep",
-                        [] { return page_html(repeat("<table><tr><td>", 100000) + kDeclension); }, kTooDeep},
-        FailingPageCase{"bold_then_stray_end_tags_80000",
-                        [] { return page_html(repeat("<b>", 80000) + repeat("</i>", 80000) + kDeclension); },
+                        [] { return page_html(repeat("<span><b>", 50000) + kDeclension); },
                         kTooDeep},
+        FailingPageCase{"tables_nested_in_cells_100000_deep",
+                        [] { return page_html(repeat("<table><tr><td>", 100000) + kDeclension); },
+                        kTooDeep},
+        FailingPageCase{
+            "bold_then_stray_end_tags_80000",
+            [] { return page_html(repeat("<b>", 80000) + repeat("</i>", 80000) + kDeclension); },
+            kTooDeep},
         FailingPageCase{"one_tag_with_80000_attributes",
                         [] {
                           std::string tag = "<p";
@@ -427,9 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
                           return page_html(tag + ">x</p>" + kDeclension);
                         },
                         kTooLarge},
-        FailingPageCase{"tiny_elements_past_the_node_bound",
-                        [] { return page_html(repeat("<p>x", reader::kMaxDocumentItems / 2) + kDeclension); },
-                        kTooLarge}),
+        FailingPageCase{
+            "tiny_elements_past_the_node_bound",
+            [] { return page_html(repeat("<p>x", reader::kMaxDocumentItems / 2) + kDeclension); },
+            kTooLarge}),
     czt_test::CaseName());
 
 TEST_F(HostileWindowTest, LinksNestedInLinksFindNothing) {
@@ -437,7 +490,8 @@ TEST_F(HostileWindowTest, LinksNestedInLinksFindNothing) {
   // the page is given up on as having no candidates instead of building gigabytes of
   // labels.
   std::string html;
-  for (int i = 0; i < kDepth / 2 - 2; ++i) html += "<span><a href=\"/?id=" + std::to_string(i) + "\">j";
+  for (int i = 0; i < kDepth / 2 - 2; ++i)
+    html += "<span><a href=\"/?id=" + std::to_string(i) + "\">j";
   serve(page_html(html + repeat("<b>j</b>", 150000)));
   EXPECT_LT(timed_look_up("jet"), std::chrono::seconds(5 * kSlowdown));
   ASSERT_EQ(dialogs.size(), 1u);
@@ -449,7 +503,8 @@ TEST_F(HostileWindowTest, LinksNestedInLinksFindNothing) {
 
 // ---- shapes that once froze the window: time grows with the page ----
 
-class ShapeGrowthTest : public HostileWindowTest, public ::testing::WithParamInterface<HostileShape> {
+class ShapeGrowthTest : public HostileWindowTest,
+                        public ::testing::WithParamInterface<HostileShape> {
  protected:
   // The fastest of two lookups of the shape at `bytes`, each ending as the shape says.
   Clock::duration best_lookup(size_t bytes) {
@@ -476,19 +531,24 @@ class ShapeGrowthTest : public HostileWindowTest, public ::testing::WithParamInt
 TEST_P(ShapeGrowthTest, TwiceThePageTakesAboutTwiceTheTime) {
   const auto small = best_lookup(256 * 1024);
   const auto large = best_lookup(512 * 1024);
-  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
   EXPECT_LT(large, std::chrono::seconds(5 * kSlowdown)) << ms(large) << " ms";
   EXPECT_LE(large, small * 5 / 2 + std::chrono::milliseconds(150 * kSlowdown))
       << ms(small) << " ms, then " << ms(large) << " ms";
   expect_window_still_works();
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, ShapeGrowthTest, ::testing::ValuesIn(hostile_shapes()), czt_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Each, ShapeGrowthTest, ::testing::ValuesIn(hostile_shapes()),
+                         czt_test::CaseName());
 
 TEST_F(HostileWindowTest, TenThousandTablesShowTheBestOne) {
   std::string body;
   for (int i = 0; i < 10000; ++i)
-    body += i == 7777 ? table_html({{"1. pád", "best", "x"}, {"2. pád", "y", "z"}, {"3. pád", "-", "-"}}) : kDeclension;
+    body += i == 7777
+                ? table_html({{"1. pád", "best", "x"}, {"2. pád", "y", "z"}, {"3. pád", "-", "-"}})
+                : kDeclension;
   serve(page_html(body));
   EXPECT_LT(timed_look_up("best"), std::chrono::seconds(5 * kSlowdown));
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
@@ -501,11 +561,13 @@ TEST_F(HostileWindowTest, TenThousandTablesShowTheBestOne) {
 TEST_F(HostileWindowTest, FiveThousandCandidateLinksOfferTheFirstHundredAndTheLastOneWorks) {
   std::string links;
   for (int i = 1; i <= 5000; ++i)
-    links += "<li><a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=jet\">jet<sup>" + std::to_string(i) + "</sup></a></li>\n";
+    links += "<li><a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=jet\">jet<sup>" +
+             std::to_string(i) + "</sup></a></li>\n";
   const std::string word_page = page_html("<div id=\"dalsiz\"><ul>" + links + "</ul></div>");
   server->set_default([&](const ReceivedRequest& req) {
     if (req.query.starts_with("slovo=")) return html_page(word_page);
-    return html_page(page_html(table_html({{"1. pád", "jet", req.query}, {"2. pád", "-", "-"}}), "jet"));
+    return html_page(
+        page_html(table_html({{"1. pád", "jet", req.query}, {"2. pád", "-", "-"}}), "jet"));
   });
   EXPECT_LT(timed_look_up("jet"), std::chrono::seconds(5 * kSlowdown));
 
@@ -530,9 +592,9 @@ TEST_F(HostileWindowTest, FiveThousandCandidateLinksOfferTheFirstHundredAndTheLa
 TEST_F(HostileWindowTest, CandidateIdIsEncodedAsOneQueryValue) {
   // The link's id decodes to "1&slovo=hack#frag"; sent as it stands it would change
   // the request's keys and drop dotaz.
-  const std::string word_page =
-      page_html("<div id=\"dalsiz\"><a href=\"/?id=1%26slovo%3Dhack%23frag&amp;dotaz=jet\">jet</a>"
-                "<a href=\"/?id=a+b%2Fc~d\">jet</a></div>");
+  const std::string word_page = page_html(
+      "<div id=\"dalsiz\"><a href=\"/?id=1%26slovo%3Dhack%23frag&amp;dotaz=jet\">jet</a>"
+      "<a href=\"/?id=a+b%2Fc~d\">jet</a></div>");
   server->set_default([&](const ReceivedRequest& req) {
     if (req.query.starts_with("slovo=")) return html_page(word_page);
     return html_page(page_html(table_html({{"1. pád", "jet", "-"}, {"2. pád", "-", "-"}}), "jet"));
@@ -556,29 +618,35 @@ TEST_F(HostileWindowTest, WindowStaysWithinTheScreenWhateverItsContent) {
   // pixels, so the window must not grow with the row.
   std::string links;
   for (int i = 1; i <= 3000; ++i)
-    links += "<a href=\"/?id=" + std::to_string(i) + "\">" + repeat("kandidát", 8) + std::to_string(i) + "</a>";
+    links += "<a href=\"/?id=" + std::to_string(i) + "\">" + repeat("kandidát", 8) +
+             std::to_string(i) + "</a>";
   serve(page_html("<div id=\"dalsiz\">" + links + "</div>"));
   look_up("x");
   ASSERT_EQ(candidate_buttons().size(), reader::kMaxCandidates);
   tk->update();
   EXPECT_GT(std::stoi(tk->call({"winfo", "reqwidth", app::Widgets::kHomonymFrame})), 32767);
-  EXPECT_LE(std::stoi(tk->call({"winfo", "width", "."})), std::stoi(tk->call({"winfo", "screenwidth", "."})));
-  EXPECT_LE(std::stoi(tk->call({"winfo", "height", "."})), std::stoi(tk->call({"winfo", "screenheight", "."})));
+  EXPECT_LE(std::stoi(tk->call({"winfo", "width", "."})),
+            std::stoi(tk->call({"winfo", "screenwidth", "."})));
+  EXPECT_LE(std::stoi(tk->call({"winfo", "height", "."})),
+            std::stoi(tk->call({"winfo", "screenheight", "."})));
   expect_window_still_works();
 }
 
 TEST_F(HostileWindowTest, SevenMegabytePageWithAOneMegabyteCellRendersWithinTenSeconds) {
   // 1 MB of Czech words with the looked-up word now and then, in one cell of the table;
   // the rest of the 7 MB (just under the body cap) is ordinary page text around it.
-  const std::string words[] = {"žena ", "slovo ", "jednotné číslo ", "přechodník ", "kočka ", "pes "};
+  const std::string words[] = {"žena ",       "slovo ", "jednotné číslo ",
+                               "přechodník ", "kočka ", "pes "};
   std::string big;
-  for (size_t i = 0; big.size() < (1u << 20); ++i) big += i % 97 == 0 ? std::string("žena ") : words[1 + i % 5];
+  for (size_t i = 0; big.size() < (1u << 20); ++i)
+    big += i % 97 == 0 ? std::string("žena ") : words[1 + i % 5];
   std::string filler;
-  for (int i = 0; filler.size() < (6u << 20); ++i) filler += "<p>Odstavec " + std::to_string(i) + " s textem, který nic neznamená.</p>\n";
+  for (int i = 0; filler.size() < (6u << 20); ++i)
+    filler += "<p>Odstavec " + std::to_string(i) + " s textem, který nic neznamená.</p>\n";
   const size_t middle = filler.find('\n', filler.size() / 2) + 1;
-  const std::string body = page_html(filler.substr(0, middle) +
-                                     table_html({{"1. pád", "žena", big}, {"2. pád", "ženy", "žen"}}) +
-                                     filler.substr(middle));
+  const std::string body = page_html(
+      filler.substr(0, middle) + table_html({{"1. pád", "žena", big}, {"2. pád", "ženy", "žen"}}) +
+      filler.substr(middle));
   ASSERT_GE(body.size(), 7u << 20);
   ASSERT_LE(body.size(), reader::kMaxBodyBytes);
   serve(body);
@@ -589,7 +657,8 @@ TEST_F(HostileWindowTest, SevenMegabytePageWithAOneMegabyteCellRendersWithinTenS
   EXPECT_TRUE(dialogs.empty()) << shown_dialogs();
   ASSERT_EQ(window->grid().cells().size(), 9u);
   const std::string big_cell = window->grid().cells()[5];
-  EXPECT_EQ(cell_text(big_cell), view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(big))));
+  EXPECT_EQ(cell_text(big_cell),
+            view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(big))));
   EXPECT_EQ(czt_test::count_chars(cell_text(big_cell)), static_cast<int>(view::kMaxCellChars) + 1);
   EXPECT_EQ(tag_ranges(big_cell, "queryhl").size(),
             2 * view::highlight_ranges(cell_text(big_cell), view::prepare_query("žena")).size());

@@ -10,9 +10,13 @@ namespace {
 
 class KeysWindowTest : public WindowTest {
  protected:
-  void press_ctrl(const std::string& widget, const std::string& key) { press_with(widget, "Control", key); }
+  void press_ctrl(const std::string& widget, const std::string& key) {
+    press_with(widget, "Control", key);
+  }
 
-  int font_size(const char* font) { return std::stoi(tk->call({"font", "configure", font, "-size"})); }
+  int font_size(const char* font) {
+    return std::stoi(tk->call({"font", "configure", font, "-size"}));
+  }
   int cell_font_size() { return font_size(view::kCellFont); }
   std::string focus() { return tk->call({"focus"}); }
   std::string entry_call(const char* what, const char* arg = nullptr) {
@@ -32,8 +36,9 @@ TEST_F(KeysWindowTest, EscapeEmptiesTheWordFieldAndFocusesIt) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   const size_t requests = server->request_count();
-  for (const std::string& from : {std::string(app::Widgets::kFetchButton), window->grid().cells().at(4),
-                                  std::string(app::Widgets::kEntry)}) {
+  for (const std::string& from :
+       {std::string(app::Widgets::kFetchButton), window->grid().cells().at(4),
+        std::string(app::Widgets::kEntry)}) {
     type_word("pes");
     press_key(from, "Escape");
     EXPECT_EQ(entry_call("get"), "") << from;
@@ -48,7 +53,8 @@ TEST_F(KeysWindowTest, CtrlLFocusesTheWordFieldWithItsTextSelected) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
   const size_t requests = server->request_count();
-  for (const std::string& from : {std::string(app::Widgets::kFetchButton), window->grid().cells().at(4)}) {
+  for (const std::string& from :
+       {std::string(app::Widgets::kFetchButton), window->grid().cells().at(4)}) {
     press_ctrl(from, "l");
     EXPECT_EQ(focus(), app::Widgets::kEntry) << from;
     EXPECT_EQ(selected(), "žena") << from;
@@ -100,7 +106,8 @@ TEST_P(PasteTest, ReplacesTheSelectionAsInEveryDesktopField) {
   if (!*c.clipboard) foreign.stop_all();  // nobody owns the clipboard now
   type_word(c.field);
   tk->call({app::Widgets::kEntry, "icursor", "end"});
-  if (c.select_from >= 0) tk->call({app::Widgets::kEntry, "selection", "range", c.select_from, c.select_to});
+  if (c.select_from >= 0)
+    tk->call({app::Widgets::kEntry, "selection", "range", c.select_from, c.select_to});
   press_ctrl(app::Widgets::kEntry, "v");
   EXPECT_EQ(entry_call("get"), c.field_after);
   EXPECT_EQ(server->request_count(), 0u);
@@ -135,9 +142,8 @@ TEST_F(KeysWindowTest, ZoomKeysChangeTheTableTextInStepsWithinBounds) {
   };
   const std::vector<Step> steps = {
       {"Control", "plus", 18},        {"Control-Shift", "plus", 20},  // JIS: plus is Shift+;
-      {"Control", "equal", 22},       {"Control", "KP_Add", 24},
-      {"Control", "minus", 22},       {"Control", "KP_Subtract", 20},
-      {"Control", "0", 16},           {"Control", "minus", 14},
+      {"Control", "equal", 22},       {"Control", "KP_Add", 24},     {"Control", "minus", 22},
+      {"Control", "KP_Subtract", 20}, {"Control", "0", 16},          {"Control", "minus", 14},
       {"Control", "0", 16},
   };
   for (const auto& s : steps) {
@@ -179,9 +185,11 @@ TEST_F(KeysWindowTest, ZoomStopsWhereTheTableStillFitsTheScreenHeight) {
   EXPECT_EQ(font_size(app::kLemmaFont), size);
   EXPECT_LE(window_height(), screen_height);
   // One step more would have pushed the last rows off the screen.
-  for (const char* font : {view::kCellFont, app::kLemmaFont}) tk->call({"font", "configure", font, "-size", size + 2});
+  for (const char* font : {view::kCellFont, app::kLemmaFont})
+    tk->call({"font", "configure", font, "-size", size + 2});
   EXPECT_GT(window_height(), screen_height);
-  for (const char* font : {view::kCellFont, app::kLemmaFont}) tk->call({"font", "configure", font, "-size", size});
+  for (const char* font : {view::kCellFont, app::kLemmaFont})
+    tk->call({"font", "configure", font, "-size", size});
 
   // Shrinking and the reset still work from there.
   press_ctrl(app::Widgets::kEntry, "minus");
@@ -193,7 +201,8 @@ TEST_F(KeysWindowTest, ZoomStopsWhereTheTableStillFitsTheScreenHeight) {
 TEST_F(KeysWindowTest, TheNextTableIsDrawnAtTheZoomedSize) {
   serve(read_fixture("noun_zena.html"));
   look_up("žena");
-  const int height_at_16 = std::stoi(tk->call({"winfo", "reqheight", window->grid().cells().at(4)}));
+  const int height_at_16 =
+      std::stoi(tk->call({"winfo", "reqheight", window->grid().cells().at(4)}));
   press_ctrl(app::Widgets::kEntry, "plus");
   press_ctrl(app::Widgets::kEntry, "plus");
   look_up("žena");

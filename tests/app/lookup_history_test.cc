@@ -33,42 +33,97 @@ TEST_P(LookupHistorySteps, GiveTheWordsInTurn) {
   int n = 0;
   for (const Step& s : GetParam().steps) {
     SCOPED_TRACE("step " + std::to_string(n++) + ": " + s.action);
-    const std::string arg = s.action.find(' ') == std::string::npos ? "" : s.action.substr(s.action.find(' ') + 1);
-    if (s.action.starts_with("new ")) h.record(arg, LookupHistory::Visit::kNew);
-    else if (s.action.starts_with("again ")) h.record(arg, LookupHistory::Visit::kAgain);
-    else if (s.action == "back") EXPECT_EQ(shown(h.back()), s.gives);
-    else if (s.action == "forward") EXPECT_EQ(shown(h.forward()), s.gives);
-    else if (s.action.starts_with("up")) EXPECT_EQ(shown(h.older(arg)), s.gives);
-    else if (s.action == "down") EXPECT_EQ(shown(h.newer()), s.gives);
-    else FAIL() << "unknown step";
+    const std::string arg =
+        s.action.find(' ') == std::string::npos ? "" : s.action.substr(s.action.find(' ') + 1);
+    if (s.action.starts_with("new "))
+      h.record(arg, LookupHistory::Visit::kNew);
+    else if (s.action.starts_with("again "))
+      h.record(arg, LookupHistory::Visit::kAgain);
+    else if (s.action == "back")
+      EXPECT_EQ(shown(h.back()), s.gives);
+    else if (s.action == "forward")
+      EXPECT_EQ(shown(h.forward()), s.gives);
+    else if (s.action.starts_with("up"))
+      EXPECT_EQ(shown(h.older(arg)), s.gives);
+    else if (s.action == "down")
+      EXPECT_EQ(shown(h.newer()), s.gives);
+    else
+      FAIL() << "unknown step";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LookupHistorySteps,
-    ::testing::Values(
-        HistoryCase{"nothing_yet", {{"back", "-"}, {"forward", "-"}, {"up x", "-"}, {"down", "-"}}},
-        HistoryCase{"back_and_forward_along_the_trail",
-                    {{"new a", ""}, {"new b", ""}, {"new c", ""}, {"back", "b"}, {"again b", ""}, {"back", "a"},
-                     {"again a", ""}, {"back", "-"}, {"forward", "b"}, {"again b", ""}, {"forward", "c"},
-                     {"again c", ""}, {"forward", "-"}}},
-        HistoryCase{"a_new_lookup_drops_the_words_ahead",
-                    {{"new a", ""}, {"new b", ""}, {"new c", ""}, {"back", "b"}, {"back", "a"}, {"new d", ""},
-                     {"forward", "-"}, {"back", "a"}, {"back", "-"}}},
-        HistoryCase{"the_same_word_twice_is_one_step",
-                    {{"new a", ""}, {"new b", ""}, {"new b", ""}, {"back", "a"}}},
-        HistoryCase{"up_newest_first_then_down_back_to_the_field",
-                    {{"new a", ""}, {"new b", ""}, {"new c", ""}, {"up typed", "c"}, {"up", "b"}, {"up", "a"},
-                     {"up", "-"}, {"down", "b"}, {"down", "c"}, {"down", "typed"}, {"down", "-"}}},
-        HistoryCase{"steps_back_and_forth_add_nothing_to_up",
-                    {{"new a", ""}, {"new b", ""}, {"back", "a"}, {"again a", ""}, {"forward", "b"},
-                     {"again b", ""}, {"back", "a"}, {"again a", ""}, {"up x", "b"}, {"up", "a"}, {"up", "-"},
-                     {"down", "b"}, {"down", "x"}}},
-        HistoryCase{"a_step_ends_the_stepping_in_the_field",
-                    {{"new a", ""}, {"new b", ""}, {"up x", "b"}, {"back", "a"}, {"again a", ""}, {"down", "-"}}},
-        HistoryCase{"a_lookup_ends_the_stepping",
-                    {{"new a", ""}, {"new b", ""}, {"up x", "b"}, {"up", "a"}, {"new c", ""}, {"down", "-"},
-                     {"up y", "c"}, {"down", "y"}}}),
+    ::testing::Values(HistoryCase{"nothing_yet",
+                                  {{"back", "-"}, {"forward", "-"}, {"up x", "-"}, {"down", "-"}}},
+                      HistoryCase{"back_and_forward_along_the_trail",
+                                  {{"new a", ""},
+                                   {"new b", ""},
+                                   {"new c", ""},
+                                   {"back", "b"},
+                                   {"again b", ""},
+                                   {"back", "a"},
+                                   {"again a", ""},
+                                   {"back", "-"},
+                                   {"forward", "b"},
+                                   {"again b", ""},
+                                   {"forward", "c"},
+                                   {"again c", ""},
+                                   {"forward", "-"}}},
+                      HistoryCase{"a_new_lookup_drops_the_words_ahead",
+                                  {{"new a", ""},
+                                   {"new b", ""},
+                                   {"new c", ""},
+                                   {"back", "b"},
+                                   {"back", "a"},
+                                   {"new d", ""},
+                                   {"forward", "-"},
+                                   {"back", "a"},
+                                   {"back", "-"}}},
+                      HistoryCase{"the_same_word_twice_is_one_step",
+                                  {{"new a", ""}, {"new b", ""}, {"new b", ""}, {"back", "a"}}},
+                      HistoryCase{"up_newest_first_then_down_back_to_the_field",
+                                  {{"new a", ""},
+                                   {"new b", ""},
+                                   {"new c", ""},
+                                   {"up typed", "c"},
+                                   {"up", "b"},
+                                   {"up", "a"},
+                                   {"up", "-"},
+                                   {"down", "b"},
+                                   {"down", "c"},
+                                   {"down", "typed"},
+                                   {"down", "-"}}},
+                      HistoryCase{"steps_back_and_forth_add_nothing_to_up",
+                                  {{"new a", ""},
+                                   {"new b", ""},
+                                   {"back", "a"},
+                                   {"again a", ""},
+                                   {"forward", "b"},
+                                   {"again b", ""},
+                                   {"back", "a"},
+                                   {"again a", ""},
+                                   {"up x", "b"},
+                                   {"up", "a"},
+                                   {"up", "-"},
+                                   {"down", "b"},
+                                   {"down", "x"}}},
+                      HistoryCase{"a_step_ends_the_stepping_in_the_field",
+                                  {{"new a", ""},
+                                   {"new b", ""},
+                                   {"up x", "b"},
+                                   {"back", "a"},
+                                   {"again a", ""},
+                                   {"down", "-"}}},
+                      HistoryCase{"a_lookup_ends_the_stepping",
+                                  {{"new a", ""},
+                                   {"new b", ""},
+                                   {"up x", "b"},
+                                   {"up", "a"},
+                                   {"new c", ""},
+                                   {"down", "-"},
+                                   {"up y", "c"},
+                                   {"down", "y"}}}),
     czt_test::CaseName());
 
 TEST(LookupHistory, KeepsTheNewestThousandWords) {

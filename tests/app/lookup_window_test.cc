@@ -15,7 +15,9 @@ class LookupWindowTest : public WindowTest {
  protected:
   std::string cell(size_t i) { return window->grid().cells().at(i); }
   int height(size_t i) { return std::stoi(tk->call({cell(i), "cget", "-height"})); }
-  size_t grip_count() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).size(); }
+  size_t grip_count() {
+    return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).size();
+  }
 };
 
 TEST_F(LookupWindowTest, NounTableIsDrawnGlossedHighlightedAndReadOnly) {
@@ -96,11 +98,15 @@ TEST_P(ReturnKeyTest, OneKeyPressMakesExactlyOneRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Everywhere, ReturnKeyTest,
-    ::testing::Values(ReturnCase{"word_field", [](LookupWindowTest*) { return std::string(app::Widgets::kEntry); }},
-                      ReturnCase{"fetch_button", [](LookupWindowTest*) { return std::string(app::Widgets::kFetchButton); }},
-                      ReturnCase{"clipboard_button", [](LookupWindowTest*) { return std::string(app::Widgets::kClipboardButton); }},
-                      ReturnCase{"grid_cell", [](LookupWindowTest* t) { return t->window->grid().cells()[4]; }},
-                      ReturnCase{"main_window", [](LookupWindowTest*) { return std::string("."); }}),
+    ::testing::Values(
+        ReturnCase{"word_field",
+                   [](LookupWindowTest*) { return std::string(app::Widgets::kEntry); }},
+        ReturnCase{"fetch_button",
+                   [](LookupWindowTest*) { return std::string(app::Widgets::kFetchButton); }},
+        ReturnCase{"clipboard_button",
+                   [](LookupWindowTest*) { return std::string(app::Widgets::kClipboardButton); }},
+        ReturnCase{"grid_cell", [](LookupWindowTest* t) { return t->window->grid().cells()[4]; }},
+        ReturnCase{"main_window", [](LookupWindowTest*) { return std::string("."); }}),
     czt_test::CaseName());
 
 TEST_F(LookupWindowTest, FetchButtonClickMakesOneRequestWithTrimmedEncodedWord) {
@@ -151,14 +157,15 @@ TEST_P(WordLengthTest, LongerThanAnyWordIsRefusedBeforeAnyRequest) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limit, WordLengthTest,
-    ::testing::Values(LengthCase{"hundred_letters", repeat("a", 100), false},
-                      LengthCase{"hundred_marked_letters", repeat("ž", 100), false},
-                      LengthCase{"hundred_letters_in_blanks", "  " + repeat("a", 100) + "\n", false},
-                      LengthCase{"hundred_and_one", repeat("a", 101), true},
-                      LengthCase{"a_page", repeat("žena ", 4000), true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Limit, WordLengthTest,
+                         ::testing::Values(LengthCase{"hundred_letters", repeat("a", 100), false},
+                                           LengthCase{"hundred_marked_letters", repeat("ž", 100),
+                                                      false},
+                                           LengthCase{"hundred_letters_in_blanks",
+                                                      "  " + repeat("a", 100) + "\n", false},
+                                           LengthCase{"hundred_and_one", repeat("a", 101), true},
+                                           LengthCase{"a_page", repeat("žena ", 4000), true}),
+                         CaseName());
 
 TEST_F(LookupWindowTest, BlankWordWarnsAndRequestsNothing) {
   serve(read_fixture("noun_zena.html"));
@@ -257,10 +264,11 @@ TEST_F(LookupWindowTest, PageTextIsShownLiterallyAndRunsNothing) {
 TEST_F(LookupWindowTest, WidgetTreeMatchesTheLayout) {
   using W = app::Widgets;
   EXPECT_EQ(tk->call({"wm", "title", "."}), "チェコ語変化表");
-  EXPECT_THAT(tk->call_list({"pack", "slaves", "."}), ElementsAre(W::kTop, W::kContainer, W::kStatus));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", "."}),
+              ElementsAre(W::kTop, W::kContainer, W::kStatus));
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kTop}),
-              ElementsAre(W::kWordLabel, W::kEntry, W::kFetchButton, W::kClipboardButton, W::kSaveButton,
-                          W::kNotebookButton));
+              ElementsAre(W::kWordLabel, W::kEntry, W::kFetchButton, W::kClipboardButton,
+                          W::kSaveButton, W::kNotebookButton));
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
               ElementsAre(W::kLemmaLabel, W::kSizerFrame, W::kTableFrame));
   EXPECT_EQ(tk->call({W::kWordLabel, "cget", "-text"}), "単語:");
@@ -282,9 +290,10 @@ namespace czt_test {
 namespace {
 
 TEST_F(LookupWindowTest, HighlightCoversTheWordAfterCharactersOutsideTheBasicPlane) {
-  serve("<table><tr><td>1. pád</td><td>😀 žena 𝕏 Žena</td><td>ženy</td></tr>"
-        "<tr><td>2. pád</td><td>x</td><td>y</td></tr>"
-        "<tr><td>jednotné číslo</td><td>a\n😀žena</td><td>b</td></tr></table>");
+  serve(
+      "<table><tr><td>1. pád</td><td>😀 žena 𝕏 Žena</td><td>ženy</td></tr>"
+      "<tr><td>2. pád</td><td>x</td><td>y</td></tr>"
+      "<tr><td>jednotné číslo</td><td>a\n😀žena</td><td>b</td></tr></table>");
   look_up("žena");
   ASSERT_EQ(window->grid().cells().size(), 9u);
   const std::string cell = window->grid().cells()[1];

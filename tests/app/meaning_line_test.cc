@@ -12,7 +12,8 @@ TEST(MeaningLineTest, LabelsJapaneseAsAReferenceTranslationThroughEnglish) {
     const char* field;
   };
   const Case cases[] = {
-      {{{"brook", "creek", "stream"}, {"小川", "流れ"}}, "意味（英語経由の参考訳）：小川・流れ（brook, creek, stream）",
+      {{{"brook", "creek", "stream"}, {"小川", "流れ"}},
+       "意味（英語経由の参考訳）：小川・流れ（brook, creek, stream）",
        "小川・流れ（brook, creek, stream）"},
       {{{"brook"}, {}}, "意味（英語）：brook", "brook"},
       {{{}, {}}, "", ""},

@@ -41,14 +41,17 @@ class MeaningWindowTest : public WindowTest {
 
   std::string meaning_line() { return tk->get_var(app::kMeaningVar); }
   bool meaning_line_shown() { return tk->call({"winfo", "manager", W::kMeaningLabel}) == "pack"; }
-  std::vector<std::string> container_order() { return tk->call_list({"pack", "slaves", W::kContainer}); }
+  std::vector<std::string> container_order() {
+    return tk->call_list({"pack", "slaves", W::kContainer});
+  }
 
   // The pointer rests on `widget` until its tooltip shows. A crossing event of the
   // X server's own pointer may cancel the wait once, so the rest is tried again.
   bool hover(const std::string& widget) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       tk->call({"event", "generate", widget, "<Enter>", "-x", 5, "-y", 5});
-      if (pump_while_not(*tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(2000)))
+      if (pump_while_not(
+              *tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(2000)))
         return true;
     }
     return false;
@@ -64,7 +67,9 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   EXPECT_EQ(meaning_line(), "意味（英語経由の参考訳）：小川（brook, creek）");
   ASSERT_TRUE(meaning_line_shown());
   const std::vector<std::string> order = container_order();
-  const auto at = [&](const char* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+  const auto at = [&](const char* w) {
+    return std::find(order.begin(), order.end(), w) - order.begin();
+  };
   EXPECT_LT(at(W::kFormLabel), at(W::kMeaningLabel));
   EXPECT_LT(at(W::kMeaningLabel), at(W::kSizerFrame));
 
@@ -72,7 +77,8 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   window->copy_flashcards();
   const ClipboardRead clip = read_system_clipboard(*tk);
   ASSERT_TRUE(clip.ok);
-  EXPECT_EQ(clip.data.substr(0, clip.data.find('\n')), "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／小川（brook, creek）");
+  EXPECT_EQ(clip.data.substr(0, clip.data.find('\n')),
+            "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／小川（brook, creek）");
 
   // A word the dictionaries lack: no line.
   look_up("žena");
@@ -80,7 +86,8 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   EXPECT_FALSE(meaning_line_shown());
   window->copy_flashcards();
   const ClipboardRead without = read_system_clipboard(*tk);
-  EXPECT_EQ(without.data.substr(0, without.data.find('\n')), "žena\tžena：単数 １格・主格／女性名詞");
+  EXPECT_EQ(without.data.substr(0, without.data.find('\n')),
+            "žena\tžena：単数 １格・主格／女性名詞");
 }
 
 TEST_F(MeaningWindowTest, CandidateTooltipsNameTheNoteAndTheMeaning) {

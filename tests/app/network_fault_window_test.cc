@@ -15,9 +15,9 @@
 namespace czt_test {
 namespace {
 
+using std::chrono::milliseconds;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using std::chrono::milliseconds;
 
 // A loopback TCP server that speaks no TLS: it reads what the client sends first (its
 // TLS hello), answers with fixed bytes, possibly none, and closes. A TLS client's
@@ -30,7 +30,8 @@ class PlainServer {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 8) != 0 ||
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+        ::listen(fd_, 8) != 0 ||
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
       throw std::runtime_error("plain server: cannot listen on the loopback");
     }
@@ -113,15 +114,16 @@ class NetworkFaultWindowTest : public WindowTest {
   std::unique_ptr<PlainServer> plain_server;
 };
 
-const std::string kHeaders = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 100000\r\n\r\n";
-const std::string kPart = "<html><body><table><tr><td>1. pád</td><td>pes</td></tr>" + std::string(5000, ' ');
+const std::string kHeaders =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 100000\r\n\r\n";
+const std::string kPart =
+    "<html><body><table><tr><td>1. pád</td><td>pes</td></tr>" + std::string(5000, ' ');
 
 struct FaultCase {
   const char* name;
   void (*install)(NetworkFaultWindowTest*);
   std::vector<std::string> says;  // parts of the error description
 };
-
 
 class FaultTest : public NetworkFaultWindowTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -140,25 +142,34 @@ TEST_P(FaultTest, ErrorDialogThenTheWindowKeepsWorking) {
 INSTANTIATE_TEST_SUITE_P(
     Each, FaultTest,
     ::testing::Values(
-        FaultCase{"closed_before_headers", [](NetworkFaultWindowTest* t) { t->server->set_default(Reply().close()); },
+        FaultCase{"closed_before_headers",
+                  [](NetworkFaultWindowTest* t) { t->server->set_default(Reply().close()); },
                   {"接続が途中で切れました"}},
         FaultCase{"closed_inside_headers",
-                  [](NetworkFaultWindowTest* t) { t->server->set_default(Reply().send("HTTP/1.1 200 OK\r\nContent-Ty").close()); },
+                  [](NetworkFaultWindowTest* t) {
+                    t->server->set_default(Reply().send("HTTP/1.1 200 OK\r\nContent-Ty").close());
+                  },
                   {"接続が途中で切れました"}},
         FaultCase{"reset_mid_body",
-                  [](NetworkFaultWindowTest* t) { t->server->set_default(Reply().send(kHeaders + kPart).reset()); },
+                  [](NetworkFaultWindowTest* t) {
+                    t->server->set_default(Reply().send(kHeaders + kPart).reset());
+                  },
                   {"接続が途中で切れました"}},
         FaultCase{"stall_mid_body",
                   [](NetworkFaultWindowTest* t) {
-                    t->server->set_default(Reply().send(kHeaders + kPart).sleep(milliseconds(30000)));
+                    t->server->set_default(
+                        Reply().send(kHeaders + kPart).sleep(milliseconds(30000)));
                   },
                   {"時間切れです。", "詳細：サーバーから 1 秒間データが届きませんでした。"}},
         FaultCase{"content_length_longer_than_body",
-                  [](NetworkFaultWindowTest* t) { t->server->set_default(Reply().send(kHeaders + kPart).close()); },
+                  [](NetworkFaultWindowTest* t) {
+                    t->server->set_default(Reply().send(kHeaders + kPart).close());
+                  },
                   {"接続が途中で切れました"}},
         FaultCase{"tls_peer_speaks_plain_http",
                   [](NetworkFaultWindowTest* t) {
-                    t->plain_server = std::make_unique<PlainServer>("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                    t->plain_server = std::make_unique<PlainServer>(
+                        "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
                     t->server->set_default(redirect(t->plain_server->base_url() + "?slovo=pes"));
                   },
                   {"TLS接続に失敗しました"}},
@@ -182,17 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
                     t->server->set_default(redirect(t->other_server->base_url() + "?slovo=pes"));
                   },
                   {"証明書を検証できません"}},
-        FaultCase{"redirect_loop", [](NetworkFaultWindowTest* t) { t->server->set_default(redirect("/?slovo=pes")); },
-                  {"リダイレクトが多すぎます"}},
+        FaultCase{
+            "redirect_loop",
+            [](NetworkFaultWindowTest* t) { t->server->set_default(redirect("/?slovo=pes")); },
+            {"リダイレクトが多すぎます"}},
         FaultCase{"redirect_to_404",
                   [](NetworkFaultWindowTest* t) {
-                    t->server->handle("/missing", respond(404, "Not Found", {{"Content-Type", "text/html"}}, "<p>nic</p>"));
+                    t->server->handle(
+                        "/missing",
+                        respond(404, "Not Found", {{"Content-Type", "text/html"}}, "<p>nic</p>"));
                     t->server->set_default(redirect("/missing?slovo=pes"));
                   },
                   {"404 Not Found", "/missing?slovo=pes"}},
         FaultCase{"server_error_with_5_mb_body",
                   [](NetworkFaultWindowTest* t) {
-                    t->server->set_default(respond(503, "Service Unavailable", {{"Content-Type", "text/html"}},
+                    t->server->set_default(respond(503, "Service Unavailable",
+                                                   {{"Content-Type", "text/html"}},
                                                    "<p>" + std::string(5 << 20, 'x') + "</p>"));
                   },
                   {"503 Service Unavailable", "?slovo=pes"}},
@@ -203,18 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {"応答が大きすぎます。", "詳細：応答が 8 MB を超えました。"}},
         FaultCase{"gzip_bomb",
                   [](NetworkFaultWindowTest* t) {
-                    t->server->set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, gzip_bomb(size_t{1} << 30)));
+                    t->server->set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}},
+                                                   gzip_bomb(size_t{1} << 30)));
                   },
                   {"応答が大きすぎます", "8 MB"}},
         FaultCase{"body_not_valid_gzip",
                   [](NetworkFaultWindowTest* t) {
-                    t->server->set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, "<p>not gzip</p>"));
+                    t->server->set_default(
+                        respond(200, "OK", {{"Content-Encoding", "gzip"}}, "<p>not gzip</p>"));
                   },
                   {"応答の圧縮データが壊れています"}},
         FaultCase{"client_error_with_1_mb_body",
                   [](NetworkFaultWindowTest* t) {
-                    t->server->set_default(respond(410, "Gone", {{"Content-Type", "text/html"}},
-                                                   read_fixture("noun_zena.html") + std::string(1 << 20, ' ')));
+                    t->server->set_default(
+                        respond(410, "Gone", {{"Content-Type", "text/html"}},
+                                read_fixture("noun_zena.html") + std::string(1 << 20, ' ')));
                   },
                   {"410 Gone"}}),
     czt_test::CaseName());
@@ -224,8 +243,8 @@ struct EmptyCase {
   Reply reply;
 };
 
-
-class EmptyPageTest : public NetworkFaultWindowTest, public ::testing::WithParamInterface<EmptyCase> {};
+class EmptyPageTest : public NetworkFaultWindowTest,
+                      public ::testing::WithParamInterface<EmptyCase> {};
 
 TEST_P(EmptyPageTest, EmptyBodyIsAPageWithNothingFound) {
   show_first_table();
@@ -245,11 +264,15 @@ TEST_P(EmptyPageTest, EmptyBodyIsAPageWithNothingFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Each, EmptyPageTest,
-    ::testing::Values(EmptyCase{"content_length_0", html_page("")},
-                      EmptyCase{"no_length_closed_at_once",
-                                Reply().send("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n").close()},
-                      EmptyCase{"no_content_at_all", respond(204, "No Content")},
-                      EmptyCase{"only_white_space", html_page(" \r\n\t ")}),
+    ::testing::Values(
+        EmptyCase{"content_length_0", html_page("")},
+        EmptyCase{
+            "no_length_closed_at_once",
+            Reply()
+                .send("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n")
+                .close()},
+        EmptyCase{"no_content_at_all", respond(204, "No Content")},
+        EmptyCase{"only_white_space", html_page(" \r\n\t ")}),
     czt_test::CaseName());
 
 TEST_F(NetworkFaultWindowTest, FaultDuringAPickKeepsTheWindowWorking) {
@@ -275,8 +298,8 @@ struct ToolkitHoldings {
 };
 
 void PrintTo(const ToolkitHoldings& h, std::ostream* os) {
-  *os << "{widgets " << h.widgets << ", commands " << h.commands << ", timers " << h.timers << ", fonts "
-      << h.fonts << ", images " << h.images << "}";
+  *os << "{widgets " << h.widgets << ", commands " << h.commands << ", timers " << h.timers
+      << ", fonts " << h.fonts << ", images " << h.images << "}";
 }
 
 TEST_F(NetworkFaultWindowTest, RepeatedLookupsOfEveryOutcomeLeaveNothingBehind) {
@@ -303,13 +326,13 @@ TEST_F(NetworkFaultWindowTest, RepeatedLookupsOfEveryOutcomeLeaveNothingBehind) 
     return h;
   };
   auto cycle = [&] {
-    look_up("žena");                          // a table
-    look_up("jet");                           // candidates
-    click(candidate_buttons().at(1));         // a pick
+    look_up("žena");                   // a table
+    look_up("jet");                    // candidates
+    click(candidate_buttons().at(1));  // a pick
     look_up("jet");
-    look_up("xyz");                           // nothing found
-    look_up("pes");                           // a broken answer
-    look_up("jet");                           // candidates left standing
+    look_up("xyz");  // nothing found
+    look_up("pes");  // a broken answer
+    look_up("jet");  // candidates left standing
   };
   cycle();
   const ToolkitHoldings after_one = holdings();

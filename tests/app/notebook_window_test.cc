@@ -21,11 +21,13 @@ using N = app::NotebookWindow::Paths;
 class NotebookWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "czt-notebook-window-XXXXXX").string();
+    std::string name =
+        (std::filesystem::temp_directory_path() / "czt-notebook-window-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
     folder_ = name;
     WindowTest::SetUp();
-    serve_words({{"potoka", "noun_potok.html"}, {"patří", "verb_patrit.html"}, {"žena", "noun_zena.html"}});
+    serve_words(
+        {{"potoka", "noun_potok.html"}, {"patří", "verb_patrit.html"}, {"žena", "noun_zena.html"}});
     reopen(server->base_url());
   }
   void TearDown() override {
@@ -34,14 +36,17 @@ class NotebookWindowTest : public WindowTest {
     std::filesystem::remove_all(folder_, ec);
   }
 
-  std::filesystem::path notebook_file() const { return folder_ / "czech-tables" / "notebook.sqlite3"; }
+  std::filesystem::path notebook_file() const {
+    return folder_ / "czech-tables" / "notebook.sqlite3";
+  }
 
   // The window built anew on this test's notebook, as at the next start of the program.
   void reopen(const std::string& base_url) {
     window.reset();
     destroy_widgets();
-    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), files::dictionary_folder(),
-                                               meaning_folder, notebook_file());
+    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s),
+                                               files::dictionary_folder(), meaning_folder,
+                                               notebook_file());
     tk->update();
   }
 
@@ -196,9 +201,7 @@ TEST_F(NotebookWindowTest, UnreachableSiteShowsTheSavedTableInsteadOfTheError) {
 TEST_F(NotebookWindowTest, UnusableNotebookIsSetAsideAndTheLearnerToldOnce) {
   window.reset();
   std::filesystem::create_directories(notebook_file().parent_path());
-  {
-    std::ofstream(notebook_file()) << "not a notebook";
-  }
+  { std::ofstream(notebook_file()) << "not a notebook"; }
   reopen(server->base_url());
   EXPECT_THAT(status(), HasSubstr("単語帳のファイルが読めないため「notebook.sqlite3.broken-"));
   look_up("potoka");
@@ -227,13 +230,15 @@ TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
     std::vector<std::string> out;
     const int last = std::stoi(tk->call({W::kTableMenu, "index", "end"}));
     for (int i = 0; i <= last; ++i)
-      if (tk->call({W::kTableMenu, "type", i}) == "command") out.push_back(tk->call({W::kTableMenu, "entrycget", i, "-label"}));
+      if (tk->call({W::kTableMenu, "type", i}) == "command")
+        out.push_back(tk->call({W::kTableMenu, "entrycget", i, "-label"}));
     return out;
   }();
   ASSERT_THAT(labels, ::testing::Contains("Ankiに追加"));
   const auto start = std::chrono::steady_clock::now();
   tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "the window waited for Anki";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250))
+      << "the window waited for Anki";
   EXPECT_EQ(status(), "Ankiに追加しています…");
   tk->call({W::kTableMenu, "invoke", "Ankiに追加"});  // pressed again meanwhile
   EXPECT_EQ(status(), "Ankiへの追加を待っています…");

@@ -24,7 +24,8 @@ void set_resource_database(const std::optional<std::string>& text) {
   Window root = DefaultRootWindow(display);
   if (text) {
     XChangeProperty(display, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text->data()), static_cast<int>(text->size()));
+                    reinterpret_cast<const unsigned char*>(text->data()),
+                    static_cast<int>(text->size()));
   } else {
     XDeleteProperty(display, root, XA_RESOURCE_MANAGER);
   }
@@ -51,8 +52,10 @@ class ScalingWindowTest : public WindowTest {
   // The window built again under these settings; the toolkit's scaling it leaves.
   double scaling_of_new_window(const std::optional<std::string>& resources, const char* variable) {
     set_resource_database(resources);
-    if (variable) setenv("CZECH_TABLES_SCALE", variable, 1);
-    else unsetenv("CZECH_TABLES_SCALE");
+    if (variable)
+      setenv("CZECH_TABLES_SCALE", variable, 1);
+    else
+      unsetenv("CZECH_TABLES_SCALE");
     tk->call({"tk", "scaling", kUntouched});
     rebuild_window(server->base_url());
     return std::stod(tk->call({"tk", "scaling"}));
@@ -72,7 +75,8 @@ TEST_F(ScalingWindowTest, XftDpiSetsTheScalingAndTheVariableOverridesIt) {
       {"nothing set", std::nullopt, nullptr, kUntouched},
       {"doubled desktop", "Xft.dpi:\t192\n", nullptr, 192.0 / 72},
       {"standard desktop", "Xft.dpi:\t96\n", nullptr, 96.0 / 72},
-      {"among other resources", "Xcursor.size:\t48\n*background:\tgray\nXft.dpi:\t144\n", nullptr, 2.0},
+      {"among other resources", "Xcursor.size:\t48\n*background:\tgray\nXft.dpi:\t144\n", nullptr,
+       2.0},
       {"loose binding", "*dpi:\t120\n", nullptr, 120.0 / 72},
       {"not a number", "Xft.dpi:\tdouble\n", nullptr, kUntouched},
       {"out of bounds", "Xft.dpi:\t9600\n", nullptr, kUntouched},

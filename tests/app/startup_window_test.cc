@@ -49,7 +49,8 @@ bool wait_exit(pid_t pid, int seconds, int* status) {
 std::string wait_for_window(const std::string& classname) {
   for (int i = 0; i < 150; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string w = command_output("xdotool search --onlyvisible --classname '^" + classname + "$' 2>/dev/null | head -n1");
+    std::string w = command_output("xdotool search --onlyvisible --classname '^" + classname +
+                                   "$' 2>/dev/null | head -n1");
     if (!w.empty()) return w;
   }
   return {};
@@ -61,7 +62,8 @@ TEST_F(WindowTest, StartupErrorDialogStandsAloneOverAWithdrawnRoot) {
   EXPECT_EQ(dialogs[0].title, "起動エラー");
   EXPECT_EQ(dialogs[0].icon, "error");
   // In lines that fit the box: the failure, an empty line, then what to run.
-  EXPECT_THAT(dialogs[0].message, StartsWith("必要なモジュールが見つかりません: libcurl を初期化できません"));
+  EXPECT_THAT(dialogs[0].message,
+              StartsWith("必要なモジュールが見つかりません: libcurl を初期化できません"));
   EXPECT_THAT(dialogs[0].message, HasSubstr("次を実行してください:"));
   EXPECT_THAT(dialogs[0].message, EndsWith("sudo apt-get install libcurl4 libxml2"));
   EXPECT_THAT(dialogs[0].shown, HasSubstr("\n\n次を実行してください:\n"));
@@ -78,12 +80,15 @@ TEST(StartupFailure, RealProgramShowsOnlyTheErrorDialogAndExitsNonZero) {
   // Titles are UTF-8 (_NET_WM_NAME), which xdotool's name search does not match.
   EXPECT_EQ(command_output("xdotool getwindowname " + dialog), "起動エラー");
   // The program's main window (WM_CLASS "czech-tables") never shows.
-  EXPECT_EQ(command_output("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null"), "");
+  EXPECT_EQ(command_output("xdotool search --onlyvisible --classname '^czech-tables$' 2>/dev/null"),
+            "");
 
-  command_output("xdotool windowfocus --sync " + dialog + " key --clearmodifiers Return 2>/dev/null");
+  command_output("xdotool windowfocus --sync " + dialog +
+                 " key --clearmodifiers Return 2>/dev/null");
 
   int status = 0;
-  ASSERT_TRUE(wait_exit(pid, 10, &status)) << "the program did not end after the dialog was dismissed";
+  ASSERT_TRUE(wait_exit(pid, 10, &status))
+      << "the program did not end after the dialog was dismissed";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_NE(WEXITSTATUS(status), 127) << "the program could not be started";

@@ -47,8 +47,9 @@ TEST_F(SuggestionWindowTest, NothingFoundThenTheWordsMeantBelowTheTableArea) {
   // Where and how the candidate block stands: last in the container, same style.
   EXPECT_EQ(tk->call_list({"pack", "slaves", app::Widgets::kContainer}).back(), frame);
   EXPECT_THAT(tk->call_list({"pack", "info", frame}),
-              ElementsAre("-in", app::Widgets::kContainer, "-anchor", "center", "-expand", "0", "-fill", "x", "-ipadx",
-                          "0", "-ipady", "0", "-padx", "10", "-pady", "0 6", "-side", "top"));
+              ElementsAre("-in", app::Widgets::kContainer, "-anchor", "center", "-expand", "0",
+                          "-fill", "x", "-ipadx", "0", "-ipady", "0", "-padx", "10", "-pady", "0 6",
+                          "-side", "top"));
   const std::string b = buttons()[0];
   EXPECT_EQ(tk->call({b, "cget", "-relief"}), "groove");
   EXPECT_EQ(tk->call({b, "cget", "-font"}), "Arial 16");
@@ -83,7 +84,8 @@ struct BlockAfterTableCase {
   const char* frame;  // the block that answers `word`
 };
 
-class BlockAfterTable : public SuggestionWindowTest, public ::testing::WithParamInterface<BlockAfterTableCase> {};
+class BlockAfterTable : public SuggestionWindowTest,
+                        public ::testing::WithParamInterface<BlockAfterTableCase> {};
 
 TEST_P(BlockAfterTable, StandsRightBelowTheEmptiedTableArea) {
   const std::string table = app::Widgets::kTableFrame;
@@ -97,14 +99,16 @@ TEST_P(BlockAfterTable, StandsRightBelowTheEmptiedTableArea) {
   ASSERT_TRUE(window->grid().cells().empty());
   ASSERT_EQ(tk->call({"winfo", "manager", GetParam().frame}), "pack");
   EXPECT_LE(std::stoi(tk->call({"winfo", "height", table})), 2);
-  const int table_bottom = std::stoi(tk->call({"winfo", "y", table})) + std::stoi(tk->call({"winfo", "height", table}));
+  const int table_bottom =
+      std::stoi(tk->call({"winfo", "y", table})) + std::stoi(tk->call({"winfo", "height", table}));
   EXPECT_LE(std::stoi(tk->call({"winfo", "y", GetParam().frame})) - table_bottom, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, BlockAfterTable,
-                         ::testing::Values(BlockAfterTableCase{"candidates", "jet", app::Widgets::kHomonymFrame},
-                                           BlockAfterTableCase{"words_meant", "zena", app::Widgets::kSuggestionFrame}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Layout, BlockAfterTable,
+    ::testing::Values(BlockAfterTableCase{"candidates", "jet", app::Widgets::kHomonymFrame},
+                      BlockAfterTableCase{"words_meant", "zena", app::Widgets::kSuggestionFrame}),
+    CaseName());
 
 struct NextLookupCase {
   const char* name;
@@ -131,12 +135,13 @@ TEST_P(SuggestionsAfterNextLookup, TheBlockGoesWhateverTheOutcome) {
   expect_no_block();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SuggestionsAfterNextLookup,
-    ::testing::Values(NextLookupCase{"table", "žena", false, ""}, NextLookupCase{"candidates", "jet", true, ""},
-                      NextLookupCase{"nothing_meant", "qqqq", false, "検索結果"},
-                      NextLookupCase{"failure", "chyba", false, "エラー"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Outcomes, SuggestionsAfterNextLookup,
+                         ::testing::Values(NextLookupCase{"table", "žena", false, ""},
+                                           NextLookupCase{"candidates", "jet", true, ""},
+                                           NextLookupCase{"nothing_meant", "qqqq", false,
+                                                          "検索結果"},
+                                           NextLookupCase{"failure", "chyba", false, "エラー"}),
+                         CaseName());
 
 TEST_F(SuggestionWindowTest, ANewNothingFoundReplacesTheWords) {
   look_up("zena");
@@ -166,7 +171,8 @@ TEST_F(SuggestionWindowTest, WithoutADictionaryNothingFoundIsAsBefore) {
   EXPECT_FALSE(homonyms_shown());
 }
 
-class NoWordsMeant : public SuggestionWindowTest, public ::testing::WithParamInterface<std::string> {};
+class NoWordsMeant : public SuggestionWindowTest,
+                     public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(NoWordsMeant, InputThatIsNoWordGetsOnlyTheDialog) {
   look_up(GetParam());
@@ -177,11 +183,13 @@ TEST_P(NoWordsMeant, InputThatIsNoWordGetsOnlyTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NoWordsMeant,
                          // The longest text the window looks up is longer than any word.
-                         ::testing::Values("女性", "12345", std::string(100, 'z'), "zena\xf0\x9f\x98\x80"));
+                         ::testing::Values("女性", "12345", std::string(100, 'z'),
+                                           "zena\xf0\x9f\x98\x80"));
 
 // A word copied from the start of a sentence: its lower-case form comes first,
 // whether or not the spelling dictionary is there.
-class CapitalisedWord : public SuggestionWindowTest, public ::testing::WithParamInterface<std::string> {};
+class CapitalisedWord : public SuggestionWindowTest,
+                        public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(CapitalisedWord, OffersTheLowerCaseFormFirst) {
   rebuild_window(server->base_url(), 5, GetParam());
@@ -204,8 +212,11 @@ TEST_P(CapitalisedWord, OffersTheLowerCaseFormFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dictionaries, CapitalisedWord,
-                         ::testing::Values(files::dictionary_folder().string(), std::string(CZT_TEST_DATA_DIR "/empty_dictionary")),
-                         [](const auto& info) { return info.index == 0 ? "with_dictionary" : "without_dictionary"; });
+                         ::testing::Values(files::dictionary_folder().string(),
+                                           std::string(CZT_TEST_DATA_DIR "/empty_dictionary")),
+                         [](const auto& info) {
+                           return info.index == 0 ? "with_dictionary" : "without_dictionary";
+                         });
 
 TEST_F(SuggestionWindowTest, AWordInLowerCaseGetsNoExtraWord) {
   rebuild_window(server->base_url(), 5, CZT_TEST_DATA_DIR "/empty_dictionary");

@@ -50,7 +50,10 @@ class TableCopyWindowTest : public WindowTest {
     ClipboardRead clip = read_system_clipboard(*tk);
     return clip.ok ? clip.data : "(unreadable)";
   }
-  bool menu_shown() { return tk->exists(app::Widgets::kTableMenu) && tk->call({"winfo", "ismapped", app::Widgets::kTableMenu}) == "1"; }
+  bool menu_shown() {
+    return tk->exists(app::Widgets::kTableMenu) &&
+           tk->call({"winfo", "ismapped", app::Widgets::kTableMenu}) == "1";
+  }
 
   // A right click in the middle of `widget`, at its place on the screen.
   void right_click(const std::string& widget) {
@@ -59,9 +62,12 @@ class TableCopyWindowTest : public WindowTest {
     const int y = std::stoi(tk->call({"winfo", "height", widget})) / 2;
     const int rx = std::stoi(tk->call({"winfo", "rootx", widget})) + x;
     const int ry = std::stoi(tk->call({"winfo", "rooty", widget})) + y;
-    tk->call({"event", "generate", widget, "<ButtonPress-3>", "-x", x, "-y", y, "-rootx", rx, "-rooty", ry});
-    tk->call({"event", "generate", widget, "<ButtonRelease-3>", "-x", x, "-y", y, "-rootx", rx, "-rooty", ry});
-    pump_while_not(*tk, [&] { return menu_shown(); }, milliseconds(2000));
+    tk->call({"event", "generate", widget, "<ButtonPress-3>", "-x", x, "-y", y, "-rootx", rx,
+              "-rooty", ry});
+    tk->call({"event", "generate", widget, "<ButtonRelease-3>", "-x", x, "-y", y, "-rootx", rx,
+              "-rooty", ry});
+    pump_while_not(
+        *tk, [&] { return menu_shown(); }, milliseconds(2000));
   }
 
   // The pointer moved onto item `index` of the posted menu and the button released
@@ -117,15 +123,17 @@ TEST_P(MenuCopy, PutsTheTableOnTheClipboardAndConfirmsIt) {
   EXPECT_FALSE(menu_shown());
   EXPECT_EQ(clipboard(), GetParam().copied);
   EXPECT_EQ(status(), GetParam().status);
-  EXPECT_TRUE(pump_while_not(*tk, [&] { return status().empty(); }, milliseconds(2500)));
+  EXPECT_TRUE(pump_while_not(
+      *tk, [&] { return status().empty(); }, milliseconds(2500)));
   EXPECT_TRUE(dialogs.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, MenuCopy,
-    ::testing::Values(MenuCase{"table_as_tab_separated_rows", 0, kPotokTsv, "コピーしました: 表（8行）"},
-                      MenuCase{"a_card_per_form", 1, kPotokCards, "コピーしました: 単語カード用（9語形、18行）"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Items, MenuCopy,
+                         ::testing::Values(MenuCase{"table_as_tab_separated_rows", 0, kPotokTsv,
+                                                    "コピーしました: 表（8行）"},
+                                           MenuCase{"a_card_per_form", 1, kPotokCards,
+                                                    "コピーしました: 単語カード用（9語形、18行）"}),
+                         CaseName());
 
 TEST_F(TableCopyWindowTest, FlashcardsOfAVerbNamePersonAndNumber) {
   look_up("patří");
@@ -135,7 +143,8 @@ TEST_F(TableCopyWindowTest, FlashcardsOfAVerbNamePersonAndNumber) {
   EXPECT_EQ(cards.substr(0, cards.find('\n', cards.find('\n') + 1) + 1),
             "patřím\tpatřit：1人称 単数\npatřit：1人称 単数\tpatřím\n");
   // One card for the form of both numbers, both ways.
-  EXPECT_NE(cards.find("\npatří\tpatřit：3人称 単数／複数\npatřit：3人称 単数／複数\tpatří\n"), std::string::npos);
+  EXPECT_NE(cards.find("\npatří\tpatřit：3人称 単数／複数\npatřit：3人称 単数／複数\tpatří\n"),
+            std::string::npos);
   // Empty cells are skipped: the transgressives and the verbal noun have one form,
   // and no number.
   EXPECT_EQ(cards.find("\t\t"), std::string::npos);

@@ -12,13 +12,14 @@
 namespace czt_test {
 namespace {
 
-using ::testing::ElementsAre;
 using std::chrono::milliseconds;
+using ::testing::ElementsAre;
 
-const char kPage[] = "<table><tr><th>pád</th><th>jednotné číslo</th><th>množné číslo</th></tr>"
-                     "<tr><td>1. pád</td><td>hrad</td><td>hrady</td></tr>"
-                     "<tr><td>2. pád</td><td>hradu</td><td>hradů</td></tr>"
-                     "<tr><td>3. pád</td><td>hradu</td><td>hradům</td></tr></table>";
+const char kPage[] =
+    "<table><tr><th>pád</th><th>jednotné číslo</th><th>množné číslo</th></tr>"
+    "<tr><td>1. pád</td><td>hrad</td><td>hrady</td></tr>"
+    "<tr><td>2. pád</td><td>hradu</td><td>hradů</td></tr>"
+    "<tr><td>3. pád</td><td>hradu</td><td>hradům</td></tr></table>";
 
 // The pointer to the screen's far corner, away from where windows appear: a window
 // that appears under the pointer has had its sign already. Done before a test builds
@@ -46,7 +47,8 @@ void settle_window(WindowDriver& t, const std::string& base_url) {
   probing.front() = "CztTestFocusProbe";  // in place of the signs' tag
   tk.call({"bindtags", app::Widgets::kEntry, tk::Arg::list(probing)});
   tk.call({"focus", "-force", app::Widgets::kEntry});
-  pump_while_not(tk, [&tk] { return tk.get_var("::czt_test_focused") == "1"; }, milliseconds(3000));
+  pump_while_not(
+      tk, [&tk] { return tk.get_var("::czt_test_focused") == "1"; }, milliseconds(3000));
   t.pump(50);
   tk.call({"bindtags", app::Widgets::kEntry, tk::Arg::list(tags)});
 }
@@ -67,7 +69,8 @@ class WarmUpWindowTest : public WindowTest {
 
   // Runs the event loop until the warm-up has ended (its HEAD answered or failed).
   bool warm_up_ends() {
-    return pump_while_not(*tk, [this] { return !window->site_reader().warming_up(); }, milliseconds(5000));
+    return pump_while_not(
+        *tk, [this] { return !window->site_reader().warming_up(); }, milliseconds(5000));
   }
   size_t heads() { return server->head_requests().size(); }
 };
@@ -103,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     Signs, SignTest,
     ::testing::Values(
         SignCase{"PointerEntersTheWindow",
-                 [](WindowTest& t) { t.tk->call({"event", "generate", app::Widgets::kRoot, "<Enter>"}); }},
+                 [](WindowTest& t) {
+                   t.tk->call({"event", "generate", app::Widgets::kRoot, "<Enter>"});
+                 }},
         SignCase{"WordFieldGetsTheFocus",
                  [](WindowTest& t) {
                    t.tk->call({"focus", "-force", app::Widgets::kFetchButton});
@@ -111,9 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                    t.tk->call({"focus", "-force", app::Widgets::kEntry});
                    t.tk->update();
                  }},
-        SignCase{"KeyTyped", [](WindowTest& t) { t.tk->call({"event", "generate", app::Widgets::kEntry, "<KeyPress-h>"}); }},
+        SignCase{"KeyTyped",
+                 [](WindowTest& t) {
+                   t.tk->call({"event", "generate", app::Widgets::kEntry, "<KeyPress-h>"});
+                 }},
         SignCase{"TextPasted",
-                 [](WindowTest& t) { t.tk->call({"event", "generate", app::Widgets::kEntry, "<<Paste>>"}); }},
+                 [](WindowTest& t) {
+                   t.tk->call({"event", "generate", app::Widgets::kEntry, "<<Paste>>"});
+                 }},
         SignCase{"ClipboardWatchTakesAWord",
                  [](WindowTest& t) {
                    t.tk->call({"clipboard", "clear"});
@@ -150,7 +160,8 @@ TEST_F(WarmUpWindowTest, WindowNeverWaitsForAWarmUp) {
   server->set_head_reply(Reply().sleep(milliseconds(3000)).send(response_bytes(200, "OK", {}, "")));
   const auto start = Clock::now();
   type_key("a");
-  pump_while_not(*tk, [this] { return heads() == 1; }, milliseconds(2000));
+  pump_while_not(
+      *tk, [this] { return heads() == 1; }, milliseconds(2000));
   type_key("b");
   tk->update();
   EXPECT_EQ(heads(), 1u);
@@ -164,7 +175,8 @@ TEST_F(WarmUpWindowTest, WindowNeverWaitsForAWarmUp) {
 TEST_F(WarmUpWindowTest, ReturnDuringALateWarmUpConnectsItself) {
   server->set_head_reply(Reply().sleep(milliseconds(1000)).send(response_bytes(200, "OK", {}, "")));
   type_key("a");
-  pump_while_not(*tk, [this] { return heads() == 1; }, milliseconds(2000));
+  pump_while_not(
+      *tk, [this] { return heads() == 1; }, milliseconds(2000));
   ASSERT_TRUE(window->site_reader().warming_up());
   const auto start = Clock::now();
   look_up("hrad");
@@ -182,7 +194,8 @@ struct DroppedCase {
 };
 void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
 
-class DroppedWarmUpTest : public WarmUpWindowTest, public ::testing::WithParamInterface<DroppedCase> {};
+class DroppedWarmUpTest : public WarmUpWindowTest,
+                          public ::testing::WithParamInterface<DroppedCase> {};
 
 TEST_P(DroppedWarmUpTest, LookupConnectsAgainSilently) {
   server->set_head_reply(GetParam().head_reply);
@@ -196,11 +209,12 @@ TEST_P(DroppedWarmUpTest, LookupConnectsAgainSilently) {
   EXPECT_EQ(server->connection_count(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, DroppedWarmUpTest,
-                         ::testing::Values(DroppedCase{"ClosedAfterTheAnswer", respond(200, "OK").close()},
-                                           DroppedCase{"ResetUnanswered", Reply().reset()},
-                                           DroppedCase{"AnsweredWithAnError", respond(503, "Busy").close()}),
-                         czt_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DroppedWarmUpTest,
+    ::testing::Values(DroppedCase{"ClosedAfterTheAnswer", respond(200, "OK").close()},
+                      DroppedCase{"ResetUnanswered", Reply().reset()},
+                      DroppedCase{"AnsweredWithAnError", respond(503, "Busy").close()}),
+    czt_test::CaseName());
 
 }  // namespace
 }  // namespace czt_test
@@ -245,7 +259,8 @@ class NginxWarmUpWindowTest : public WindowDriver, public ::testing::WithParamIn
 TEST_P(NginxWarmUpWindowTest, SignOpensTheConnectionThatLookupsUse) {
   start(milliseconds(0));
   sign();
-  ASSERT_TRUE(pump_while_not(*tk, [this] { return !window->site_reader().warming_up(); }, milliseconds(5000)));
+  ASSERT_TRUE(pump_while_not(
+      *tk, [this] { return !window->site_reader().warming_up(); }, milliseconds(5000)));
   ASSERT_TRUE(site->wait_for_requests(1));
   for (int i = 0; i < 3; ++i) {
     look_up("hrad");
@@ -275,16 +290,18 @@ TEST_P(NginxWarmUpWindowTest, ReturnDuringASlowHeadGetsItsTableAtOnce) {
   EXPECT_EQ(cell_texts().at(4), "hrad");
   EXPECT_LT(took, 1.2);
   ASSERT_TRUE(site->wait_for_requests(2));
-  EXPECT_EQ(site->connection_count(), std::string(GetParam().logged_protocol) == "HTTP/2.0" ? 1u : 2u);
+  EXPECT_EQ(site->connection_count(),
+            std::string(GetParam().logged_protocol) == "HTTP/2.0" ? 1u : 2u);
   EXPECT_FALSE(window->site_reader().warming_up());
   EXPECT_EQ(window->warm_up().sources().watched_count(), 0u);
   EXPECT_TRUE(dialogs.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, NginxWarmUpWindowTest,
-                         ::testing::Values(NginxMode{"Http2", NginxProtocols::kHttp2Offered, "HTTP/2.0"},
-                                           NginxMode{"Http1", NginxProtocols::kHttp1Only, "HTTP/1.1"}),
-                         czt_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NginxWarmUpWindowTest,
+    ::testing::Values(NginxMode{"Http2", NginxProtocols::kHttp2Offered, "HTTP/2.0"},
+                      NginxMode{"Http1", NginxProtocols::kHttp1Only, "HTTP/1.1"}),
+    czt_test::CaseName());
 
 }  // namespace
 }  // namespace czt_test

@@ -16,9 +16,17 @@ TEST(DictdIndexTest, DecodesBase64Numbers) {
     std::optional<uint64_t> value;
   };
   const Case cases[] = {
-      {"A", 0},          {"B", 1},          {"/", 63},           {"BA", 64},          {"Os0u", 3853614},
-      {"////////", (uint64_t{1} << 48) - 1}, {"", std::nullopt}, {"AAAAAAAAA", std::nullopt},
-      {"A=", std::nullopt}, {"-1", std::nullopt}, {"A B", std::nullopt},
+      {"A", 0},
+      {"B", 1},
+      {"/", 63},
+      {"BA", 64},
+      {"Os0u", 3853614},
+      {"////////", (uint64_t{1} << 48) - 1},
+      {"", std::nullopt},
+      {"AAAAAAAAA", std::nullopt},
+      {"A=", std::nullopt},
+      {"-1", std::nullopt},
+      {"A B", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(decode_dictd_number(c.digits), c.value) << c.digits;
   for (uint64_t n : {uint64_t{0}, uint64_t{5}, uint64_t{4095}, uint64_t{123456789}})
@@ -27,15 +35,15 @@ TEST(DictdIndexTest, DecodesBase64Numbers) {
 
 TEST(DictdIndexTest, KeepsWellFormedLinesOnly) {
   const std::string text =
-      "brook\tA\tQ\n"          // kept
+      "brook\tA\tQ\n"           // kept
       "a bit of fluff\tQ\tK\n"  // kept: spaces belong to the headword
-      "\tA\tB\n"               // no headword
+      "\tA\tB\n"                // no headword
       "two\tfields\n"
       "four\tA\tB\tC\n"
       "bad\tA=\tB\n"
-      "zero\tA\tA\n"           // an empty entry
-      "long\tA\tBAAA\n"         // longer than allowed
-      "cut\tB";                 // the file ends in the middle of a line
+      "zero\tA\tA\n"     // an empty entry
+      "long\tA\tBAAA\n"  // longer than allowed
+      "cut\tB";          // the file ends in the middle of a line
   const auto lines = parse_dictd_index(text, 1000);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].headword, "brook");

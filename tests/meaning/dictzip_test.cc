@@ -28,8 +28,8 @@ TEST(DictzipTest, ReadsPiecesWithinAndAcrossChunks) {
     struct Piece {
       uint64_t offset, length;
     };
-    for (const Piece p : {Piece{0, 1}, Piece{0, 64}, Piece{63, 2}, Piece{60, 200}, Piece{640, 60}, Piece{699, 1},
-                          Piece{0, 700}, Piece{700, 0}}) {
+    for (const Piece p : {Piece{0, 1}, Piece{0, 64}, Piece{63, 2}, Piece{60, 200}, Piece{640, 60},
+                          Piece{699, 1}, Piece{0, 700}, Piece{700, 0}}) {
       auto piece = file->read(p.offset, p.length);
       ASSERT_TRUE(piece) << p.offset << "+" << p.length;
       EXPECT_EQ(*piece, text.substr(p.offset, p.length)) << p.offset << "+" << p.length;
@@ -45,17 +45,17 @@ TEST(DictzipTest, RefusesPiecesOutsideTheText) {
   struct Case {
     uint64_t offset, length;
   };
-  for (const Case c : {Case{700, 1}, Case{699, 2}, Case{701, 0}, Case{0, 701}, Case{kHuge, 1}, Case{1, kHuge},
-                       Case{kHuge, kHuge}, Case{0, kMaxPieceBytes + 1}}) {
+  for (const Case c : {Case{700, 1}, Case{699, 2}, Case{701, 0}, Case{0, 701}, Case{kHuge, 1},
+                       Case{1, kHuge}, Case{kHuge, kHuge}, Case{0, kMaxPieceBytes + 1}}) {
     EXPECT_FALSE(file->read(c.offset, c.length)) << c.offset << "+" << c.length;
   }
 }
 
 // Offsets into a dictzip file of sample_text() in 64-byte chunks (11 chunks).
-constexpr size_t kExtraLength = 10;      // XLEN
-constexpr size_t kChunkLength = 18;      // CHLEN in the RA subfield
-constexpr size_t kChunkCount = 20;       // CHCNT
-constexpr size_t kFirstSize = 22;        // the first chunk's compressed size
+constexpr size_t kExtraLength = 10;  // XLEN
+constexpr size_t kChunkLength = 18;  // CHLEN in the RA subfield
+constexpr size_t kChunkCount = 20;   // CHCNT
+constexpr size_t kFirstSize = 22;    // the first chunk's compressed size
 constexpr size_t kRaVersion = 16;
 
 void set16(std::string& b, size_t at, uint32_t v) {
@@ -86,7 +86,8 @@ TEST(DictzipTest, DamagedFilesGiveNoText) {
       {"chunk length zero", [](std::string& b) { set16(b, kChunkLength, 0); }},
       {"unknown table version", [](std::string& b) { set16(b, kRaVersion, 2); }},
       {"a chunk's size zero", [](std::string& b) { set16(b, kFirstSize, 0); }},
-      {"last chunk overwritten", [](std::string& b) {
+      {"last chunk overwritten",
+       [](std::string& b) {
          for (size_t i = b.size() - 30; i < b.size() - 8; ++i) b[i] = static_cast<char>(0xFF);
        }},
   };
@@ -103,10 +104,12 @@ TEST(DictzipTest, ADamagedChunkFailsOnlyTheReadsThatNeedIt) {
   std::string bytes = czt_test::dictzip(text, 64);
   // The third chunk's bytes, found from the sizes in the table.
   const size_t data = kFirstSize + 2 * 11;
-  const size_t first = static_cast<unsigned char>(bytes[kFirstSize]) | static_cast<unsigned char>(bytes[kFirstSize + 1]) << 8;
+  const size_t first = static_cast<unsigned char>(bytes[kFirstSize]) |
+                       static_cast<unsigned char>(bytes[kFirstSize + 1]) << 8;
   const size_t second = static_cast<unsigned char>(bytes[kFirstSize + 2]) |
                         static_cast<unsigned char>(bytes[kFirstSize + 3]) << 8;
-  for (size_t i = data + first + second; i < data + first + second + 6; ++i) bytes[i] = static_cast<char>(0xFF);
+  for (size_t i = data + first + second; i < data + first + second + 6; ++i)
+    bytes[i] = static_cast<char>(0xFF);
   auto file = Dictzip::open(bytes);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->read(0, 100), text.substr(0, 100));

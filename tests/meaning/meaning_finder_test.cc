@@ -35,7 +35,9 @@ czt_test::DictdText english_japanese() {
   return czt_test::dictd_text({
       {"brook", "brook //bɹʊk// <n>\n小川\na small stream\n"},
       {"creek", "creek /kriːk/ <n>\n小川, 入り江\nsmall stream\n"},
-      {"stream", "stream //stɹiːm// <n>\n1. 流れ\nany steady flow\n2. ストリーム\ncomputing: source of data\n3. 流れ, 小川\nsmall river\n"},
+      {"stream",
+       "stream //stɹiːm// <n>\n1. 流れ\nany steady flow\n2. ストリーム\ncomputing: source of "
+       "data\n3. 流れ, 小川\nsmall river\n"},
       {"woman", "woman //ˈwʊm.ən// <n>\n女, 女性, 女の人\nadult female person\n"},
       {"wife", "wife //waɪf// <n>\n妻, 奥さん\nmarried woman\n"},
       {"horse", "horse //hɔːs// <n>\n馬, ウマ, うま\nmembers of the species Equus ferus\n"},
@@ -59,7 +61,8 @@ TEST(MeaningFinderTest, FindsEnglishAndJapaneseForACzechWord) {
   const Meaning potok = finder->find("potok");
   EXPECT_EQ(potok.english.size(), 3u);
   for (const char* word : {"brook", "creek", "stream"})
-    EXPECT_NE(std::find(potok.english.begin(), potok.english.end(), word), potok.english.end()) << word;
+    EXPECT_NE(std::find(potok.english.begin(), potok.english.end(), word), potok.english.end())
+        << word;
   EXPECT_EQ(potok.japanese, (std::vector<std::string>{"小川", "流れ"}));
 
   const Meaning zena = finder->find("žena");
@@ -94,23 +97,51 @@ TEST(MeaningFinderTest, BadDataGivesNoMeaning) {
     bool finds_potok;
   };
   const Case cases[] = {
-      {"index missing", [](const auto& f) { std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.index"); }, false},
-      {"text missing", [](const auto& f) { std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.dict.dz"); }, false},
-      {"text not gzip", [&](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.dict.dz", ces.text); }, false},
-      {"text truncated", [&](const auto& f) {
+      {"index missing",
+       [](const auto& f) {
+         std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.index");
+       },
+       false},
+      {"text missing",
+       [](const auto& f) {
+         std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.dict.dz");
+       },
+       false},
+      {"text not gzip",
+       [&](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.dict.dz", ces.text); },
+       false},
+      {"text truncated",
+       [&](const auto& f) {
          const std::string z = czt_test::dictzip(ces.text, 48);
          czt_test::write_file(f, "freedict-eng-ces.dict.dz", z.substr(0, z.size() / 2));
-       }, false},
-      {"index empty", [](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.index", ""); }, false},
-      {"index of binary noise", [](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.index", std::string("\x00\xff\t\t\n\x01", 6)); }, false},
-      {"index truncated mid-line", [&](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.index", ces.index.substr(0, ces.index.size() - 3)); }, true},
-      {"index pointing outside the text", [&](const auto& f) {
-         czt_test::write_file(f, "freedict-eng-ces.index", ces.index + "potok\t////\tBA\nxx\tA\t////////\n");
-       }, true},
-      {"a folder where a file should be", [](const auto& f) {
+       },
+       false},
+      {"index empty", [](const auto& f) { czt_test::write_file(f, "freedict-eng-ces.index", ""); },
+       false},
+      {"index of binary noise",
+       [](const auto& f) {
+         czt_test::write_file(f, "freedict-eng-ces.index", std::string("\x00\xff\t\t\n\x01", 6));
+       },
+       false},
+      {"index truncated mid-line",
+       [&](const auto& f) {
+         czt_test::write_file(f, "freedict-eng-ces.index",
+                              ces.index.substr(0, ces.index.size() - 3));
+       },
+       true},
+      {"index pointing outside the text",
+       [&](const auto& f) {
+         czt_test::write_file(f, "freedict-eng-ces.index",
+                              ces.index + "potok\t////\tBA\nxx\tA\t////////\n");
+       },
+       true},
+      {"a folder where a file should be",
+       [](const auto& f) {
          std::filesystem::remove(std::filesystem::path(f.path()) / "freedict-eng-ces.index");
-         std::filesystem::create_directory(std::filesystem::path(f.path()) / "freedict-eng-ces.index");
-       }, false},
+         std::filesystem::create_directory(std::filesystem::path(f.path()) /
+                                           "freedict-eng-ces.index");
+       },
+       false},
   };
   for (const Case& c : cases) {
     czt_test::ScratchFolder folder;
@@ -145,12 +176,13 @@ TEST(MeaningFinderTest, GuessesThePartOfSpeechFromTheShape) {
     PartOfSpeech expected;
   };
   const Case cases[] = {
-      {"potok", true, PartOfSpeech::kNoun},    {"jíst", false, PartOfSpeech::kVerb},
-      {"péct", false, PartOfSpeech::kVerb},    {"velký", false, PartOfSpeech::kAdjective},
+      {"potok", true, PartOfSpeech::kNoun},       {"jíst", false, PartOfSpeech::kVerb},
+      {"péct", false, PartOfSpeech::kVerb},       {"velký", false, PartOfSpeech::kAdjective},
       {"jarní", false, PartOfSpeech::kAdjective}, {"kost", true, PartOfSpeech::kNoun},
-      {"tady", false, PartOfSpeech::kUnknown}, {"mít se", false, PartOfSpeech::kUnknown},
+      {"tady", false, PartOfSpeech::kUnknown},    {"mít se", false, PartOfSpeech::kUnknown},
   };
-  for (const Case& c : cases) EXPECT_EQ(guess_part_of_speech(c.word, c.gender), c.expected) << c.word;
+  for (const Case& c : cases)
+    EXPECT_EQ(guess_part_of_speech(c.word, c.gender), c.expected) << c.word;
 }
 
 }  // namespace
@@ -163,7 +195,8 @@ namespace {
 // script installs them.
 TEST(MeaningFinderTest, ReadsDebiansDictionaries) {
   const std::filesystem::path folder = "/usr/share/dictd";
-  if (!std::filesystem::exists(folder / "freedict-eng-ces.dict.dz")) GTEST_SKIP() << "dict-freedict-eng-ces missing";
+  if (!std::filesystem::exists(folder / "freedict-eng-ces.dict.dz"))
+    GTEST_SKIP() << "dict-freedict-eng-ces missing";
   const auto finder = MeaningFinder::load(folder);
   ASSERT_TRUE(finder);
   const Meaning potok = finder->find("potok", PartOfSpeech::kNoun);

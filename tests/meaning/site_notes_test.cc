@@ -18,7 +18,7 @@ TEST(SiteNotesTest, NamesNotesInJapanese) {
       {"(podst. jm.)", "名詞", PartOfSpeech::kNoun},
       {"(přídavné jméno)", "形容詞", PartOfSpeech::kAdjective},
       {"(příslovce)", "副詞", PartOfSpeech::kAdverb},
-      {"(jezdit)", "jezdit", PartOfSpeech::kUnknown},           // not a part of speech: as written
+      {"(jezdit)", "jezdit", PartOfSpeech::kUnknown},  // not a part of speech: as written
       {"(proudový letoun)", "proudový letoun", PartOfSpeech::kUnknown},
       {"", "", PartOfSpeech::kUnknown},
   };

@@ -20,7 +20,9 @@ SavedEntry potoka() {
   e.word = "potoka";
   e.base_form = "po-tok";
   e.meaning = "<b>小川</b> & \"x\"";
-  e.rows = {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}, {"4. pád", "potok", "potoky"}};
+  e.rows = {{"pád", "jednotné číslo", "množné číslo"},
+            {"1. pád", "potok", "potoky"},
+            {"4. pád", "potok", "potoky"}};
   return e;
 }
 
@@ -35,27 +37,33 @@ TEST(AnkiConnect, AddsANotePerFormToAReversedTypeWithoutAssumingNames) {
   const AnkiOutcome outcome = add_to_anki(potoka(), "チェコ語", through(anki));
   EXPECT_TRUE(outcome.added);
   EXPECT_EQ(outcome.message, "Ankiに追加しました: potoka（potok）、ノート2件（チェコ語）");
-  EXPECT_THAT(anki.actions, ElementsAre("version", "modelNames", "modelFieldNames", "modelTemplates", "modelFieldNames",
-                                        "modelTemplates", "createDeck", "canAddNotes", "addNotes"));
-  EXPECT_THAT(anki.added_notes,
-              ElementsAre("基本（裏表反転カード付き）|表面=potok|裏面=potok：単数 １格・主格／４格・対格／"
-                          "&lt;b&gt;小川&lt;/b&gt; &amp; \"x\"",
-                          "基本（裏表反転カード付き）|表面=potoky|裏面=potok：複数 １格・主格／４格・対格／"
-                          "&lt;b&gt;小川&lt;/b&gt; &amp; \"x\""));
+  EXPECT_THAT(anki.actions, ElementsAre("version", "modelNames", "modelFieldNames",
+                                        "modelTemplates", "modelFieldNames", "modelTemplates",
+                                        "createDeck", "canAddNotes", "addNotes"));
+  EXPECT_THAT(
+      anki.added_notes,
+      ElementsAre("基本（裏表反転カード付き）|表面=potok|裏面=potok：単数 １格・主格／４格・対格／"
+                  "&lt;b&gt;小川&lt;/b&gt; &amp; \"x\"",
+                  "基本（裏表反転カード付き）|表面=potoky|裏面=potok：複数 １格・主格／４格・対格／"
+                  "&lt;b&gt;小川&lt;/b&gt; &amp; \"x\""));
 }
 
 // Without a reversed type each note goes to the first two-field type, and again with
 // its fields swapped, so that both directions are still asked.
 TEST(AnkiConnect, WithoutAReversedTypeSendsEachDirectionAsANote) {
   AnkiStandIn anki;
-  anki.models = {{"Vocab", {"Word", "Reading", "Meaning"}, 1}, {"Basic", {"Front", "Back"}, 1}, {"Typing", {"Q", "A"}, 1}};
+  anki.models = {{"Vocab", {"Word", "Reading", "Meaning"}, 1},
+                 {"Basic", {"Front", "Back"}, 1},
+                 {"Typing", {"Q", "A"}, 1}};
   SavedEntry e = potoka();
   e.meaning.clear();
-  EXPECT_EQ(add_to_anki(e, "d", through(anki)).message, "Ankiに追加しました: potoka（potok）、ノート4件（d）");
-  EXPECT_THAT(anki.added_notes, ElementsAre("Basic|Front=potok|Back=potok：単数 １格・主格／４格・対格",
-                                            "Basic|Front=potoky|Back=potok：複数 １格・主格／４格・対格",
-                                            "Basic|Front=potok：単数 １格・主格／４格・対格|Back=potok",
-                                            "Basic|Front=potok：複数 １格・主格／４格・対格|Back=potoky"));
+  EXPECT_EQ(add_to_anki(e, "d", through(anki)).message,
+            "Ankiに追加しました: potoka（potok）、ノート4件（d）");
+  EXPECT_THAT(anki.added_notes,
+              ElementsAre("Basic|Front=potok|Back=potok：単数 １格・主格／４格・対格",
+                          "Basic|Front=potoky|Back=potok：複数 １格・主格／４格・対格",
+                          "Basic|Front=potok：単数 １格・主格／４格・対格|Back=potok",
+                          "Basic|Front=potok：複数 １格・主格／４格・対格|Back=potoky"));
 }
 
 // Notes Anki already has are left out and counted; with all of them there, nothing is
@@ -95,23 +103,28 @@ TEST_P(AnkiConnectFailure, EndsInOneClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnkiConnectFailure,
-    ::testing::Values(
-        FailureCase{"too_old", [](AnkiStandIn& a) { a.version = 5; }, "AnkiConnectが古すぎます（版 5）", {"version"}},
-        FailureCase{"no_two_field_type",
-                    [](AnkiStandIn& a) {
-                      a.models = {{"Cloze", {"Text", "Extra"}, 1}, {"Vocab", {"Word", "Reading", "Meaning"}, 1}};
-                    },
-                    "二つのフィールドを持つノートタイプがありません",
-                    {"version", "modelNames", "modelFieldNames"}},
-        FailureCase{"duplicate",
-                    [](AnkiStandIn& a) {
-                      a.decks.insert("チェコ語");
-                      a.added_notes.push_back("基本（裏表反転カード付き）|表面=potok|裏面=x");
-                      a.added_notes.push_back("基本（裏表反転カード付き）|表面=potoky|裏面=y");
-                    },
-                    "Ankiにすでにあります: potoka（potok）",
-                    {"version", "modelNames", "modelFieldNames", "modelTemplates", "modelFieldNames",
-                     "modelTemplates", "createDeck", "canAddNotes"}}),
+    ::testing::Values(FailureCase{"too_old",
+                                  [](AnkiStandIn& a) { a.version = 5; },
+                                  "AnkiConnectが古すぎます（版 5）",
+                                  {"version"}},
+                      FailureCase{"no_two_field_type",
+                                  [](AnkiStandIn& a) {
+                                    a.models = {{"Cloze", {"Text", "Extra"}, 1},
+                                                {"Vocab", {"Word", "Reading", "Meaning"}, 1}};
+                                  },
+                                  "二つのフィールドを持つノートタイプがありません",
+                                  {"version", "modelNames", "modelFieldNames"}},
+                      FailureCase{
+                          "duplicate",
+                          [](AnkiStandIn& a) {
+                            a.decks.insert("チェコ語");
+                            a.added_notes.push_back("基本（裏表反転カード付き）|表面=potok|裏面=x");
+                            a.added_notes.push_back(
+                                "基本（裏表反転カード付き）|表面=potoky|裏面=y");
+                          },
+                          "Ankiにすでにあります: potoka（potok）",
+                          {"version", "modelNames", "modelFieldNames", "modelTemplates",
+                           "modelFieldNames", "modelTemplates", "createDeck", "canAddNotes"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnkiConnect, ErrorsOfTheAddOnAndOddAnswersAreToldAsSuch) {
@@ -120,9 +133,11 @@ TEST(AnkiConnect, ErrorsOfTheAddOnAndOddAnswersAreToldAsSuch) {
     if (++calls == 1) return "{\"result\": 6, \"error\": null}";
     return "{\"result\": null, \"error\": \"unsupported action\"}";
   };
-  EXPECT_EQ(add_to_anki(potoka(), "d", refusing).message, "Ankiが受け付けませんでした：unsupported action");
+  EXPECT_EQ(add_to_anki(potoka(), "d", refusing).message,
+            "Ankiが受け付けませんでした：unsupported action");
   Post not_anki = [](const std::string&) -> std::string { return "<html>hello</html>"; };
-  EXPECT_THAT(add_to_anki(potoka(), "d", not_anki).message, HasSubstr("AnkiConnectではないようです"));
+  EXPECT_THAT(add_to_anki(potoka(), "d", not_anki).message,
+              HasSubstr("AnkiConnectではないようです"));
   AnkiStandIn anki;
   SavedEntry no_table;
   no_table.word = "x";
@@ -138,11 +153,15 @@ TEST(AnkiConnect, ErrorsOfTheAddOnAndOddAnswersAreToldAsSuch) {
 TEST(AnkiConnect, OverLoopbackHttpWithinTheTimeLimit) {
   AnkiStandIn anki;
   const std::string url = anki.serve();
-  const Post post = [&url](const std::string& body) { return reader::post_local_json(url, body, 2000); };
+  const Post post = [&url](const std::string& body) {
+    return reader::post_local_json(url, body, 2000);
+  };
   EXPECT_TRUE(add_to_anki(potoka(), "チェコ語", post).added);
-  EXPECT_THAT(anki.asked(), ElementsAre("version", "modelNames", "modelFieldNames", "modelTemplates", "modelFieldNames",
-                                        "modelTemplates", "createDeck", "canAddNotes", "addNotes"));
-  EXPECT_EQ(add_to_anki(potoka(), "チェコ語", post).message, "Ankiにすでにあります: potoka（potok）");
+  EXPECT_THAT(anki.asked(), ElementsAre("version", "modelNames", "modelFieldNames",
+                                        "modelTemplates", "modelFieldNames", "modelTemplates",
+                                        "createDeck", "canAddNotes", "addNotes"));
+  EXPECT_EQ(add_to_anki(potoka(), "チェコ語", post).message,
+            "Ankiにすでにあります: potoka（potok）");
 
   anki.answer_delay_ms = 3000;
   const auto start = std::chrono::steady_clock::now();
@@ -152,18 +171,21 @@ TEST(AnkiConnect, OverLoopbackHttpWithinTheTimeLimit) {
 
   EXPECT_THAT(add_to_anki(potoka(), "チェコ語", post).message, HasSubstr("Ankiに接続できません"));
   EXPECT_THROW(reader::post_local_json("http://example.org:8765", "{}", 2000), std::exception);
-  EXPECT_THROW(reader::post_local_json("http://127.0.0.1.example.org:8765", "{}", 2000), std::exception);
+  EXPECT_THROW(reader::post_local_json("http://127.0.0.1.example.org:8765", "{}", 2000),
+               std::exception);
 }
 
 TEST(Json, ReadsAnswersAndQuotesAnyText) {
-  const auto v = parse_json(R"({"result": [true, false, null, 6, "a\"\u017e\ud83d\ude00"], "error": null})");
+  const auto v =
+      parse_json(R"({"result": [true, false, null, 6, "a\"\u017e\ud83d\ude00"], "error": null})");
   ASSERT_TRUE(v);
   const JsonArray* a = v->member("result")->array();
   ASSERT_TRUE(a);
   ASSERT_EQ(a->size(), 5u);
   EXPECT_EQ(*(*a)[4].text(), "a\"ž😀");
   EXPECT_TRUE(v->member("error")->is_null());
-  for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "tru", "\"\\x\"", "[1] 2"}) EXPECT_FALSE(parse_json(bad)) << bad;
+  for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "tru", "\"\\x\"", "[1] 2"})
+    EXPECT_FALSE(parse_json(bad)) << bad;
   EXPECT_FALSE(parse_json(std::string(100, '[') + std::string(100, ']')));
   const std::string odd = std::string("q\"\\\t\n\x01\x7f", 7);
   const auto back = parse_json(json_quote(odd));

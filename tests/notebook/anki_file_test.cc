@@ -23,7 +23,9 @@ SavedEntry potoka() {
   e.gender = "m. neživ.";
   e.form = "potoka：単数 ２格・生格";
   e.meaning = "小川";
-  e.rows = {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}, {"6. pád", "potoku, potoce", "potocích"}};
+  e.rows = {{"pád", "jednotné číslo", "množné číslo"},
+            {"1. pád", "potok", "potoky"},
+            {"6. pád", "potoku, potoce", "potocích"}};
   return e;
 }
 
@@ -33,7 +35,9 @@ TEST(AnkiFile, HeaderThenOneNotePerFormAndLine) {
   SavedEntry zena;
   zena.word = "žena";
   zena.base_form = "že-na";
-  zena.rows = {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "žena", "ženy"}, {"2. pád", "ženy", "žen"}};
+  zena.rows = {{"pád", "jednotné číslo", "množné číslo"},
+               {"1. pád", "žena", "ženy"},
+               {"2. pád", "ženy", "žen"}};
   SavedEntry potok = potoka();
   potok.word = "potok";  // the same table saved from another of its words
   const std::string text = anki_text({potoka(), zena, potok}, "チェコ語", [](std::string_view g) {
@@ -61,7 +65,9 @@ TEST(AnkiFile, TabsLineBreaksAndQuotesNeverBreakANote) {
   SavedEntry e;
   e.word = "a\tb\nc";
   e.base_form = "#x";
-  e.meaning = "say \"hi\"\r\nthere\xc2\x85now\xe2\x80\xa8" "end";
+  e.meaning =
+      "say \"hi\"\r\nthere\xc2\x85now\xe2\x80\xa8"
+      "end";
   e.rows = {{"r\t1", "x\n\ny", "\v"}, {"\t", "\"q\"\tz"}, {}};
   SavedEntry hash;
   hash.word = "#separator:comma";

@@ -36,7 +36,7 @@ class AnkiStandIn {
   std::vector<Model> models = {{"穴埋め", {"テキスト", "追加情報"}, 1},
                                {"基本", {"表面", "裏面"}, 1},
                                {"基本（裏表反転カード付き）", {"表面", "裏面"}, 2}};
-  std::vector<std::string> actions;     // every action asked, in order
+  std::vector<std::string> actions;  // every action asked, in order
   std::set<std::string> decks;
   std::vector<std::string> added_notes;  // the added notes' JSON fields, model name first
   int answer_delay_ms = 0;
@@ -54,7 +54,9 @@ class AnkiStandIn {
     if (*action->text() == "version") return reply(std::to_string(version), "");
     if (!v || !v->number() || *v->number() > version) return reply("null", "unsupported version");
     const JsonValue* params = json->member("params");
-    auto param = [&](const char* name) -> const JsonValue* { return params ? params->member(name) : nullptr; };
+    auto param = [&](const char* name) -> const JsonValue* {
+      return params ? params->member(name) : nullptr;
+    };
     const std::string& a = *action->text();
     if (a == "modelNames") {
       std::string list;
@@ -75,7 +77,8 @@ class AnkiStandIn {
                   ":{\"Front\":\"{{Front}}\",\"Back\":\"{{Back}}\"}";
         return reply("{" + list + "}", "");
       }
-      return reply("null", "model was not found: " + (name && name->text() ? *name->text() : std::string()));
+      return reply(
+          "null", "model was not found: " + (name && name->text() ? *name->text() : std::string()));
     }
     if (a == "createDeck") {
       const JsonValue* deck = param("deck");
@@ -86,7 +89,8 @@ class AnkiStandIn {
       const JsonValue* notes = param("notes");
       std::string list;
       if (notes && notes->array())
-        for (const JsonValue& n : *notes->array()) list += std::string(list.empty() ? "" : ",") + (duplicate(n) ? "false" : "true");
+        for (const JsonValue& n : *notes->array())
+          list += std::string(list.empty() ? "" : ",") + (duplicate(n) ? "false" : "true");
       return reply("[" + list + "]", "");
     }
     if (a == "addNote") {
@@ -141,7 +145,8 @@ class AnkiStandIn {
 
  private:
   static std::string reply(const std::string& result, const std::string& error) {
-    return "{\"result\": " + result + ", \"error\": " + (error.empty() ? "null" : json_quote(error)) + "}";
+    return "{\"result\": " + result +
+           ", \"error\": " + (error.empty() ? "null" : json_quote(error)) + "}";
   }
 
   // Adds one note: its id, or "null" and the add-on's error.
@@ -196,16 +201,20 @@ class AnkiStandIn {
         const ssize_t n = read(c, buf, sizeof buf);
         if (n <= 0) break;
         in.append(buf, static_cast<size_t>(n));
-        if (header_end == std::string::npos && (header_end = in.find("\r\n\r\n")) != std::string::npos) {
+        if (header_end == std::string::npos &&
+            (header_end = in.find("\r\n\r\n")) != std::string::npos) {
           const size_t at = in.find("Content-Length: ");
           if (at != std::string::npos) length = std::stoul(in.substr(at + 16));
         }
         if (header_end != std::string::npos && in.size() >= header_end + 4 + length) break;
       }
-      if (answer_delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer_delay_ms));
-      const std::string body = header_end == std::string::npos ? "" : answer(in.substr(header_end + 4, length));
-      const std::string out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+      if (answer_delay_ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(answer_delay_ms));
+      const std::string body =
+          header_end == std::string::npos ? "" : answer(in.substr(header_end + 4, length));
+      const std::string out =
+          "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
       (void)!write(c, out.data(), out.size());
       close(c);
     }

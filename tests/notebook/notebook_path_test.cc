@@ -14,12 +14,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -53,9 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultNotebookPath,
     ::testing::Values(
         PathCase{"xdg_set", "/d/data", "/home/u", "/d/data/czech-tables/notebook.sqlite3"},
-        PathCase{"xdg_unset", nullptr, "/home/u", "/home/u/.local/share/czech-tables/notebook.sqlite3"},
+        PathCase{"xdg_unset", nullptr, "/home/u",
+                 "/home/u/.local/share/czech-tables/notebook.sqlite3"},
         PathCase{"xdg_empty", "", "/home/u", "/home/u/.local/share/czech-tables/notebook.sqlite3"},
-        PathCase{"xdg_relative_is_ignored", "data", "/home/u", "/home/u/.local/share/czech-tables/notebook.sqlite3"},
+        PathCase{"xdg_relative_is_ignored", "data", "/home/u",
+                 "/home/u/.local/share/czech-tables/notebook.sqlite3"},
         PathCase{"czech_and_japanese_folders", "/home/jiří/データ", "/x",
                  "/home/jiří/データ/czech-tables/notebook.sqlite3"},
         PathCase{"no_home_at_all", nullptr, nullptr, nullptr}),

@@ -26,7 +26,8 @@ NotebookStore::Clock ticking_clock(Seconds start = 1'700'000'000) {
   return [t] { return (*t)++; };
 }
 
-SavedEntry entry(const std::string& word, const std::string& base_form, reader::TableRows rows = {{"1.", "a", "b"}}) {
+SavedEntry entry(const std::string& word, const std::string& base_form,
+                 reader::TableRows rows = {{"1.", "a", "b"}}) {
   SavedEntry e;
   e.word = word;
   e.base_form = base_form;
@@ -47,13 +48,15 @@ std::string bytes_of(const std::filesystem::path& path) {
 // Every saved line as "word/base", latest saved first, comma-separated.
 std::string listed(NotebookStore& store) {
   std::string out;
-  for (const SavedLine& l : store.saved_lines()) out += (out.empty() ? "" : ",") + l.word + "/" + l.base_form;
+  for (const SavedLine& l : store.saved_lines())
+    out += (out.empty() ? "" : ",") + l.word + "/" + l.base_form;
   return out;
 }
 
 std::string history_words(NotebookStore& store) {
   std::string out;
-  for (const HistoryEntry& h : store.history()) out += (out.empty() ? "" : ",") + h.word + "/" + h.base_form;
+  for (const HistoryEntry& h : store.history())
+    out += (out.empty() ? "" : ",") + h.word + "/" + h.base_form;
   return out;
 }
 
@@ -126,41 +129,74 @@ TEST_P(StoreOperations, GiveTheirResults) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreOperations,
     ::testing::Values(
-        StoreCase{"empty_notebook", {{"list", ""}, {"find potok", "-"}, {"history", ""}, {"keep x", "off"}}},
+        StoreCase{"empty_notebook",
+                  {{"list", ""}, {"find potok", "-"}, {"history", ""}, {"keep x", "off"}}},
         StoreCase{"saved_latest_first_and_kept_across_runs",
-                  {{"save potoka potok", "ok"}, {"save ženy žena", "ok"}, {"list", "ženy/žena,potoka/potok"},
-                   {"reopen", ""}, {"list", "ženy/žena,potoka/potok"}}},
+                  {{"save potoka potok", "ok"},
+                   {"save ženy žena", "ok"},
+                   {"list", "ženy/žena,potoka/potok"},
+                   {"reopen", ""},
+                   {"list", "ženy/žena,potoka/potok"}}},
         StoreCase{"saving_again_updates_never_duplicates",
-                  {{"save potoka potok", "ok"}, {"save ženy žena", "ok"}, {"save potoka potok", "ok"},
+                  {{"save potoka potok", "ok"},
+                   {"save ženy žena", "ok"},
+                   {"save potoka potok", "ok"},
                    {"list", "potoka/potok,ženy/žena"}}},
         StoreCase{"another_form_of_the_same_word_is_its_own_entry",
-                  {{"save potoka potok", "ok"}, {"save potoky potok", "ok"}, {"list", "potoky/potok,potoka/potok"}}},
+                  {{"save potoka potok", "ok"},
+                   {"save potoky potok", "ok"},
+                   {"list", "potoky/potok,potoka/potok"}}},
         StoreCase{"found_by_word_or_base_form",
-                  {{"save potoka potok", "ok"}, {"find potoka", "potoka/potok"}, {"find potok", "potoka/potok"},
-                   {"find Potok", "-"}, {"find poto", "-"}}},
+                  {{"save potoka potok", "ok"},
+                   {"find potoka", "potoka/potok"},
+                   {"find potok", "potoka/potok"},
+                   {"find Potok", "-"},
+                   {"find poto", "-"}}},
         StoreCase{"base_form_found_without_its_hyphenation_marks",
-                  {{"save ženy že-na", "ok"}, {"find žena", "ženy/že-na"}, {"find že-na", "ženy/že-na"},
+                  {{"save ženy že-na", "ok"},
+                   {"find žena", "ženy/že-na"},
+                   {"find že-na", "ženy/že-na"},
                    {"find žen", "-"}}},
         StoreCase{"removed_and_gone_after_a_restart",
-                  {{"save potoka potok", "ok"}, {"save ženy žena", "ok"}, {"remove potoka potok", "ok"},
-                   {"find potoka", "-"}, {"reopen", ""}, {"list", "ženy/žena"}, {"remove potoka potok", "none"}}},
+                  {{"save potoka potok", "ok"},
+                   {"save ženy žena", "ok"},
+                   {"remove potoka potok", "ok"},
+                   {"find potoka", "-"},
+                   {"reopen", ""},
+                   {"list", "ženy/žena"},
+                   {"remove potoka potok", "none"}}},
         StoreCase{"history_oldest_first_a_repeat_kept_once",
-                  {{"record ženy žena", "ok"}, {"record ženy žena", "ok"}, {"record nést nést", "ok"},
-                   {"record ženy žena", "ok"}, {"history", "ženy/žena,nést/nést,ženy/žena"}, {"reopen", ""},
+                  {{"record ženy žena", "ok"},
+                   {"record ženy žena", "ok"},
+                   {"record nést nést", "ok"},
+                   {"record ženy žena", "ok"},
+                   {"history", "ženy/žena,nést/nést,ženy/žena"},
+                   {"reopen", ""},
                    {"history", "ženy/žena,nést/nést,ženy/žena"}}},
         StoreCase{"history_cleared",
-                  {{"record ženy žena", "ok"}, {"clear", "ok"}, {"history", ""}, {"save ženy žena", "ok"},
+                  {{"record ženy žena", "ok"},
+                   {"clear", "ok"},
+                   {"history", ""},
+                   {"save ženy žena", "ok"},
                    {"list", "ženy/žena"}}},
         StoreCase{"keeping_switched_off_records_nothing_and_stays_off",
-                  {{"record a a", "ok"}, {"keep off", "off"}, {"record b b", "off"}, {"reopen", ""},
-                   {"keep x", "off"}, {"record c c", "off"}, {"history", "a/a"}, {"keep on", "on"},
-                   {"record d d", "ok"}, {"history", "a/a,d/d"}}}),
+                  {{"record a a", "ok"},
+                   {"keep off", "off"},
+                   {"record b b", "off"},
+                   {"reopen", ""},
+                   {"keep x", "off"},
+                   {"record c c", "off"},
+                   {"history", "a/a"},
+                   {"keep on", "on"},
+                   {"record d d", "ok"},
+                   {"history", "a/a,d/d"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NotebookStore, KeepsAtMostTheNewestThousandLookups) {
   TestFolder folder;
   NotebookStore store(folder.notebook(), ticking_clock());
-  for (size_t i = 0; i < NotebookStore::kMaxHistory + 5; ++i) store.record_lookup("w" + std::to_string(i), "b");
+  for (size_t i = 0; i < NotebookStore::kMaxHistory + 5; ++i)
+    store.record_lookup("w" + std::to_string(i), "b");
   const std::vector<HistoryEntry> h = store.history();
   ASSERT_EQ(h.size(), NotebookStore::kMaxHistory);
   EXPECT_EQ(h.front().word, "w5");
@@ -170,7 +206,9 @@ TEST(NotebookStore, KeepsAtMostTheNewestThousandLookups) {
 TEST(NotebookStore, SavedEntryComesBackWhole) {
   TestFolder folder;
   NotebookStore store(folder.notebook(), ticking_clock(1'234));
-  SavedEntry e = entry("potoka", "potok", {{"", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}, {"x"}});
+  SavedEntry e =
+      entry("potoka", "potok",
+            {{"", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}, {"x"}});
   const auto id = store.save(e);
   ASSERT_TRUE(id);
   const auto back = store.saved(*id);
@@ -225,7 +263,8 @@ TEST(NotebookStore, StartUpWritesNothing) {
     store.keeps_history();
     store.clear_history();
   }
-  EXPECT_FALSE(std::filesystem::exists(folder.notebook().parent_path())) << "reading created the notebook";
+  EXPECT_FALSE(std::filesystem::exists(folder.notebook().parent_path()))
+      << "reading created the notebook";
   {
     NotebookStore store(folder.notebook());
     ASSERT_TRUE(store.save(entry("ženy", "žena")));
@@ -322,7 +361,8 @@ TEST(NotebookStore, KilledDuringSavesLosesNothingCommitted) {
 std::vector<std::filesystem::path> set_aside_files(const TestFolder& folder) {
   std::vector<std::filesystem::path> files;
   for (const auto& f : std::filesystem::directory_iterator(folder.notebook().parent_path()))
-    if (f.path().filename().string().starts_with("notebook.sqlite3.broken-")) files.push_back(f.path());
+    if (f.path().filename().string().starts_with("notebook.sqlite3.broken-"))
+      files.push_back(f.path());
   return files;
 }
 
@@ -351,7 +391,8 @@ TEST_P(UnusableFile, IsSetAsideAndANewNotebookStarts) {
     const auto problem = store.take_problem();
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->kind, ProblemKind::kSetAside);
-    EXPECT_TRUE(problem->detail.starts_with("notebook.sqlite3.broken-20251215-")) << problem->detail;
+    EXPECT_TRUE(problem->detail.starts_with("notebook.sqlite3.broken-20251215-"))
+        << problem->detail;
     EXPECT_EQ(first_list, "");
     EXPECT_EQ(listed(store), "");
     EXPECT_TRUE(store.save(entry("ženy", "žena")));
@@ -377,14 +418,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableFile,
     ::testing::Values(
         UnusableCase{"text_file", [](const auto& p) { write_file(p, "my notes\nžena\n"); }},
-        UnusableCase{"binary_junk", [](const auto& p) { write_file(p, std::string(8192, '\xa5')); }},
+        UnusableCase{"binary_junk",
+                     [](const auto& p) { write_file(p, std::string(8192, '\xa5')); }},
         UnusableCase{"another_programs_database",
-                     [](const auto& p) { make_sqlite(p, "CREATE TABLE cards(front, back); INSERT INTO cards VALUES(1,2)"); }},
+                     [](const auto& p) {
+                       make_sqlite(
+                           p, "CREATE TABLE cards(front, back); INSERT INTO cards VALUES(1,2)");
+                     }},
         UnusableCase{"damaged_pages",
                      [](const auto& p) {
                        {
                          NotebookStore store(p);
-                         for (int i = 0; i < 40; ++i) store.save(entry("w" + std::to_string(i), "b", reader::TableRows(10, {std::string(900, 'q')})));
+                         for (int i = 0; i < 40; ++i)
+                           store.save(entry("w" + std::to_string(i), "b",
+                                            reader::TableRows(10, {std::string(900, 'q')})));
                        }
                        std::string bytes = bytes_of(p);
                        ASSERT_GT(bytes.size(), 40'000u);
@@ -476,7 +523,8 @@ TEST(NotebookStore, FullDiskRefusesTheSaveOnceAndKeepsWhatWasSaved) {
     const reader::TableRows huge(10, {std::string(100'000, 'x'), "b", "c"});
     if (store.save(entry("potoka", "potok", huge))) _exit(13);
     const auto problem = store.take_problem();
-    if (!problem || problem->kind != ProblemKind::kDiskFull) _exit(problem ? 20 + static_cast<int>(problem->kind) : 14);
+    if (!problem || problem->kind != ProblemKind::kDiskFull)
+      _exit(problem ? 20 + static_cast<int>(problem->kind) : 14);
     if (store.save(entry("nést", "nést", huge))) _exit(15);
     if (store.take_problem()) _exit(16);  // told once
     if (listed(store) != "ženy/žena") _exit(17);

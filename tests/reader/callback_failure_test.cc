@@ -20,7 +20,8 @@ TEST(CallbackFailure, EachFailedAllocationReachesTheCallerAndTheClientGoesOn) {
   TlsServer server;
   const std::string body(200 * 1024, 'x');  // arrives in many pieces: the body grows several times
   // A reason phrase too long for the small-string buffer: its copy allocates.
-  server.set_default(respond(200, "OK, with a reason phrase long enough to be allocated", {}, body));
+  server.set_default(
+      respond(200, "OK, with a reason phrase long enough to be allocated", {}, body));
   RequestOptions options;
   options.ca_file = test_ca_file();
   options.data_timeout_s = 20;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>
 
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include "test_helpers.h"
 
@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentTypeCase{"text/html; foo=\"a;charset=x\"; charset=utf-8", "utf-8"},
                       ContentTypeCase{"text/html; charset=utf-8; format=flowed", "utf-8"},
                       ContentTypeCase{"text/html", ""}, ContentTypeCase{"", ""},
-                      ContentTypeCase{"text/html; charset=", ""},
-                      ContentTypeCase{"text/html;", ""},
+                      ContentTypeCase{"text/html; charset=", ""}, ContentTypeCase{"text/html;", ""},
                       ContentTypeCase{"charset=utf-8", ""}));  // no parameter without ';'
 
 // "Žluťoučký kůň úpěl ďábelské ódy; šŠžŽťŤ" in the two Czech single-byte charsets.
@@ -49,9 +48,13 @@ const std::string kCzechUtf8 =
     "\xC4\x8F\xC3\xA1\x62\x65lsk\xC3\xA9 \xC3\xB3\x64y; "
     "\xC5\xA1\xC5\xA0\xC5\xBE\xC5\xBD\xC5\xA5\xC5\xA4";
 const std::string kCzechCp1250 =
-    "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1" "belsk\xE9 \xF3" "dy; \x9A\x8A\x9E\x8E\x9D\x8D";
+    "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+    "belsk\xE9 \xF3"
+    "dy; \x9A\x8A\x9E\x8E\x9D\x8D";
 const std::string kCzechLatin2 =
-    "\xAElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1" "belsk\xE9 \xF3" "dy; \xB9\xA9\xBE\xAE\xBB\xAB";
+    "\xAElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+    "belsk\xE9 \xF3"
+    "dy; \xB9\xA9\xBE\xAE\xBB\xAB";
 
 struct DecodeCase {
   const char* name;
@@ -77,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf8", kCzechUtf8, "utf-8", kCzechUtf8},
         DecodeCase{"NoCharsetMeansUtf8", kCzechUtf8, "", kCzechUtf8},
         DecodeCase{"UnknownCharsetMeansUtf8", kCzechUtf8, "x-no-such-charset", kCzechUtf8},
-        DecodeCase{"InvalidUtf8Byte", "a\xFF" "b", "utf-8", "a\xEF\xBF\xBD" "b"},
+        DecodeCase{"InvalidUtf8Byte",
+                   "a\xFF"
+                   "b",
+                   "utf-8",
+                   "a\xEF\xBF\xBD"
+                   "b"},
         DecodeCase{"InvalidUtf8WithoutCharset", "a\x80", "", "a\xEF\xBF\xBD"},
         DecodeCase{"TruncatedUtf8AtEnd", "ko\xC4", "UTF-8", "ko\xEF\xBF\xBD"},
         // A cut three-byte sequence is one U+FFFD, and the next character survives.
@@ -129,8 +137,8 @@ bool is_valid_utf8(const std::string& s) {
 TEST(DecodeBody, ArbitraryBytesAlwaysGiveValidUtf8) {
   std::mt19937 rng(1234);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (const char* charset : {"", "utf-8", "windows-1250", "iso-8859-2", "Shift_JIS", "UTF-16",
-                              "UTF-32", "x-unknown"}) {
+  for (const char* charset :
+       {"", "utf-8", "windows-1250", "iso-8859-2", "Shift_JIS", "UTF-16", "UTF-32", "x-unknown"}) {
     for (int round = 0; round < 20; ++round) {
       std::string body(static_cast<size_t>(round * 37 + 1), '\0');
       for (char& c : body) c = static_cast<char>(byte(rng));

@@ -37,9 +37,9 @@ TEST(HostileLinks, NestedScreensGiveTheirLinkOnce) {
 TEST(HostileLinks, ScreensInsideDalsizAndAroundItKeepPageOrder) {
   // #dalsiz is read first; screens inside it add nothing, a screen around it adds
   // the links outside #dalsiz after those inside.
-  const auto items = extract_timed(
-      "<div class=screen><a href=\"?id=1\">a</a><div id=dalsiz>" + repeat("<div class=screen>", 900) +
-      "<a href=\"?id=2\">b</a>" + repeat("</div>", 900) + "</div><a href=\"?id=3\">c</a></div>");
+  const auto items = extract_timed("<div class=screen><a href=\"?id=1\">a</a><div id=dalsiz>" +
+                                   repeat("<div class=screen>", 900) + "<a href=\"?id=2\">b</a>" +
+                                   repeat("</div>", 900) + "</div><a href=\"?id=3\">c</a></div>");
   EXPECT_EQ(items, (std::vector<HomonymCandidate>{{"b", "2", ""}, {"a", "1", ""}, {"c", "3", ""}}));
 }
 
@@ -50,7 +50,8 @@ TEST(HostileLinks, LinksNestedInLinksGiveNoCandidates) {
   for (const char* text : {"j", ""}) {
     SCOPED_TRACE(text);
     std::string html;
-    for (int i = 0; i < kDepth / 2 - 1; ++i) html += "<span><a href=\"/?id=" + std::to_string(i) + "\">" + text;
+    for (int i = 0; i < kDepth / 2 - 1; ++i)
+      html += "<span><a href=\"/?id=" + std::to_string(i) + "\">" + text;
     EXPECT_TRUE(extract_timed(html + repeat("<b>j</b>", 150000)).empty());
   }
 }
@@ -59,7 +60,8 @@ TEST(HostileLinks, FiveThousandLinksGiveTheFirstHundredCandidates) {
   // Duplicates of the first link do not count towards the hundred.
   std::string html = "<div id=dalsiz>" + repeat("<a href=\"/?id=0&amp;dotaz=x\">jet0</a>", 50);
   for (int i = 0; i < 5000; ++i)
-    html += "<a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=d\">jet" + std::to_string(i) + "</a>\n";
+    html +=
+        "<a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=d\">jet" + std::to_string(i) + "</a>\n";
   const auto items = extract_timed(html + "</div>");
   ASSERT_EQ(items.size(), kMaxCandidates);
   EXPECT_EQ(items.front(), (HomonymCandidate{"jet0", "0", "x"}));

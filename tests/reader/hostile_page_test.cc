@@ -22,7 +22,8 @@ std::vector<Element> cells_of(const Element& tr) {
   std::vector<Element> cells = tr.find_all("td");
   const std::vector<Element> headers = tr.find_all("th");
   cells.insert(cells.end(), headers.begin(), headers.end());
-  std::sort(cells.begin(), cells.end(), [](const Element& a, const Element& b) { return a.index() < b.index(); });
+  std::sort(cells.begin(), cells.end(),
+            [](const Element& a, const Element& b) { return a.index() < b.index(); });
   return cells;
 }
 
@@ -85,7 +86,8 @@ TEST(HostilePage, CellsNestedInCellsEndAtTheCap) {
   // 2 KB comes again in every cell around it, hundreds of megabytes in all.
   const int levels = (static_cast<int>(kMaxOpenElements) - 4) / 2;
   const std::string html = "<table><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr><tr>" +
-                           repeat("<td><div>slovo jednotné číslo " + repeat("x ", 1000), levels) + "</table>";
+                           repeat("<td><div>slovo jednotné číslo " + repeat("x ", 1000), levels) +
+                           "</table>";
   const PageDocument page = PageDocument::parse(html);
   const auto start = Clock::now();
   const TableRows rows = table_to_rows(page.root().find_all("table").at(0));

@@ -21,10 +21,10 @@
 namespace reader {
 namespace {
 
+using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using std::chrono::milliseconds;
 using namespace czt_test;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -70,7 +70,8 @@ class Http2Test : public ::testing::TestWithParam<Mode> {
   }
 
   // nginx with the cases' locations and `files` under its root.
-  void start(std::map<std::string, std::string> files = {}, milliseconds head_delay = milliseconds(0),
+  void start(std::map<std::string, std::string> files = {},
+             milliseconds head_delay = milliseconds(0),
              std::chrono::seconds keepalive = std::chrono::seconds(5)) {
     NginxConfig config;
     config.head_delay = head_delay;
@@ -79,7 +80,8 @@ class Http2Test : public ::testing::TestWithParam<Mode> {
     config.pages = {{"slovo=a", "<p>page a</p>"}};
     std::string extra = kLocations;
     const std::string up = std::to_string(upstream_.port());
-    for (size_t at = extra.find("@UPSTREAM@"); at != std::string::npos; at = extra.find("@UPSTREAM@")) {
+    for (size_t at = extra.find("@UPSTREAM@"); at != std::string::npos;
+         at = extra.find("@UPSTREAM@")) {
       extra.replace(at, 10, up);
     }
     config.extra = extra;
@@ -90,7 +92,9 @@ class Http2Test : public ::testing::TestWithParam<Mode> {
     if (!client_) client_ = std::make_unique<HttpClient>(options_);
     return *client_;
   }
-  std::string url(const std::string& path_and_query) const { return site_->base_url() + path_and_query; }
+  std::string url(const std::string& path_and_query) const {
+    return site_->base_url() + path_and_query;
+  }
   FetchError failure_of(const std::string& path_and_query) {
     try {
       client().get(url(path_and_query));
@@ -121,7 +125,8 @@ TEST_P(Http2Test, SpeaksWhatTheServerChoseAndKeepsOneConnection) {
   EXPECT_EQ(site_->connection_count(), 1u);
   const auto logged = site_->requests();
   ASSERT_EQ(logged.size(), 7u);
-  EXPECT_EQ(logged[0].protocol, GetParam().spoken == SiteProtocol::kHttp2 ? "HTTP/2.0" : "HTTP/1.1");
+  EXPECT_EQ(logged[0].protocol,
+            GetParam().spoken == SiteProtocol::kHttp2 ? "HTTP/2.0" : "HTTP/1.1");
 }
 
 // Under HTTP/2 no reason phrase is sent: the registered one names the code; a code
@@ -135,10 +140,11 @@ TEST_P(Http2Test, StatusFailureNamesCodeReasonAndUrl) {
     const char* h2_detail;
     const char* http1_detail;  // nginx's own phrase
   };
-  for (const Case& c : {Case{"missing", FetchFailure::kHttpClientError, "HTTP 404 Not Found", "HTTP 404 Not Found"},
-                        Case{"busy", FetchFailure::kHttpServerError, "HTTP 503 Service Unavailable",
-                             "HTTP 503 Service Temporarily Unavailable"},
-                        Case{"teapot", FetchFailure::kHttpClientError, "HTTP 418", "HTTP 418"}}) {
+  for (const Case& c :
+       {Case{"missing", FetchFailure::kHttpClientError, "HTTP 404 Not Found", "HTTP 404 Not Found"},
+        Case{"busy", FetchFailure::kHttpServerError, "HTTP 503 Service Unavailable",
+             "HTTP 503 Service Temporarily Unavailable"},
+        Case{"teapot", FetchFailure::kHttpClientError, "HTTP 418", "HTTP 418"}}) {
     const FetchError e = failure_of(c.path);
     EXPECT_EQ(e.kind(), c.kind);
     EXPECT_EQ(e.detail(), std::string(h2 ? c.h2_detail : c.http1_detail) + ", URL: " + url(c.path));
@@ -155,7 +161,8 @@ TEST_P(Http2Test, RedirectsFollowedOnlyToHttpsAndOnlySoOften) {
   ASSERT_TRUE(site_->wait_for_requests(3 + options_.max_redirects + 1));
   const std::vector<std::string> targets = site_->targets();
   ASSERT_EQ(targets.size(), 3u + options_.max_redirects + 1);
-  EXPECT_THAT(std::vector<std::string>(targets.begin(), targets.begin() + 3), ElementsAre("/r", "/t", "/to-http"));
+  EXPECT_THAT(std::vector<std::string>(targets.begin(), targets.begin() + 3),
+              ElementsAre("/r", "/t", "/to-http"));
   EXPECT_EQ(site_->connection_count(), 1u);
 }
 
@@ -186,7 +193,9 @@ struct UpstreamCase {
 const UpstreamCase kUpstreamCases[] = {
     {"SilentBeforeHeaders", Reply().sleep(milliseconds(20000)), FetchFailure::kTimeLimit},
     {"SilentMidBody",
-     Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789").sleep(milliseconds(20000)),
+     Reply()
+         .send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
+         .sleep(milliseconds(20000)),
      FetchFailure::kTimeLimit},
     {"CutShort", Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").close(),
      FetchFailure::kBrokenConnection},
@@ -296,7 +305,8 @@ struct StreamFaultCase {
   FetchFailure kind;
 };
 
-class StreamFaultTest : public ScriptedHttp2Test, public ::testing::WithParamInterface<StreamFaultCase> {};
+class StreamFaultTest : public ScriptedHttp2Test,
+                        public ::testing::WithParamInterface<StreamFaultCase> {};
 
 TEST_P(StreamFaultTest, FailsAsItShould) {
   server_.set_default([](const ReceivedRequest& r) { return GetParam().reply(r.stream); });
@@ -306,41 +316,50 @@ TEST_P(StreamFaultTest, FailsAsItShould) {
   EXPECT_LT(seconds_since(start), 5.0);
 }
 
-std::string part(std::uint32_t s) { return h2_headers(s, 200, kHtml, false) + h2_data(s, "<p>part", false); }
+std::string part(std::uint32_t s) {
+  return h2_headers(s, 200, kHtml, false) + h2_data(s, "<p>part", false);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StreamFaultTest,
     ::testing::Values(
-        StreamFaultCase{"ClosedBeforeEndOfStream", [](std::uint32_t s) { return Reply().send(part(s)).close(); },
+        StreamFaultCase{"ClosedBeforeEndOfStream",
+                        [](std::uint32_t s) { return Reply().send(part(s)).close(); },
                         FetchFailure::kBrokenConnection},
-        StreamFaultCase{"CutWithoutCloseNotify",
-                        [](std::uint32_t s) { return Reply().send(part(s)).close_without_notify(); },
-                        FetchFailure::kBrokenConnection},
+        StreamFaultCase{
+            "CutWithoutCloseNotify",
+            [](std::uint32_t s) { return Reply().send(part(s)).close_without_notify(); },
+            FetchFailure::kBrokenConnection},
         StreamFaultCase{"StreamReset",
                         [](std::uint32_t s) { return Reply().send(part(s) + h2_rst_stream(s, 2)); },
                         FetchFailure::kBrokenConnection},
-        StreamFaultCase{"GoneAwayMidStream",
-                        [](std::uint32_t s) { return Reply().send(part(s) + h2_goaway(s, 2)).close(); },
-                        FetchFailure::kBrokenConnection},
+        StreamFaultCase{
+            "GoneAwayMidStream",
+            [](std::uint32_t s) { return Reply().send(part(s) + h2_goaway(s, 2)).close(); },
+            FetchFailure::kBrokenConnection},
         StreamFaultCase{"ClosedBeforeHeaders", [](std::uint32_t) { return Reply().close(); },
                         FetchFailure::kBrokenConnection},
         StreamFaultCase{"SilentBeforeHeaders",
-                        [](std::uint32_t) { return Reply().sleep(milliseconds(20000)); }, FetchFailure::kTimeLimit},
-        StreamFaultCase{"SilentMidStream",
-                        [](std::uint32_t s) { return Reply().send(part(s)).sleep(milliseconds(20000)); },
+                        [](std::uint32_t) { return Reply().sleep(milliseconds(20000)); },
                         FetchFailure::kTimeLimit},
+        StreamFaultCase{
+            "SilentMidStream",
+            [](std::uint32_t s) { return Reply().send(part(s)).sleep(milliseconds(20000)); },
+            FetchFailure::kTimeLimit},
         StreamFaultCase{"SixInterimAnswers",
                         [](std::uint32_t s) {
                           std::string interim;
                           for (int i = 0; i < 6; ++i) interim += h2_headers(s, 100, {}, false);
-                          return Reply().send(interim + h2_headers(s, 200, kHtml, false) + h2_data(s, "x", true));
+                          return Reply().send(interim + h2_headers(s, 200, kHtml, false) +
+                                              h2_data(s, "x", true));
                         },
                         FetchFailure::kNotHttp},
         StreamFaultCase{"DecodedBodyOverTheCap",
                         [](std::uint32_t s) {
                           static const std::string z = gzip(std::string(kMaxBodyBytes + 1, 'x'));
-                          return Reply().send(h2_headers(s, 200, {{"Content-Encoding", "gzip"}}, false) +
-                                              h2_data(s, z, true));
+                          return Reply().send(
+                              h2_headers(s, 200, {{"Content-Encoding", "gzip"}}, false) +
+                              h2_data(s, z, true));
                         },
                         FetchFailure::kTooLarge}),
     czt_test::CaseName());
@@ -349,7 +368,8 @@ TEST_F(ScriptedHttp2Test, FiveInterimAnswersAreReadPast) {
   server_.set_default([](const ReceivedRequest& r) {
     std::string interim;
     for (int i = 0; i < 5; ++i) interim += h2_headers(r.stream, 100, {}, false);
-    return Reply().send(interim).send(h2_headers(r.stream, 200, kHtml, false) + h2_data(r.stream, "page", true));
+    return Reply().send(interim).send(h2_headers(r.stream, 200, kHtml, false) +
+                                      h2_data(r.stream, "page", true));
   });
   EXPECT_EQ(client().get(server_.base_url()).body, "page");
 }
@@ -364,7 +384,8 @@ struct Http2ResendCase {
   std::size_t requests, connections;
 };
 
-class Http2ResendTest : public ScriptedHttp2Test, public ::testing::WithParamInterface<Http2ResendCase> {};
+class Http2ResendTest : public ScriptedHttp2Test,
+                        public ::testing::WithParamInterface<Http2ResendCase> {};
 
 TEST_P(Http2ResendTest, SentAgainOnlyAfterIdleness) {
   auto count = std::make_shared<std::atomic<int>>(0);
@@ -384,7 +405,8 @@ TEST_P(Http2ResendTest, SentAgainOnlyAfterIdleness) {
 
 INSTANTIATE_TEST_SUITE_P(Resends, Http2ResendTest,
                          ::testing::Values(Http2ResendCase{"UsedJustNowFails", 0, false, 2, 1},
-                                           Http2ResendCase{"IdleTwoSecondsSentAgain", 2200, true, 3, 2}),
+                                           Http2ResendCase{"IdleTwoSecondsSentAgain", 2200, true, 3,
+                                                           2}),
                          czt_test::CaseName());
 
 }  // namespace

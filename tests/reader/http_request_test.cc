@@ -20,11 +20,11 @@
 namespace reader {
 namespace {
 
+using std::chrono::milliseconds;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using std::chrono::milliseconds;
 using namespace czt_test;
 
 RequestOptions loopback_options() {
@@ -53,13 +53,17 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 class HttpRequestTest : public ::testing::Test {
  protected:
   void SetUp() override { unset_proxy_environment(); }
-  std::string url(const std::string& path_and_query) const { return server_.base_url() + path_and_query; }
+  std::string url(const std::string& path_and_query) const {
+    return server_.base_url() + path_and_query;
+  }
   // The client, made from options_ on first use.
   HttpClient& client() {
     if (!client_) client_ = std::make_unique<HttpClient>(options_);
     return *client_;
   }
-  FetchError failure_of(const std::string& path_and_query) { return reader::failure_of(client(), url(path_and_query)); }
+  FetchError failure_of(const std::string& path_and_query) {
+    return reader::failure_of(client(), url(path_and_query));
+  }
 
   TlsServer server_;
   RequestOptions options_ = loopback_options();
@@ -83,8 +87,9 @@ TEST_F(HttpRequestTest, ReadsPageWithOneRequestNamingTheProgram) {
 }
 
 TEST_F(HttpRequestTest, SendsNoCookieOrCredentialAndKeepsNoCookie) {
-  server_.handle("/first", respond(302, "Found",
-                                   {{"Set-Cookie", "session=abc; Path=/"}, {"Location", "/second"}}));
+  server_.handle(
+      "/first",
+      respond(302, "Found", {{"Set-Cookie", "session=abc; Path=/"}, {"Location", "/second"}}));
   server_.handle("/second", respond(200, "OK", {{"Set-Cookie", "other=def; Path=/"}}, "x"));
   client().get(url("first"));
   client().get(url("second"));
@@ -123,7 +128,8 @@ TEST_P(DroppedConnectionTest, NextLookupOpensOneNewConnection) {
   server_.handle("/first", GetParam().first_reply);
   server_.handle("/second", html_page("second"));
   EXPECT_EQ(client().get(url("first")).body, "first");
-  for (int i = 0; i < 500 && server_.open_connection_count() > 0; ++i) std::this_thread::sleep_for(milliseconds(10));
+  for (int i = 0; i < 500 && server_.open_connection_count() > 0; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
   ASSERT_EQ(server_.open_connection_count(), 0u) << "the server did not end the connection";
 
   EXPECT_EQ(client().get(url("second")).body, "second");
@@ -133,10 +139,11 @@ TEST_P(DroppedConnectionTest, NextLookupOpensOneNewConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, DroppedConnectionTest,
-    ::testing::Values(
-        DroppedConnectionCase{"ClosedAtOnce", html_page("first").close()},
-        DroppedConnectionCase{"ClosedWhileIdle", html_page("first").sleep(milliseconds(300)).close()},
-        DroppedConnectionCase{"ResetWhileIdle", html_page("first").sleep(milliseconds(300)).reset()}),
+    ::testing::Values(DroppedConnectionCase{"ClosedAtOnce", html_page("first").close()},
+                      DroppedConnectionCase{"ClosedWhileIdle",
+                                            html_page("first").sleep(milliseconds(300)).close()},
+                      DroppedConnectionCase{"ResetWhileIdle",
+                                            html_page("first").sleep(milliseconds(300)).reset()}),
     czt_test::CaseName());
 
 // A kept connection that dies after the request went out and before any answer:
@@ -144,13 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
 // enough for the server to close it for idleness; otherwise the request failed.
 struct UnansweredCase {
   const char* name;
-  int idle_ms;               // between the first lookup and the second
-  int answered_from;         // the first request (1-based) answered again after the first
+  int idle_ms;        // between the first lookup and the second
+  int answered_from;  // the first request (1-based) answered again after the first
   bool succeeds;
   size_t requests, connections;
 };
 
-class UnansweredTest : public HttpRequestTest, public ::testing::WithParamInterface<UnansweredCase> {};
+class UnansweredTest : public HttpRequestTest,
+                       public ::testing::WithParamInterface<UnansweredCase> {};
 
 TEST_P(UnansweredTest, SentAgainOnlyAfterIdleness) {
   const UnansweredCase& c = GetParam();
@@ -185,7 +193,8 @@ struct LeftoverCase {
   Reply first_reply;
 };
 
-class LeftoverBytesTest : public HttpRequestTest, public ::testing::WithParamInterface<LeftoverCase> {};
+class LeftoverBytesTest : public HttpRequestTest,
+                          public ::testing::WithParamInterface<LeftoverCase> {};
 
 TEST_P(LeftoverBytesTest, NextLookupNeverReadsThem) {
   server_.handle("/first", GetParam().first_reply);
@@ -198,7 +207,9 @@ TEST_P(LeftoverBytesTest, NextLookupNeverReadsThem) {
   EXPECT_EQ(server_.connection_count(), 2u);
 }
 
-std::string stale_response() { return response_bytes(200, "OK", {{"Content-Type", "text/html"}}, "stale"); }
+std::string stale_response() {
+  return response_bytes(200, "OK", {{"Content-Type", "text/html"}}, "stale");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Leftovers, LeftoverBytesTest,
@@ -207,17 +218,22 @@ INSTANTIATE_TEST_SUITE_P(
                      Reply().send(response_bytes(200, "OK", {}, "first") + stale_response())},
         LeftoverCase{"SecondResponseInARecordOfItsOwn",
                      Reply().send(response_bytes(200, "OK", {}, "first")).send(stale_response())},
-        LeftoverCase{"BodyAfterA204", Reply().send("HTTP/1.1 204 No Content\r\n\r\n").send("stale body")},
-        LeftoverCase{"RecordAfterAFinishedChunkedBody",
-                     Reply()
-                         .send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n0\r\n\r\n")
-                         .send(stale_response())}),
+        LeftoverCase{"BodyAfterA204",
+                     Reply().send("HTTP/1.1 204 No Content\r\n\r\n").send("stale body")},
+        LeftoverCase{
+            "RecordAfterAFinishedChunkedBody",
+            Reply()
+                .send(
+                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n0\r\n\r\n")
+                .send(stale_response())}),
     czt_test::CaseName());
 
 // libcurl would follow a redirect to the same host on the connection it came on; the
 // bytes the redirect's answer left there must not become the target's page.
 TEST_F(HttpRequestTest, RedirectNeverReadsBytesLeftOnItsConnection) {
-  server_.handle("/r", Reply().send(response_bytes(302, "Found", {{"Location", "/t"}}, "")).send(stale_response()));
+  server_.handle(
+      "/r",
+      Reply().send(response_bytes(302, "Found", {{"Location", "/t"}}, "")).send(stale_response()));
   server_.handle("/t", html_page("target"));
   EXPECT_EQ(client().get(url("r")).body, "target");
   EXPECT_THAT(server_.request_targets(), ElementsAre("/r", "/t"));
@@ -232,7 +248,8 @@ struct ClosedBodyCase {
   bool whole;
 };
 
-class ClosedBodyTest : public HttpRequestTest, public ::testing::WithParamInterface<ClosedBodyCase> {};
+class ClosedBodyTest : public HttpRequestTest,
+                       public ::testing::WithParamInterface<ClosedBodyCase> {};
 
 TEST_P(ClosedBodyTest, IsWholeOnlyAfterCloseNotify) {
   server_.set_default(GetParam().reply);
@@ -245,12 +262,15 @@ TEST_P(ClosedBodyTest, IsWholeOnlyAfterCloseNotify) {
   }
 }
 
-const char kBodyEndedByClose[] = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<p>the whole page</p>";
+const char kBodyEndedByClose[] =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<p>the whole page</p>";
 
 INSTANTIATE_TEST_SUITE_P(
     Closes, ClosedBodyTest,
     ::testing::Values(ClosedBodyCase{"CloseNotify", Reply().send(kBodyEndedByClose).close(), true},
-                      ClosedBodyCase{"TcpCloseOnly", Reply().send(kBodyEndedByClose).close_without_notify(), false}),
+                      ClosedBodyCase{"TcpCloseOnly",
+                                     Reply().send(kBodyEndedByClose).close_without_notify(),
+                                     false}),
     czt_test::CaseName());
 
 // Whether a request that died unanswered goes out again is decided for that request,
@@ -320,7 +340,8 @@ TEST_F(HttpRequestTest, LookupDropsAWarmUpThatHasNotConnected) {
 }
 
 TEST_F(HttpRequestTest, FailedTransferLeavesTheClientUsable) {
-  server_.handle("/broken", Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").reset());
+  server_.handle("/broken",
+                 Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort").reset());
   server_.handle("/fine", html_page("fine"));
   EXPECT_EQ(failure_of("broken").kind(), FetchFailure::kBrokenConnection);
   EXPECT_EQ(client().get(url("fine")).body, "fine");
@@ -359,14 +380,15 @@ TEST_P(StatusTest, FailsExactlyFor400To599NamingCodeReasonAndUrl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, StatusTest,
-    ::testing::Values(StatusCase{"Status200", 200, "OK", std::nullopt},
-                      StatusCase{"Status203", 203, "Non-Authoritative", std::nullopt},
-                      StatusCase{"Status399", 399, "Odd", std::nullopt},
-                      StatusCase{"Status400", 400, "Bad Request", FetchFailure::kHttpClientError},
-                      StatusCase{"Status404", 404, "Not Found", FetchFailure::kHttpClientError},
-                      StatusCase{"Status499", 499, "Odd Client", FetchFailure::kHttpClientError},
-                      StatusCase{"Status500", 500, "Internal Server Error", FetchFailure::kHttpServerError},
-                      StatusCase{"Status599", 599, "Network Timeout", FetchFailure::kHttpServerError}),
+    ::testing::Values(
+        StatusCase{"Status200", 200, "OK", std::nullopt},
+        StatusCase{"Status203", 203, "Non-Authoritative", std::nullopt},
+        StatusCase{"Status399", 399, "Odd", std::nullopt},
+        StatusCase{"Status400", 400, "Bad Request", FetchFailure::kHttpClientError},
+        StatusCase{"Status404", 404, "Not Found", FetchFailure::kHttpClientError},
+        StatusCase{"Status499", 499, "Odd Client", FetchFailure::kHttpClientError},
+        StatusCase{"Status500", 500, "Internal Server Error", FetchFailure::kHttpServerError},
+        StatusCase{"Status599", 599, "Network Timeout", FetchFailure::kHttpServerError}),
     czt_test::CaseName());
 
 // Interim (1xx) answers before the response: a handful is read past, more end the
@@ -377,12 +399,14 @@ struct InterimCase {
   bool succeeds;
 };
 
-class InterimAnswerTest : public HttpRequestTest, public ::testing::WithParamInterface<InterimCase> {};
+class InterimAnswerTest : public HttpRequestTest,
+                          public ::testing::WithParamInterface<InterimCase> {};
 
 TEST_P(InterimAnswerTest, AHandfulIsReadPastMoreFail) {
   std::string interim;
   for (int i = 0; i < GetParam().interim_answers; ++i) interim += "HTTP/1.1 100 Continue\r\n\r\n";
-  server_.set_default(Reply().send(interim).send(response_bytes(200, "OK", {}, "page")).sleep(milliseconds(20000)));
+  server_.set_default(
+      Reply().send(interim).send(response_bytes(200, "OK", {}, "page")).sleep(milliseconds(20000)));
   if (GetParam().succeeds) {
     EXPECT_EQ(client().get(url("")).body, "page");
   } else {
@@ -395,7 +419,8 @@ TEST_P(InterimAnswerTest, AHandfulIsReadPastMoreFail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Interims, InterimAnswerTest,
-                         ::testing::Values(InterimCase{"Five", 5, true}, InterimCase{"Six", 6, false},
+                         ::testing::Values(InterimCase{"Five", 5, true},
+                                           InterimCase{"Six", 6, false},
                                            InterimCase{"Thousands", 5000, false}),
                          czt_test::CaseName());
 
@@ -411,11 +436,14 @@ TEST_F(HttpRequestTest, DetailQuotingAHugeUrlIsCut) {
   const FetchError e = failure_of("?slovo=" + std::string(20000, 'a'));
   EXPECT_EQ(e.status(), 414);
   EXPECT_LE(e.detail().size(), 300u);
-  EXPECT_THAT(e.detail(), AllOf(HasSubstr("HTTP 414 URI Too Long, URL: https://"), HasSubstr("...")));
+  EXPECT_THAT(e.detail(),
+              AllOf(HasSubstr("HTTP 414 URI Too Long, URL: https://"), HasSubstr("...")));
 }
 
 TEST_F(HttpRequestTest, ReasonPhraseIsKeptOnOneLineInAscii) {
-  server_.handle("/w", respond(503, "Busy\x01\xC5\xBE" "ed"));
+  server_.handle("/w", respond(503,
+                               "Busy\x01\xC5\xBE"
+                               "ed"));
   EXPECT_EQ(failure_of("w").reason(), "Busy ??ed");
 }
 
@@ -482,16 +510,18 @@ INSTANTIATE_TEST_SUITE_P(
     Stalls, StallTest,
     ::testing::Values(
         StallCase{"BeforeHeaders", Reply().sleep(milliseconds(10000))},
-        StallCase{"AfterHeaders",
-                  Reply().send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n").sleep(milliseconds(10000))},
+        StallCase{"AfterHeaders", Reply()
+                                      .send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n")
+                                      .sleep(milliseconds(10000))},
         StallCase{"MidBody", Reply()
                                  .send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789")
                                  .sleep(milliseconds(10000))},
-        StallCase{"MidCompressedBody",
-                  Reply()
-                      .send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 100\r\n\r\n" +
-                            gzip(std::string(1000, 'a')).substr(0, 12))
-                      .sleep(milliseconds(10000))}),
+        StallCase{
+            "MidCompressedBody",
+            Reply()
+                .send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 100\r\n\r\n" +
+                      gzip(std::string(1000, 'a')).substr(0, 12))
+                .sleep(milliseconds(10000))}),
     czt_test::CaseName());
 
 // The data limit is per wait and the only limit on a live transfer: a body that
@@ -523,12 +553,14 @@ TEST_P(TrickleTest, SlowButNeverSilentForTheLimitIsReadWhole) {
 
 std::vector<std::string> gzip_pieces() {
   const std::string z = gzip("abcd");
-  return {z.substr(0, 10), z.substr(10, z.size() - 18), z.substr(z.size() - 8, 4), z.substr(z.size() - 4)};
+  return {z.substr(0, 10), z.substr(10, z.size() - 18), z.substr(z.size() - 8, 4),
+          z.substr(z.size() - 4)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Trickles, TrickleTest,
-    ::testing::Values(TrickleCase{"OneByteAtATime", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n",
+    ::testing::Values(TrickleCase{"OneByteAtATime",
+                                  "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n",
                                   {"a", "b", "c", "d"}},
                       TrickleCase{"GzipPieces",
                                   "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
@@ -543,7 +575,8 @@ struct BreakCase {
   Reply reply;
 };
 
-class BrokenConnectionTest : public HttpRequestTest, public ::testing::WithParamInterface<BreakCase> {};
+class BrokenConnectionTest : public HttpRequestTest,
+                             public ::testing::WithParamInterface<BreakCase> {};
 
 TEST_P(BrokenConnectionTest, FailsAsBrokenConnection) {
   server_.set_default(GetParam().reply);
@@ -586,12 +619,12 @@ TEST_P(CertificateTest, UnverifiedCertificateFails) {
   EXPECT_EQ(server.request_count(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Certificates, CertificateTest,
-    ::testing::Values(CertCase{"SelfSigned", ServerCert::kSelfSigned, true},
-                      CertCase{"WrongHost", ServerCert::kWrongHost, true},
-                      CertCase{"UnknownCaForSystemStore", ServerCert::kTrusted, false}),
-    czt_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Certificates, CertificateTest,
+                         ::testing::Values(CertCase{"SelfSigned", ServerCert::kSelfSigned, true},
+                                           CertCase{"WrongHost", ServerCert::kWrongHost, true},
+                                           CertCase{"UnknownCaForSystemStore", ServerCert::kTrusted,
+                                                    false}),
+                         czt_test::CaseName());
 
 TEST(HttpRequestConnect, RefusedConnectionFails) {
   unset_proxy_environment();
@@ -610,13 +643,15 @@ TEST(HttpRequestConnect, UnresolvableNameFails) {
   unset_proxy_environment();
   HttpClient client(loopback_options());
   // ".invalid" never resolves (RFC 6761).
-  EXPECT_EQ(failure_of(client, "https://no-such-host.invalid/").kind(), FetchFailure::kNameNotResolved);
+  EXPECT_EQ(failure_of(client, "https://no-such-host.invalid/").kind(),
+            FetchFailure::kNameNotResolved);
 }
 
 // ---- Body size and compression ----
 
 TEST_F(HttpRequestTest, AnnouncedBodyOverTheCapFailsBeforeAnyBodyByte) {
-  server_.handle("/announced", respond(200, "OK", {{"Content-Length", std::to_string(kMaxBodyBytes + 1)}}, ""));
+  server_.handle("/announced",
+                 respond(200, "OK", {{"Content-Length", std::to_string(kMaxBodyBytes + 1)}}, ""));
   FetchError e = failure_of("announced");
   EXPECT_EQ(e.kind(), FetchFailure::kTooLarge);
   EXPECT_EQ(e.detail(), "response body larger than 8 MB");
@@ -662,7 +697,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HttpRequestTest, GzipBombFailsAsTooLargeWithMemoryBounded) {
   // About 2 MB on the wire that would inflate to 2 GiB.
   static const std::string bomb = gzip_bomb(size_t{2} << 30);
-  server_.set_default(respond(200, "OK", {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}}, bomb));
+  server_.set_default(
+      respond(200, "OK", {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}}, bomb));
   options_.data_timeout_s = 20;
   const long peak_before = peak_resident_kb();
   auto start = std::chrono::steady_clock::now();
@@ -679,13 +715,18 @@ struct EncodingCase {
   std::string (*encode)(std::string_view);
 };
 
-class ContentEncodingTest : public HttpRequestTest, public ::testing::WithParamInterface<EncodingCase> {};
+class ContentEncodingTest : public HttpRequestTest,
+                            public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(ContentEncodingTest, CompressedBodyIsDecoded) {
-  const std::string page = "<table><tr><td>1. p\xC3\xA1" "d</td></tr></table>" + std::string(5000, ' ');
-  server_.set_default(respond(200, "OK",
-                              {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Encoding", GetParam().encoding}},
-                              GetParam().encode(page)));
+  const std::string page =
+      "<table><tr><td>1. p\xC3\xA1"
+      "d</td></tr></table>" +
+      std::string(5000, ' ');
+  server_.set_default(respond(
+      200, "OK",
+      {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Encoding", GetParam().encoding}},
+      GetParam().encode(page)));
   HttpResponse r = client().get(url(""));
   EXPECT_EQ(r.body, page);
   EXPECT_EQ(r.content_type, "text/html; charset=utf-8");
@@ -697,7 +738,8 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ContentEncodingTest,
                          czt_test::CaseName());
 
 TEST_F(HttpRequestTest, BodyThatIsNotValidGzipFailsWithADescription) {
-  server_.set_default(respond(200, "OK", {{"Content-Encoding", "gzip"}}, "<p>plain text, not gzip</p>"));
+  server_.set_default(
+      respond(200, "OK", {{"Content-Encoding", "gzip"}}, "<p>plain text, not gzip</p>"));
   FetchError e = failure_of("");
   EXPECT_EQ(e.kind(), FetchFailure::kBadContentEncoding);
   EXPECT_THAT(e.detail(), AllOf(Not(""), Not(HasSubstr("\n"))));

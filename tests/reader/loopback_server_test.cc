@@ -20,8 +20,8 @@
 namespace czt_test {
 namespace {
 
-using ::testing::ElementsAre;
 using std::chrono::milliseconds;
+using ::testing::ElementsAre;
 
 reader::RequestOptions options_with_data_limit(long seconds) {
   reader::RequestOptions o;

@@ -40,16 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ElementTextTest,
     ::testing::Values(
         TextCase{"single piece", "<p id=t>pes</p>", " ", "pes"},
-        TextCase{"child elements are pieces of their own", "<p id=t>jet<sup>2</sup></p>", " ", "jet 2"},
+        TextCase{"child elements are pieces of their own", "<p id=t>jet<sup>2</sup></p>", " ",
+                 "jet 2"},
         TextCase{"empty separator", "<p id=t>jet<sup>2</sup></p>", "", "jet2"},
         TextCase{"other separator", "<p id=t><b>a</b><i>b</i>c</p>", "|", "a|b|c"},
-        TextCase{"deep pieces in document order", "<div id=t>a<div>b<div>c</div>d</div>e</div>", ",",
-                 "a,b,c,d,e"},
+        TextCase{"deep pieces in document order", "<div id=t>a<div>b<div>c</div>d</div>e</div>",
+                 ",", "a,b,c,d,e"},
         TextCase{"ASCII white space trimmed", "<p id=t> \t\n pes \r\n</p>", " ", "pes"},
         TextCase{"no-break space trimmed", "<p id=t>&nbsp;pes&nbsp;</p>", "|", "pes"},
         TextCase{"thin, narrow and ideographic spaces trimmed",
                  "<p id=t>\u2009pes\u202F<b>\u3000kočka\u00A0</b></p>", "|", "pes|kočka"},
-        TextCase{"white-space-only pieces dropped", "<p id=t>a<b> &nbsp; </b><i></i>b</p>", "|", "a|b"},
+        TextCase{"white-space-only pieces dropped", "<p id=t>a<b> &nbsp; </b><i></i>b</p>", "|",
+                 "a|b"},
         TextCase{"white space inside a piece stays", "<p id=t> 1.&nbsp;pád  x </p>", "|",
                  "1.\u00A0pád  x"},
         TextCase{"character references decoded and merged into one piece",
@@ -62,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- parsing ----
 
 TEST(PageDocumentParse, NamesAreLowerCaseAndValuesKeptAsWritten) {
-  const PageDocument page =
-      PageDocument::parse("<TABLE ID=\"Tab\" Class=\"Big One\"><TR><TD HREF='A?b=1&amp;c=2'>x</TD></TR></TABLE>");
+  const PageDocument page = PageDocument::parse(
+      "<TABLE ID=\"Tab\" Class=\"Big One\"><TR><TD HREF='A?b=1&amp;c=2'>x</TD></TR></TABLE>");
   const auto tables = page.root().find_all("table");
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_EQ(tables[0].name(), "table");
@@ -76,7 +78,8 @@ TEST(PageDocumentParse, NamesAreLowerCaseAndValuesKeptAsWritten) {
 }
 
 TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
-  const PageDocument page = PageDocument::parse("<p id=t title=first title=second data-x=\"\">x</p>");
+  const PageDocument page =
+      PageDocument::parse("<p id=t title=first title=second data-x=\"\">x</p>");
   const auto p = page.root().find_by_id("t");
   ASSERT_TRUE(p.has_value());
   EXPECT_EQ(p->attr("title"), "first");
@@ -85,7 +88,8 @@ TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
   EXPECT_TRUE(page.root().select("p[href]").empty());
   EXPECT_EQ(p->attr("href"), "");
   // libxml2 folds attribute names before it drops repeats: the first spelling wins.
-  const PageDocument mixed = PageDocument::parse("<p id=t TITLE=first Title=second title=third>x</p>");
+  const PageDocument mixed =
+      PageDocument::parse("<p id=t TITLE=first Title=second title=third>x</p>");
   ASSERT_TRUE(mixed.root().find_by_id("t").has_value());
   EXPECT_EQ(mixed.root().find_by_id("t")->attr("title"), "first");
   const std::vector<Element::Attribute> attributes = mixed.root().find_by_id("t")->attributes();
@@ -96,8 +100,8 @@ TEST(PageDocumentParse, AttributesAbsentEmptyAndRepeated) {
 }
 
 TEST(PageDocumentParse, MalformedMarkupStillGivesATree) {
-  const PageDocument page = PageDocument::parse(
-      "<table><tr><td>a<td>b</span></table></td><p>after<div><b>unclosed");
+  const PageDocument page =
+      PageDocument::parse("<table><tr><td>a<td>b</span></table></td><p>after<div><b>unclosed");
   const auto cells = page.root().find_all("td");
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0].text(" "), "a");
@@ -123,7 +127,8 @@ TEST(PageDocumentParse, MetaCharsetDoesNotSwitchTheDecoding) {
 }
 
 TEST(PageDocumentParse, InvalidBytesDoNotSpoilTheRestOfThePage) {
-  const std::string html = std::string("<p id=a>x\xFFy</p><p id=b>ko") + '\0' + "cka</p><p id=c>čeština</p>";
+  const std::string html =
+      std::string("<p id=a>x\xFFy</p><p id=b>ko") + '\0' + "cka</p><p id=c>čeština</p>";
   const PageDocument page = PageDocument::parse(html);
   ASSERT_TRUE(page.root().find_by_id("a").has_value());
   EXPECT_EQ(page.root().find_by_id("a")->text(""), "x\uFFFDy");
@@ -154,8 +159,9 @@ using czt_test::repeat;
 // searching nor destruction recurses.
 TEST(PageDocumentLimits, NestingUpToTheBoundIsRead) {
   const size_t divs = kMaxOpenElements - 3;  // html, body and the span at the bottom
-  const std::string html = repeat("<div>", divs) + "<span id=bottom>deep</span>" + repeat("</div>", divs) +
-                           "<table id=after><tr><td>1. pád</td></tr></table><p class=polozky>dělení: ko-lo</p>";
+  const std::string html =
+      repeat("<div>", divs) + "<span id=bottom>deep</span>" + repeat("</div>", divs) +
+      "<table id=after><tr><td>1. pád</td></tr></table><p class=polozky>dělení: ko-lo</p>";
   const PageDocument page = PageDocument::parse(html);
   EXPECT_EQ(page.root().find_all("div").size(), divs);
   const auto bottom = page.root().find_by_id("bottom");
@@ -196,13 +202,15 @@ TEST_P(PageLimitTest, ParseStopsPromptly) {
     EXPECT_EQ(e.limit(), GetParam().limit) << e.what();
     EXPECT_EQ(e.detail().code, GetParam().detail) << e.what();
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5 * czt_test::kSanitizerSlowdown));
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::seconds(5 * czt_test::kSanitizerSlowdown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Each, PageLimitTest,
     ::testing::Values(
-        LimitCase{"one_past_the_depth", [] { return repeat("<div>", kMaxOpenElements - 1) + "<span>x</span>"; },
+        LimitCase{"one_past_the_depth",
+                  [] { return repeat("<div>", kMaxOpenElements - 1) + "<span>x</span>"; },
                   PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
         LimitCase{"divs_around_a_table_100000_deep",
                   [] {
@@ -210,18 +218,24 @@ INSTANTIATE_TEST_SUITE_P(
                            repeat("</div>", 100000);
                   },
                   PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
-        LimitCase{"unclosed_divs_100000_deep", [] { return repeat("<div>", 100000) + "end"; }, PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
-        LimitCase{"bold_then_stray_end_tags", [] { return repeat("<b>", 80000) + repeat("</i>", 80000); },
+        LimitCase{"unclosed_divs_100000_deep", [] { return repeat("<div>", 100000) + "end"; },
                   PageLimit::kTooDeep, DetailCode::kNestedDeeperThan},
-        LimitCase{"tiny_elements_past_the_item_bound", [] { return repeat("<p>x", kMaxDocumentItems / 2 + 1); },
-                  PageLimit::kTooLarge, DetailCode::kMoreItemsThan},
+        LimitCase{"bold_then_stray_end_tags",
+                  [] { return repeat("<b>", 80000) + repeat("</i>", 80000); }, PageLimit::kTooDeep,
+                  DetailCode::kNestedDeeperThan},
+        LimitCase{"tiny_elements_past_the_item_bound",
+                  [] { return repeat("<p>x", kMaxDocumentItems / 2 + 1); }, PageLimit::kTooLarge,
+                  DetailCode::kMoreItemsThan},
         LimitCase{"attributes_past_the_item_bound",
-                  [] { return repeat("<i a b c d e f g h i></i>", kMaxDocumentItems / 10 + 1); }, PageLimit::kTooLarge, DetailCode::kMoreItemsThan},
+                  [] { return repeat("<i a b c d e f g h i></i>", kMaxDocumentItems / 10 + 1); },
+                  PageLimit::kTooLarge, DetailCode::kMoreItemsThan},
         LimitCase{"text_past_the_byte_bound",
-                  [] { return "<p>" + std::string(kMaxDocumentTextBytes + 1, 'x') + "</p>"; }, PageLimit::kTooLarge, DetailCode::kMoreTextThan},
-        LimitCase{"attribute_values_past_the_byte_bound",
-                  [] { return "<p a=\"" + std::string(kMaxDocumentTextBytes + 1, 'x') + "\">x</p>"; },
+                  [] { return "<p>" + std::string(kMaxDocumentTextBytes + 1, 'x') + "</p>"; },
                   PageLimit::kTooLarge, DetailCode::kMoreTextThan},
+        LimitCase{
+            "attribute_values_past_the_byte_bound",
+            [] { return "<p a=\"" + std::string(kMaxDocumentTextBytes + 1, 'x') + "\">x</p>"; },
+            PageLimit::kTooLarge, DetailCode::kMoreTextThan},
         LimitCase{"one_tag_with_80000_attributes",
                   [] {
                     std::string tag = "<p";
@@ -269,17 +283,23 @@ INSTANTIATE_TEST_SUITE_P(
     Each, CrowdedTagTest,
     ::testing::Values(
         CrowdedCase{"at_the_bound", "<p" + attributes(kMaxTagAttributes, "") + ">x</p>", true},
-        CrowdedCase{"past_the_bound", "<p" + attributes(kMaxTagAttributes + 1, "") + ">x</p>", false},
-        CrowdedCase{"quoted_values", "<p" + attributes(kMaxTagAttributes + 1, "=\"v > w\"") + ">", false},
-        CrowdedCase{"quoted_values_without_spaces_between", "<p " + packed_attributes(kMaxTagAttributes + 1) + ">",
+        CrowdedCase{"past_the_bound", "<p" + attributes(kMaxTagAttributes + 1, "") + ">x</p>",
                     false},
+        CrowdedCase{"quoted_values", "<p" + attributes(kMaxTagAttributes + 1, "=\"v > w\"") + ">",
+                    false},
+        CrowdedCase{"quoted_values_without_spaces_between",
+                    "<p " + packed_attributes(kMaxTagAttributes + 1) + ">", false},
         CrowdedCase{"many_tags_each_at_the_bound",
                     repeat("<p" + attributes(kMaxTagAttributes, "=1") + ">x</p>", 20), true},
-        CrowdedCase{"in_a_comment", "<!-- <p" + attributes(kMaxTagAttributes + 1, "") + "> --><p>x</p>", true},
-        CrowdedCase{"in_a_script",
-                    "<script>if (a <b" + attributes(kMaxTagAttributes + 1, "") + ") {}</SCRIPT><p>x</p>", true},
+        CrowdedCase{"in_a_comment",
+                    "<!-- <p" + attributes(kMaxTagAttributes + 1, "") + "> --><p>x</p>", true},
+        CrowdedCase{
+            "in_a_script",
+            "<script>if (a <b" + attributes(kMaxTagAttributes + 1, "") + ") {}</SCRIPT><p>x</p>",
+            true},
         CrowdedCase{"an_end_tag", "<p>x</p" + attributes(kMaxTagAttributes + 1, "") + ">", true},
-        CrowdedCase{"text_after_a_less_than_sign", "a < b" + attributes(kMaxTagAttributes + 1, ""), true}),
+        CrowdedCase{"text_after_a_less_than_sign", "a < b" + attributes(kMaxTagAttributes + 1, ""),
+                    true}),
     czt_test::CaseName());
 
 // ---- searches ----
@@ -329,9 +349,12 @@ TEST_F(SearchTest, FindFirstWithClassMatchesNameAndClassList) {
 }
 
 TEST_F(SearchTest, FindAllWithClassMatchesNameAndClassList) {
-  EXPECT_EQ(ids_of(page.root().find_all_with_class("div", "screen")), (std::vector<std::string>{"outer", "inner"}));
-  EXPECT_EQ(ids_of(page.root().find_all_with_class("P", "polozky")), (std::vector<std::string>{"p2", "p3"}));
-  EXPECT_EQ(ids_of(by_id("inner").find_all_with_class("div", "screen")), std::vector<std::string>{});
+  EXPECT_EQ(ids_of(page.root().find_all_with_class("div", "screen")),
+            (std::vector<std::string>{"outer", "inner"}));
+  EXPECT_EQ(ids_of(page.root().find_all_with_class("P", "polozky")),
+            (std::vector<std::string>{"p2", "p3"}));
+  EXPECT_EQ(ids_of(by_id("inner").find_all_with_class("div", "screen")),
+            std::vector<std::string>{});
   EXPECT_TRUE(page.root().find_all_with_class("span", "screen").empty());
   EXPECT_TRUE(page.root().find_all_with_class("p", "polozk").empty());
 }
@@ -343,9 +366,10 @@ TEST_F(SearchTest, ContainsIsAnyDepthButNeverItself) {
     bool contains;
   };
   const Case cases[] = {
-      {"outer", "t1", true},  {"outer", "d2", true},  {"t1", "t2", true},    {"inner", "a3", true},
-      {"t1", "t1", false},    {"t2", "t1", false},    {"inner", "p1", false}, {"outer", "s1", false},
-      {"dalsiz", "s2", true}, {"Dalsiz", "s2", false},
+      {"outer", "t1", true},   {"outer", "d2", true},  {"t1", "t2", true},
+      {"inner", "a3", true},   {"t1", "t1", false},    {"t2", "t1", false},
+      {"inner", "p1", false},  {"outer", "s1", false}, {"dalsiz", "s2", true},
+      {"Dalsiz", "s2", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(by_id(c.outer).contains(by_id(c.inner)), c.contains) << c.outer << " " << c.inner;

@@ -39,11 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "ko-lo"},
         LemmaCase{"superscript number", "<p class=polozky>dělení: jet<sup>2</sup></p>", "jet"},
         LemmaCase{"digit directly after the form", "<p class=polozky>dělení: ko-lo2</p>", "ko-lo"},
-        LemmaCase{"non-ASCII decimal digit ends the run", "<p class=polozky>dělení: ko-lo\u0663</p>",
-                  "ko-lo"},
+        LemmaCase{"non-ASCII decimal digit ends the run",
+                  "<p class=polozky>dělení: ko-lo\u0663</p>", "ko-lo"},
         LemmaCase{"punctuation belongs to the run", "<p class=polozky>dělení: ko-lo, ko-la</p>",
                   "ko-lo,"},
-        LemmaCase{"no-break space ends the run", "<p class=polozky>dělení: ko-lo&nbsp;x</p>", "ko-lo"},
+        LemmaCase{"no-break space ends the run", "<p class=polozky>dělení: ko-lo&nbsp;x</p>",
+                  "ko-lo"},
         LemmaCase{"digit after the label", "<p class=polozky>dělení: 2</p>", ""},
         LemmaCase{"digit after the label, later label matches",
                   "<p class=polozky>dělení: 2 dělení: pes</p>", "pes"},
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         LemmaCase{"item must be a p", "<div class=polozky>dělení: ko-lo</div>", ""},
         LemmaCase{"item needs the class", "<p class=polozkyx>dělení: ko-lo</p>", ""},
         LemmaCase{"first item found anywhere",
-                  "<div><p>dělení: ne</p><div><p class='x polozky'>dělení: ano</p></div></div>", "ano"},
+                  "<div><p>dělení: ne</p><div><p class='x polozky'>dělení: ano</p></div></div>",
+                  "ano"},
         LemmaCase{"no page at all", "", ""}),
     czt_test::CaseName());
 
@@ -76,12 +78,15 @@ TEST_P(GenderTest, ReadsTheValueAfterTheLabel) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenderTest,
     ::testing::Values(
-        GenderCase{"beside the hyphenation", "<p class=polozky>dělení: že-na<sup>1</sup> rod: ž.</p>", "ž."},
+        GenderCase{"beside the hyphenation",
+                   "<p class=polozky>dělení: že-na<sup>1</sup> rod: ž.</p>", "ž."},
         GenderCase{"two words", "<p class=polozky>dělení: po-tok rod: m. neživ.</p>", "m. neživ."},
-        GenderCase{"value in its own element", "<p class=polozky>dělení: <span>muž</span> rod: <i>m. živ.</i></p>",
-                   "m. živ."},
-        GenderCase{"comma inside the value", "<p class=polozky>dělení: nůž-ky rod: ž., pomn.</p>", "ž., pomn."},
-        GenderCase{"next label after a comma", "<p class=polozky>rod: m. neživ., 2. pád: potoka</p>", "m. neživ."},
+        GenderCase{"value in its own element",
+                   "<p class=polozky>dělení: <span>muž</span> rod: <i>m. živ.</i></p>", "m. živ."},
+        GenderCase{"comma inside the value", "<p class=polozky>dělení: nůž-ky rod: ž., pomn.</p>",
+                   "ž., pomn."},
+        GenderCase{"next label after a comma",
+                   "<p class=polozky>rod: m. neživ., 2. pád: potoka</p>", "m. neživ."},
         GenderCase{"next label after a space", "<p class=polozky>rod: s. vid: nedok.</p>", "s."},
         GenderCase{"label capitalised", "<p class=polozky>Rod:&nbsp;s.</p>", "s."},
         GenderCase{"label at the end of a word", "<p class=polozky>obrod: s.</p>", ""},
@@ -97,11 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "<p class=polozky>příklady: horský potok</p>",
                    "m. neživ."},
         GenderCase{"the first labelled item counts",
-                   "<p class=polozky>dělení: ko-lo</p><p class=polozky>rod: s.</p><p class=polozky>rod: ž.</p>", "s."},
+                   "<p class=polozky>dělení: ko-lo</p><p class=polozky>rod: s.</p><p "
+                   "class=polozky>rod: ž.</p>",
+                   "s."},
         GenderCase{"items elsewhere on the page",
-                   "<div><p class=polozky>dělení: ko-lo</p></div><div><p class='x polozky'>rod: s.</p></div>", "s."},
+                   "<div><p class=polozky>dělení: ko-lo</p></div><div><p class='x polozky'>rod: "
+                   "s.</p></div>",
+                   "s."},
         GenderCase{"an item without the label does not end the search",
-                   "<p class=polozky>dělení: ko-lo</p><p class=polozky>obrod: ne</p><p class=polozky>rod: s.</p>",
+                   "<p class=polozky>dělení: ko-lo</p><p class=polozky>obrod: ne</p><p "
+                   "class=polozky>rod: s.</p>",
                    "s."},
         GenderCase{"a paragraph without the class does not count",
                    "<p class=polozky>dělení: ko-lo</p><p>rod: s.</p>", ""},
@@ -121,17 +131,20 @@ TEST(TableToRows, CellsInOrderWithJoinedText) {
   const PageDocument page = PageDocument::parse(
       "<table><thead><tr><th>pád</th><th>jednotné <i>číslo</i></th></tr></thead>"
       "<tbody><tr><th>1. pád</th><td>pes</td></tr><tr><td>a<sup>2</sup></td></tr></tbody></table>");
-  EXPECT_EQ(rows_of_first_table(page), (TableRows{{"pád", "jednotné číslo"}, {"1. pád", "pes"}, {"a 2"}}));
+  EXPECT_EQ(rows_of_first_table(page),
+            (TableRows{{"pád", "jednotné číslo"}, {"1. pád", "pes"}, {"a 2"}}));
 }
 
 TEST(TableToRows, EmptyCellsStayRowsWithoutCellsGo) {
   const PageDocument page = PageDocument::parse(
-      "<table><tr></tr><tr><td></td><td> &nbsp; </td></tr><tr><td>x</td></tr><tr>text only</tr></table>");
+      "<table><tr></tr><tr><td></td><td> &nbsp; </td></tr><tr><td>x</td></tr><tr>text "
+      "only</tr></table>");
   EXPECT_EQ(rows_of_first_table(page), (TableRows{{"", ""}, {"x"}}));
 }
 
 TEST(TableToRows, HeaderOnlyTable) {
-  const PageDocument page = PageDocument::parse("<table><tr><th>1. pád</th><th>2. pád</th></tr></table>");
+  const PageDocument page =
+      PageDocument::parse("<table><tr><th>1. pád</th><th>2. pád</th></tr></table>");
   EXPECT_EQ(rows_of_first_table(page), (TableRows{{"1. pád", "2. pád"}}));
 }
 
@@ -143,14 +156,16 @@ TEST(TableToRows, NoRows) {
 TEST(TableToRows, NestedTableGivesCombinedRowThenItsOwnRows) {
   const PageDocument page = PageDocument::parse(
       "<table><tr><th>head</th></tr>"
-      "<tr><td>outer <table><tr><th>1. pád</th><td>pes</td></tr><tr><th>2. pád</th><td>psa</td></tr>"
+      "<tr><td>outer <table><tr><th>1. pád</th><td>pes</td></tr><tr><th>2. "
+      "pád</th><td>psa</td></tr>"
       "</table></td><td>last</td></tr></table>");
-  EXPECT_EQ(rows_of_first_table(page), (TableRows{
-                                           {"head"},
-                                           {"outer 1. pád pes 2. pád psa", "1. pád", "pes", "2. pád", "psa", "last"},
-                                           {"1. pád", "pes"},
-                                           {"2. pád", "psa"},
-                                       }));
+  EXPECT_EQ(rows_of_first_table(page),
+            (TableRows{
+                {"head"},
+                {"outer 1. pád pes 2. pád psa", "1. pád", "pes", "2. pád", "psa", "last"},
+                {"1. pád", "pes"},
+                {"2. pád", "psa"},
+            }));
 }
 
 // ---- score ----
@@ -161,7 +176,8 @@ TEST(TableToRows, NestedTableGivesCombinedRowThenItsOwnRows) {
 // s at which the rival is chosen. -1 when none up to 64 is.
 int score_through_choice(const TableRows& rows) {
   auto cell = [](const std::string& text) { return "<td>" + text + "</td>"; };
-  std::string table_a = "<table><tr><td>3. osoba</td></tr><tr><td>2. osoba</td></tr><tr><td>x</td></tr>";
+  std::string table_a =
+      "<table><tr><td>3. osoba</td></tr><tr><td>2. osoba</td></tr><tr><td>x</td></tr>";
   for (const auto& row : rows) {
     table_a += "<tr>";
     for (const auto& text : row) table_a += cell(text);
@@ -194,29 +210,41 @@ TEST_P(ScoreTest, CountsCellTokenPairs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScoreTest,
-    ::testing::Values(
-        ScoreCase{"no rows", {}, 0},
-        ScoreCase{"empty cells", {{"", ""}}, 0},
-        ScoreCase{"one token", {{"1. pád"}}, 2},
-        ScoreCase{"capitals", {{"1. PÁD"}}, 2},
-        ScoreCase{"mixed case", {{"Jednotné Číslo"}}, 2},
-        ScoreCase{"twice in one cell counts once", {{"1. pád 1. pád"}}, 2},
-        ScoreCase{"two tokens in one cell", {{"1. pád, 2. pád"}}, 4},
-        ScoreCase{"same token in two cells", {{"1. pád"}, {"x", "1. pád"}}, 4},
-        ScoreCase{"no word boundaries", {{"11. pád"}}, 2},
-        ScoreCase{"inside a longer heading", {{"Příčestí minulé"}}, 2},
-        ScoreCase{"no-break space does not match", {{"1.\u00A0pád"}}, 0},
-        ScoreCase{"decomposed accents do not match", {{"1. pa\u0301d"}}, 0},
-        ScoreCase{"ASCII look-alike does not match", {{"1. pad"}}, 0},
-        ScoreCase{"person and mood", {{"1. osoba", "rozkazovací způsob"}, {"přechodník", "verbální"}}, 8}),
+    ::testing::Values(ScoreCase{"no rows", {}, 0}, ScoreCase{"empty cells", {{"", ""}}, 0},
+                      ScoreCase{"one token", {{"1. pád"}}, 2},
+                      ScoreCase{"capitals", {{"1. PÁD"}}, 2},
+                      ScoreCase{"mixed case", {{"Jednotné Číslo"}}, 2},
+                      ScoreCase{"twice in one cell counts once", {{"1. pád 1. pád"}}, 2},
+                      ScoreCase{"two tokens in one cell", {{"1. pád, 2. pád"}}, 4},
+                      ScoreCase{"same token in two cells", {{"1. pád"}, {"x", "1. pád"}}, 4},
+                      ScoreCase{"no word boundaries", {{"11. pád"}}, 2},
+                      ScoreCase{"inside a longer heading", {{"Příčestí minulé"}}, 2},
+                      ScoreCase{"no-break space does not match", {{"1.\u00A0pád"}}, 0},
+                      ScoreCase{"decomposed accents do not match", {{"1. pa\u0301d"}}, 0},
+                      ScoreCase{"ASCII look-alike does not match", {{"1. pad"}}, 0},
+                      ScoreCase{"person and mood",
+                                {{"1. osoba", "rozkazovací způsob"}, {"přechodník", "verbální"}},
+                                8}),
     czt_test::CaseName());
 
 // Every token is recognised in capitals too, through the Unicode lower-case mapping.
 TEST(ScoreTokens, EachTokenInCapitalsScoresTwo) {
-  const std::vector<std::string> capitals = {
-      "1. PÁD",   "2. PÁD",   "3. PÁD",   "4. PÁD",   "5. PÁD",
-      "6. PÁD",   "7. PÁD",   "JEDNOTNÉ ČÍSLO", "MNOŽNÉ ČÍSLO", "1. OSOBA",
-      "2. OSOBA", "3. OSOBA", "ROZKAZOVACÍ ZPŮSOB", "PŘÍČESTÍ", "PŘECHODNÍK", "VERBÁLNÍ"};
+  const std::vector<std::string> capitals = {"1. PÁD",
+                                             "2. PÁD",
+                                             "3. PÁD",
+                                             "4. PÁD",
+                                             "5. PÁD",
+                                             "6. PÁD",
+                                             "7. PÁD",
+                                             "JEDNOTNÉ ČÍSLO",
+                                             "MNOŽNÉ ČÍSLO",
+                                             "1. OSOBA",
+                                             "2. OSOBA",
+                                             "3. OSOBA",
+                                             "ROZKAZOVACÍ ZPŮSOB",
+                                             "PŘÍČESTÍ",
+                                             "PŘECHODNÍK",
+                                             "VERBÁLNÍ"};
   ASSERT_EQ(capitals.size(), kGrammarTokens.size());
   for (size_t i = 0; i < capitals.size(); ++i) {
     EXPECT_EQ(score_through_choice({{capitals[i]}}), 2) << capitals[i];
@@ -245,36 +273,44 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeclensionTableTest,
     ::testing::Values(
         DeclensionCase{"three rows two kinds",
-                       "<table id=t><tr><td>1. pád</td></tr><tr><td>jednotné číslo</td></tr><tr><td>x</td></tr></table>",
+                       "<table id=t><tr><td>1. pád</td></tr><tr><td>jednotné "
+                       "číslo</td></tr><tr><td>x</td></tr></table>",
                        true},
-        DeclensionCase{"two rows never",
-                       "<table id=t><tr><td>1. pád</td><td>2. pád</td><td>3. pád</td></tr>"
-                       "<tr><td>4. pád</td><td>jednotné číslo</td><td>množné číslo</td></tr></table>",
-                       false},
-        DeclensionCase{"one kind only",
-                       "<table id=t><tr><td>1. pád</td></tr><tr><td>1. pád</td></tr><tr><td>1. PÁD</td></tr>"
-                       "<tr><td>1. pád</td></tr></table>",
-                       false},
+        DeclensionCase{
+            "two rows never",
+            "<table id=t><tr><td>1. pád</td><td>2. pád</td><td>3. pád</td></tr>"
+            "<tr><td>4. pád</td><td>jednotné číslo</td><td>množné číslo</td></tr></table>",
+            false},
+        DeclensionCase{
+            "one kind only",
+            "<table id=t><tr><td>1. pád</td></tr><tr><td>1. pád</td></tr><tr><td>1. PÁD</td></tr>"
+            "<tr><td>1. pád</td></tr></table>",
+            false},
         DeclensionCase{"two kinds in one cell",
-                       "<table id=t><tr><td>1. pád / 2. pád</td></tr><tr><td></td></tr><tr><td></td></tr></table>",
+                       "<table id=t><tr><td>1. pád / 2. "
+                       "pád</td></tr><tr><td></td></tr><tr><td></td></tr></table>",
                        true},
-        DeclensionCase{"no tokens",
-                       "<table id=t><tr><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr></table>", false},
+        DeclensionCase{
+            "no tokens",
+            "<table id=t><tr><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr></table>", false},
         DeclensionCase{"rows without cells do not count",
-                       "<table id=t><tr><td>1. pád</td><td>2. pád</td></tr><tr></tr><tr><td>x</td></tr></table>",
+                       "<table id=t><tr><td>1. pád</td><td>2. "
+                       "pád</td></tr><tr></tr><tr><td>x</td></tr></table>",
                        false},
         DeclensionCase{"inside dalsiz",
                        "<div id=dalsiz><table id=t><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr>"
                        "<tr><td>3. pád</td></tr></table></div>",
                        false},
-        DeclensionCase{"deep inside dalsiz",
-                       "<div id=dalsiz><div><span><table id=t><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr>"
-                       "<tr><td>3. pád</td></tr></table></span></div></div>",
-                       false},
-        DeclensionCase{"dalsiz inside the table does not count",
-                       "<table id=t><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr>"
-                       "<tr><td><table id=dalsiz><tr><td>3. pád</td></tr></table></td></tr></table>",
-                       true},
+        DeclensionCase{
+            "deep inside dalsiz",
+            "<div id=dalsiz><div><span><table id=t><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr>"
+            "<tr><td>3. pád</td></tr></table></span></div></div>",
+            false},
+        DeclensionCase{
+            "dalsiz inside the table does not count",
+            "<table id=t><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr>"
+            "<tr><td><table id=dalsiz><tr><td>3. pád</td></tr></table></td></tr></table>",
+            true},
         DeclensionCase{"other id case does not count",
                        "<div id=Dalsiz><table id=t><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr>"
                        "<tr><td>3. pád</td></tr></table></div>",
@@ -283,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeclensionTable, TableWhoseOwnIdIsDalsiz) {
   const PageDocument page = PageDocument::parse(
-      "<table id=dalsiz><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr><tr><td>3. pád</td></tr></table>");
+      "<table id=dalsiz><tr><td>1. pád</td></tr><tr><td>2. pád</td></tr><tr><td>3. "
+      "pád</td></tr></table>");
   const auto tables = page.root().find_all("table");
   ASSERT_EQ(tables.size(), 1u);
   const auto best = best_declension_rows(tables);
@@ -293,7 +330,8 @@ TEST(DeclensionTable, TableWhoseOwnIdIsDalsiz) {
 
 std::string declension_table(const std::string& first_cell, int extra_cases) {
   std::string html = "<table><tr><td>" + first_cell + "</td></tr><tr><td>1. pád</td></tr>";
-  for (int i = 0; i < extra_cases; ++i) html += "<tr><td>" + std::to_string(i + 2) + ". pád</td></tr>";
+  for (int i = 0; i < extra_cases; ++i)
+    html += "<tr><td>" + std::to_string(i + 2) + ". pád</td></tr>";
   return html + "</table>";
 }
 
@@ -319,9 +357,11 @@ const ChoiceCase kChoiceCases[] = {
      "<table><tr><td>menu</td></tr><tr><td>a</td></tr><tr><td>b</td></tr></table>",
      ""},
     {"higher score wins", declension_table("first", 2) + declension_table("second", 4), "second"},
-    {"tie goes to the earlier table", declension_table("first", 3) + declension_table("second", 3), "first"},
+    {"tie goes to the earlier table", declension_table("first", 3) + declension_table("second", 3),
+     "first"},
     {"table inside dalsiz is skipped",
-     "<div id=dalsiz>" + declension_table("homonym", 6) + "</div>" + declension_table("main", 1), "main"},
+     "<div id=dalsiz>" + declension_table("homonym", 6) + "</div>" + declension_table("main", 1),
+     "main"},
 };
 
 class BestDeclensionRowsTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -336,8 +376,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BestDeclensionRowsTest, ::testing::ValuesIn(kCho
                          czt_test::CaseName());
 
 TEST(BestDeclensionRows, NestedTableChosenAsTheOuterOne) {
-  const PageDocument page = PageDocument::parse(
-      "<table><tr><td>wrapper</td></tr><tr><td>" + declension_table("inner", 2) + "</td></tr></table>");
+  const PageDocument page =
+      PageDocument::parse("<table><tr><td>wrapper</td></tr><tr><td>" +
+                          declension_table("inner", 2) + "</td></tr></table>");
   const auto best = best_of(page);
   ASSERT_TRUE(best.has_value());
   EXPECT_EQ(*best, (TableRows{

@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <variant>
-#include <vector>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "test_helpers.h"
 #include "tls_server.h"
@@ -23,22 +23,42 @@ using namespace czt_test;
 
 // A noun table: three rows, cases and numbers.
 const std::string kNounTable =
-    "<table id=\"noun\"><tr><th>p\xC3\xA1""d</th><th>jednotn\xC3\xA9 \xC4\x8D\xC3\xADslo</th>"
+    "<table id=\"noun\"><tr><th>p\xC3\xA1"
+    "d</th><th>jednotn\xC3\xA9 \xC4\x8D\xC3\xADslo</th>"
     "<th>mno\xC5\xBEn\xC3\xA9 \xC4\x8D\xC3\xADslo</th></tr>"
-    "<tr><td>1. p\xC3\xA1""d</td><td>\xC5\xBE""ena</td><td>\xC5\xBE""eny</td></tr>"
-    "<tr><td>2. p\xC3\xA1""d</td><td>\xC5\xBE""eny</td><td>\xC5\xBE""en</td></tr></table>";
+    "<tr><td>1. p\xC3\xA1"
+    "d</td><td>\xC5\xBE"
+    "ena</td><td>\xC5\xBE"
+    "eny</td></tr>"
+    "<tr><td>2. p\xC3\xA1"
+    "d</td><td>\xC5\xBE"
+    "eny</td><td>\xC5\xBE"
+    "en</td></tr></table>";
 
 const TableRows kNounRows = {
-    {"p\xC3\xA1""d", "jednotn\xC3\xA9 \xC4\x8D\xC3\xADslo", "mno\xC5\xBEn\xC3\xA9 \xC4\x8D\xC3\xADslo"},
-    {"1. p\xC3\xA1""d", "\xC5\xBE""ena", "\xC5\xBE""eny"},
-    {"2. p\xC3\xA1""d", "\xC5\xBE""eny", "\xC5\xBE""en"}};
+    {"p\xC3\xA1"
+     "d",
+     "jednotn\xC3\xA9 \xC4\x8D\xC3\xADslo", "mno\xC5\xBEn\xC3\xA9 \xC4\x8D\xC3\xADslo"},
+    {"1. p\xC3\xA1"
+     "d",
+     "\xC5\xBE"
+     "ena",
+     "\xC5\xBE"
+     "eny"},
+    {"2. p\xC3\xA1"
+     "d",
+     "\xC5\xBE"
+     "eny",
+     "\xC5\xBE"
+     "en"}};
 
 // An entry page: the base form, a table that is none of declension, then the noun table.
 const std::string kEntryPage =
     "<html><body>"
-    "<p class=\"polozky other\">d\xC4\x9Blen\xC3\xAD: \xC5\xBE""e-na <sup>1</sup></p>"
-    "<table id=\"layout\"><tr><td>x</td></tr></table>" + kNounTable +
-    "</body></html>";
+    "<p class=\"polozky other\">d\xC4\x9Blen\xC3\xAD: \xC5\xBE"
+    "e-na <sup>1</sup></p>"
+    "<table id=\"layout\"><tr><td>x</td></tr></table>" +
+    kNounTable + "</body></html>";
 
 class SiteReaderTest : public ::testing::Test {
  protected:
@@ -64,18 +84,26 @@ TEST(SiteDefaults, RealSiteWithTheRequestRulesLimits) {
 }
 
 TEST_F(SiteReaderTest, LookUpRequestsTheEncodedWordPageOnceAndGivesItsTable) {
-  server_.set_default(html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: \xC5\xBE""e-na</p>" + kNounTable));
-  const PageResult result = reader_->look_up("\xC5\xBE""ena x");  // "žena x"
+  server_.set_default(
+      html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: \xC5\xBE"
+                "e-na</p>" +
+                kNounTable));
+  const PageResult result = reader_->look_up(
+      "\xC5\xBE"
+      "ena x");  // "žena x"
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=%C5%BEena%20x"));
   const auto* table = std::get_if<FoundTable>(&result);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->rows, kNounRows);
-  EXPECT_EQ(table->base_form, "\xC5\xBE""e-na");
+  EXPECT_EQ(table->base_form,
+            "\xC5\xBE"
+            "e-na");
 }
 
 TEST_F(SiteReaderTest, LookUpGivesTheCandidatesOfAPageWithoutTable) {
-  server_.set_default(html_page("<div id=\"dalsiz\"><a href=\"?id=1&amp;dotaz=jet\">jet</a>"
-                                "<a href=\"?id=2&amp;dotaz=jet\">jet</a></div>"));
+  server_.set_default(
+      html_page("<div id=\"dalsiz\"><a href=\"?id=1&amp;dotaz=jet\">jet</a>"
+                "<a href=\"?id=2&amp;dotaz=jet\">jet</a></div>"));
   const PageResult result = reader_->look_up("jet");
   const auto* candidates = std::get_if<std::vector<HomonymCandidate>>(&result);
   ASSERT_NE(candidates, nullptr);
@@ -103,21 +131,24 @@ TEST_P(LookUpCharsetTest, DecodesByContentTypeCharset) {
   const auto* candidates = std::get_if<std::vector<HomonymCandidate>>(&result);
   ASSERT_NE(candidates, nullptr);
   ASSERT_EQ(candidates->size(), 1u);
-  EXPECT_EQ(candidates->front().lemma_text, "\xC5\xBE\x65na \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B");  // žena šříčě
+  EXPECT_EQ(candidates->front().lemma_text,
+            "\xC5\xBE\x65na \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B");  // žena šříčě
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Charsets, LookUpCharsetTest,
-    ::testing::Values(
-        CharsetPageCase{"Windows1250",
-                        "<meta charset=\"iso-8859-2\"><a href=\"?id=1\">\x9E" "ena \x9A\xF8\xED\xE8\xEC</a>",
-                        "windows-1250"},
-        CharsetPageCase{"Iso88592",
-                        "<meta charset=\"windows-1250\"><a href=\"?id=1\">\xBE" "ena \xB9\xF8\xED\xE8\xEC</a>",
-                        "ISO-8859-2"},
-        CharsetPageCase{"Utf8WithoutCharset",
-                        "<a href=\"?id=1\">\xC5\xBE" "ena \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B</a>",
-                        ""}),
+    ::testing::Values(CharsetPageCase{"Windows1250",
+                                      "<meta charset=\"iso-8859-2\"><a href=\"?id=1\">\x9E"
+                                      "ena \x9A\xF8\xED\xE8\xEC</a>",
+                                      "windows-1250"},
+                      CharsetPageCase{"Iso88592",
+                                      "<meta charset=\"windows-1250\"><a href=\"?id=1\">\xBE"
+                                      "ena \xB9\xF8\xED\xE8\xEC</a>",
+                                      "ISO-8859-2"},
+                      CharsetPageCase{"Utf8WithoutCharset",
+                                      "<a href=\"?id=1\">\xC5\xBE"
+                                      "ena \xC5\xA1\xC5\x99\xC3\xAD\xC4\x8D\xC4\x9B</a>",
+                                      ""}),
     czt_test::CaseName());
 
 TEST_F(SiteReaderTest, LookUpPassesTheFailureOn) {
@@ -134,28 +165,43 @@ TEST_F(SiteReaderTest, LookUpPassesTheFailureOn) {
 
 TEST_F(SiteReaderTest, EmptyIdMakesNoRequest) {
   server_.set_default(html_page(kEntryPage));
-  EXPECT_TRUE(std::holds_alternative<NothingFound>(reader_->open_candidate({"\xC5\xBE""ena", "", "\xC5\xBE""ena"})));
+  EXPECT_TRUE(
+      std::holds_alternative<NothingFound>(reader_->open_candidate({"\xC5\xBE"
+                                                                    "ena",
+                                                                    "",
+                                                                    "\xC5\xBE"
+                                                                    "ena"})));
   EXPECT_EQ(server_.connection_count(), 0u);
   EXPECT_EQ(server_.request_count(), 0u);
 }
 
 TEST_F(SiteReaderTest, EntryPageGivesItsTableAndBaseForm) {
   server_.set_default(html_page(kEntryPage));
-  const PageResult result = reader_->open_candidate({"\xC5\xBE""ena", "123", "\xC5\xBE""ena"});
+  const PageResult result =
+      reader_->open_candidate({"\xC5\xBE"
+                               "ena",
+                               "123",
+                               "\xC5\xBE"
+                               "ena"});
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?id=123&dotaz=%C5%BEena&ascii=0"));
   const auto* table = std::get_if<FoundTable>(&result);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->rows, kNounRows);
-  EXPECT_EQ(table->base_form, "\xC5\xBE""e-na");
+  EXPECT_EQ(table->base_form,
+            "\xC5\xBE"
+            "e-na");
 }
 
 TEST_F(SiteReaderTest, BothEntryPointsGiveTheGenderBesideTheBaseForm) {
   // Each labelled item a paragraph of its own, as the site writes them.
-  server_.set_default(html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: po-tok</p>"
-                                "<p class=\"polozky\">jin\xC3\xA9 je: pot\xC5\xAF\xC4\x8D""ek</p>"
-                                "<p class=\"polozky\">rod: m. ne\xC5\xBEiv.</p>" +
-                                kNounTable));
-  for (const PageResult& result : {reader_->look_up("potok"), reader_->open_candidate({"potok", "7", "potok"})}) {
+  server_.set_default(
+      html_page("<p class=\"polozky\">d\xC4\x9Blen\xC3\xAD: po-tok</p>"
+                "<p class=\"polozky\">jin\xC3\xA9 je: pot\xC5\xAF\xC4\x8D"
+                "ek</p>"
+                "<p class=\"polozky\">rod: m. ne\xC5\xBEiv.</p>" +
+                kNounTable));
+  for (const PageResult& result :
+       {reader_->look_up("potok"), reader_->open_candidate({"potok", "7", "potok"})}) {
     const auto* table = std::get_if<FoundTable>(&result);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->base_form, "po-tok");
@@ -163,7 +209,9 @@ TEST_F(SiteReaderTest, BothEntryPointsGiveTheGenderBesideTheBaseForm) {
   }
   // A page that names none: no gender.
   server_.set_default(html_page(kEntryPage));
-  const PageResult result = reader_->look_up("\xC5\xBE""ena");
+  const PageResult result = reader_->look_up(
+      "\xC5\xBE"
+      "ena");
   ASSERT_NE(std::get_if<FoundTable>(&result), nullptr);
   EXPECT_EQ(std::get<FoundTable>(result).gender, "");
 }
@@ -185,18 +233,19 @@ class EntryUrlTest : public SiteReaderTest, public ::testing::WithParamInterface
 
 TEST_P(EntryUrlTest, ServerSeesExactlyTheEntryQuery) {
   server_.set_default(html_page("<p>no tables</p>"));
-  const PageResult result = reader_->open_candidate({"label", GetParam().id_value, GetParam().query});
+  const PageResult result =
+      reader_->open_candidate({"label", GetParam().id_value, GetParam().query});
   EXPECT_THAT(server_.request_targets(), ElementsAre(GetParam().target));
   EXPECT_TRUE(std::holds_alternative<NothingFound>(result));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, EntryUrlTest,
-    ::testing::Values(
-        EntryUrlCase{"EmptyDotaz", "7", "", "/?id=7&dotaz=&ascii=0"},
-        EntryUrlCase{"SpaceAndCzech", "42", "\xC4\x8D\x65rn\xC3\xBD p\xC3\xA1s",
-                     "/?id=42&dotaz=%C4%8Dern%C3%BD%20p%C3%A1s&ascii=0"},
-        EntryUrlCase{"IdNotEncoded", "a-1_b", "R&D", "/?id=a-1_b&dotaz=R%26D&ascii=0"}),
+    ::testing::Values(EntryUrlCase{"EmptyDotaz", "7", "", "/?id=7&dotaz=&ascii=0"},
+                      EntryUrlCase{"SpaceAndCzech", "42", "\xC4\x8D\x65rn\xC3\xBD p\xC3\xA1s",
+                                   "/?id=42&dotaz=%C4%8Dern%C3%BD%20p%C3%A1s&ascii=0"},
+                      EntryUrlCase{"IdNotEncoded", "a-1_b", "R&D",
+                                   "/?id=a-1_b&dotaz=R%26D&ascii=0"}),
     czt_test::CaseName());
 
 }  // namespace

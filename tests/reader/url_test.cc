@@ -21,20 +21,19 @@ TEST_P(PercentEncodeTest, EncodesUtf8Bytes) {
       << GetParam().input;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PercentEncodeTest,
-    ::testing::Values(EncodeCase{"", ""},                                 //
-                      EncodeCase{"žena", "%C5%BEena"},                    //
-                      EncodeCase{"a b", "a%20b"},                         //
-                      EncodeCase{"pes/kočka", "pes/ko%C4%8Dka"},          //
-                      EncodeCase{"R&D", "R%26D"},                         //
-                      EncodeCase{"a+b", "a%2Bb"},                         //
-                      EncodeCase{"AZaz09-._~/", "AZaz09-._~/"},           //
-                      EncodeCase{"?=#%", "%3F%3D%23%25"},                 //
-                      EncodeCase{"\u00A0", "%C2%A0"},                     //
-                      EncodeCase{"日本", "%E6%97%A5%E6%9C%AC"},            //
-                      EncodeCase{std::string("a\0b", 3), "a%00b"},        //
-                      EncodeCase{"\x7F\xFF", "%7F%FF"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PercentEncodeTest,
+                         ::testing::Values(EncodeCase{"", ""},                           //
+                                           EncodeCase{"žena", "%C5%BEena"},              //
+                                           EncodeCase{"a b", "a%20b"},                   //
+                                           EncodeCase{"pes/kočka", "pes/ko%C4%8Dka"},    //
+                                           EncodeCase{"R&D", "R%26D"},                   //
+                                           EncodeCase{"a+b", "a%2Bb"},                   //
+                                           EncodeCase{"AZaz09-._~/", "AZaz09-._~/"},     //
+                                           EncodeCase{"?=#%", "%3F%3D%23%25"},           //
+                                           EncodeCase{"\u00A0", "%C2%A0"},               //
+                                           EncodeCase{"日本", "%E6%97%A5%E6%9C%AC"},     //
+                                           EncodeCase{std::string("a\0b", 3), "a%00b"},  //
+                                           EncodeCase{"\x7F\xFF", "%7F%FF"}));
 
 TEST(PageUrls, WordPage) {
   EXPECT_EQ(word_page_url(kBaseUrl, "žena"), std::string(kBaseUrl) + "?slovo=%C5%BEena");

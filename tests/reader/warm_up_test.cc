@@ -18,8 +18,8 @@
 namespace reader {
 namespace {
 
-using ::testing::ElementsAre;
 using std::chrono::milliseconds;
+using ::testing::ElementsAre;
 using namespace czt_test;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -30,7 +30,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 Reply trickling_head() {
   Reply r;
   r.send("HTTP/1.1 200 OK\r\n");
-  for (int i = 0; i < 60; ++i) r.sleep(milliseconds(500)).send("X-Line: " + std::to_string(i) + "\r\n");
+  for (int i = 0; i < 60; ++i)
+    r.sleep(milliseconds(500)).send("X-Line: " + std::to_string(i) + "\r\n");
   return r;
 }
 
@@ -108,7 +109,8 @@ struct ReturnCase {
   double at_most_s;  // from Return to the page
 };
 
-class ReturnDuringWarmUpTest : public WarmUpFaultTest, public ::testing::WithParamInterface<ReturnCase> {};
+class ReturnDuringWarmUpTest : public WarmUpFaultTest,
+                               public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(ReturnDuringWarmUpTest, LookupGetsItsPageWithinItsOwnLimits) {
   const ReturnCase& c = GetParam();
@@ -148,7 +150,8 @@ struct LinkReturnCase {
   int return_after_ms;
 };
 
-class OverdueHeadTest : public WarmUpFaultTest, public ::testing::WithParamInterface<LinkReturnCase> {};
+class OverdueHeadTest : public WarmUpFaultTest,
+                        public ::testing::WithParamInterface<LinkReturnCase> {};
 
 TEST_P(OverdueHeadTest, LookupConnectsItselfSoonAfterReturn) {
   const LinkReturnCase& c = GetParam();
@@ -159,9 +162,10 @@ TEST_P(OverdueHeadTest, LookupConnectsItselfSoonAfterReturn) {
   ASSERT_TRUE(client().warming_up());
   // Return no sooner than the server has the HEAD (about 0.25 s in): before that the
   // warm connection is still in its handshake, and a lookup drops it at once anyway.
-  ASSERT_TRUE(loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(2500)));
-  loop_.run_for(std::chrono::duration_cast<milliseconds>(warm_up_start + milliseconds(c.return_after_ms) -
-                                                         std::chrono::steady_clock::now()));
+  ASSERT_TRUE(
+      loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(2500)));
+  loop_.run_for(std::chrono::duration_cast<milliseconds>(
+      warm_up_start + milliseconds(c.return_after_ms) - std::chrono::steady_clock::now()));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client().get(relay.base_url() + "?slovo=a").body, "page");
   EXPECT_LE(seconds_since(start), 1.5);
@@ -170,12 +174,13 @@ TEST_P(OverdueHeadTest, LookupConnectsItselfSoonAfterReturn) {
   EXPECT_EQ(relay.connection_count(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Returns, OverdueHeadTest,
-                         ::testing::Values(LinkReturnCase{"HeadIgnoredReturnSoon", &ignored_head, 200},
-                                           LinkReturnCase{"HeadIgnoredReturnLate", &ignored_head, 3000},
-                                           LinkReturnCase{"HeadTricklesReturnSoon", &trickling_head, 200},
-                                           LinkReturnCase{"HeadTricklesReturnLate", &trickling_head, 3000}),
-                         czt_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Returns, OverdueHeadTest,
+    ::testing::Values(LinkReturnCase{"HeadIgnoredReturnSoon", &ignored_head, 200},
+                      LinkReturnCase{"HeadIgnoredReturnLate", &ignored_head, 3000},
+                      LinkReturnCase{"HeadTricklesReturnSoon", &trickling_head, 200},
+                      LinkReturnCase{"HeadTricklesReturnLate", &trickling_head, 3000}),
+    czt_test::CaseName());
 
 // A HEAD answered within its grace keeps the warm connection for the lookup: one
 // connection in all. Return comes once the server has the HEAD, before its answer
@@ -187,7 +192,8 @@ struct PromptHeadCase {
   int answer_delay_ms;
 };
 
-class PromptHeadTest : public WarmUpFaultTest, public ::testing::WithParamInterface<PromptHeadCase> {};
+class PromptHeadTest : public WarmUpFaultTest,
+                       public ::testing::WithParamInterface<PromptHeadCase> {};
 
 TEST_P(PromptHeadTest, LookupUsesTheWarmConnection) {
   const PromptHeadCase& c = GetParam();
@@ -197,7 +203,8 @@ TEST_P(PromptHeadTest, LookupUsesTheWarmConnection) {
   LinkRelay relay(server_.port(), milliseconds(c.round_trip_ms));
   client().warm_up(relay.base_url(), loop_);
   ASSERT_TRUE(client().warming_up());
-  ASSERT_TRUE(loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(10000)));
+  ASSERT_TRUE(
+      loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(10000)));
   ASSERT_TRUE(client().warming_up());
   EXPECT_EQ(client().get(relay.base_url() + "?slovo=a").body, "page");
   EXPECT_THAT(server_.request_targets(), ElementsAre("/?slovo=a"));

@@ -41,22 +41,23 @@ TEST_P(SpellingRules, HoldForCzechWordForms) {
   EXPECT_EQ(spelling_allows(c.word, c.pos, c.letter), c.allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpellingRules,
-    ::testing::Values(SpellingCase{U"mesto", 1, U'ě', true},    // m + ě
-                      SpellingCase{U"Nemec", 1, U'Ě', true},    // either case
-                      SpellingCase{U"reka", 1, U'ě', false},    // r + ě does not occur
-                      SpellingCase{U"eda", 0, U'ě', false},     // nor ě first
-                      SpellingCase{U"dum", 1, U'ů', true},
-                      SpellingCase{U"ulice", 0, U'ů', false},   // ů never first
-                      SpellingCase{U"ulice", 0, U'ú', true},
-                      SpellingCase{U"kun", 2, U'ň', true},      // ň at the end
-                      SpellingCase{U"tenis", 0, U'ť', false},   // ť before e
-                      SpellingCase{U"nic", 0, U'ň', false},     // ň before i
-                      SpellingCase{U"nízký", 0, U'ň', false},   // before í too
-                      SpellingCase{U"dabel", 0, U'ď', true}));
+INSTANTIATE_TEST_SUITE_P(Cases, SpellingRules,
+                         ::testing::Values(SpellingCase{U"mesto", 1, U'ě', true},  // m + ě
+                                           SpellingCase{U"Nemec", 1, U'Ě', true},  // either case
+                                           SpellingCase{U"reka", 1, U'ě',
+                                                        false},  // r + ě does not occur
+                                           SpellingCase{U"eda", 0, U'ě', false},  // nor ě first
+                                           SpellingCase{U"dum", 1, U'ů', true},
+                                           SpellingCase{U"ulice", 0, U'ů', false},  // ů never first
+                                           SpellingCase{U"ulice", 0, U'ú', true},
+                                           SpellingCase{U"kun", 2, U'ň', true},     // ň at the end
+                                           SpellingCase{U"tenis", 0, U'ť', false},  // ť before e
+                                           SpellingCase{U"nic", 0, U'ň', false},    // ň before i
+                                           SpellingCase{U"nízký", 0, U'ň', false},  // before í too
+                                           SpellingCase{U"dabel", 0, U'ď', true}));
 
-std::function<bool(const std::u32string&)> word_list(std::set<std::u32string> words, size_t* asked = nullptr) {
+std::function<bool(const std::u32string&)> word_list(std::set<std::u32string> words,
+                                                     size_t* asked = nullptr) {
   return [words = std::move(words), asked](const std::u32string& w) {
     if (asked) ++*asked;
     return words.count(w) > 0;
@@ -87,11 +88,14 @@ TEST(FindMarkedWords, SpellingsAgainstTheRulesAreNeverAsked) {
   // r cannot carry ě after it, so "řeka" and "reká" etc. are asked but "rěka" is not.
   find_marked_words(U"reka", word_list({U"rěka"}, &asked), 1000);
   size_t all = 0;
-  find_marked_words(U"reka", [&](const std::u32string& w) {
-    ++all;
-    EXPECT_EQ(w.find(U'ě'), std::u32string::npos) << "asked about a spelling the rules exclude";
-    return false;
-  }, 1000);
+  find_marked_words(
+      U"reka",
+      [&](const std::u32string& w) {
+        ++all;
+        EXPECT_EQ(w.find(U'ě'), std::u32string::npos) << "asked about a spelling the rules exclude";
+        return false;
+      },
+      1000);
   EXPECT_EQ(asked, all);
   // r: 2 forms, e: 2 (ě excluded), k: 1, a: 2 -> 8 spellings, the typed one not asked.
   EXPECT_EQ(all, 7u);
@@ -108,7 +112,8 @@ TEST(FindMarkedWords, ALongWordStopsAtTheQuestionBudget) {
 TEST(FindMarkedWords, AsksNothingMoreOnceTheTimeIsUp) {
   const std::u32string typed(30, U'e');
   size_t asked = 0;
-  const auto found = find_marked_words(typed, word_list({}, &asked), 1000, nullptr, 1e9, [&] { return asked >= 20; });
+  const auto found = find_marked_words(typed, word_list({}, &asked), 1000, nullptr, 1e9,
+                                       [&] { return asked >= 20; });
   EXPECT_TRUE(found.empty());
   EXPECT_EQ(asked, 20u);
 
@@ -121,7 +126,8 @@ TEST(FindMarkedWords, StopsAtTheMarginOverTheFirstWordFound) {
   size_t asked = 0;
   // Without statistics each changed letter costs 1: with a margin of 0.5 nothing
   // with two changes is asked once "zéna" (one change) was found.
-  auto found = find_marked_words(U"zena", word_list({U"zéna", U"žena"}, &asked), 1000, nullptr, 0.5);
+  auto found =
+      find_marked_words(U"zena", word_list({U"zéna", U"žena"}, &asked), 1000, nullptr, 0.5);
   ASSERT_EQ(found.size(), 2u);  // both have one change
   for (const auto& f : found) EXPECT_EQ(f.cost, 1);
   EXPECT_EQ(asked, 4u);  // the one-change spellings: ž, é, ň, á (ě cannot follow z)

@@ -19,9 +19,7 @@ const char* kLatin2Folder = CZT_TEST_DATA_DIR "/latin2_dictionary";
 
 class Latin2Dictionary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dict = Dictionary::open(kLatin2Folder, "cs_CZ");
-  }
+  void SetUp() override { dict = Dictionary::open(kLatin2Folder, "cs_CZ"); }
   std::unique_ptr<Dictionary> dict;
 };
 

@@ -22,7 +22,8 @@ TEST(ProcessorTime, RunsWhileTheProgramWorks) {
   const auto before = processor_time();
   const auto give_up = std::chrono::steady_clock::now() + 10s;
   volatile unsigned long long sum = 0;
-  while (processor_time() - before < 50ms && std::chrono::steady_clock::now() < give_up) sum = sum + 1;
+  while (processor_time() - before < 50ms && std::chrono::steady_clock::now() < give_up)
+    sum = sum + 1;
   EXPECT_GE(processor_time() - before, 50ms);
 }
 

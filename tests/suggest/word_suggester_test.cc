@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A wrong mark is mended; a decomposed mark counts as typed.
                       FirstWordCase{"žéna", "žena"}, FirstWordCase{"ze\xcc\x81na", "žena"},
                       // Words joined by a hyphen, within the time the search may take.
-                      FirstWordCase{"zena-zena", "žena-žena"}, FirstWordCase{"cesko-nemecky", "česko-německý"},
+                      FirstWordCase{"zena-zena", "žena-žena"},
+                      FirstWordCase{"cesko-nemecky", "česko-německý"},
                       // Nothing differs only in marks: the dictionary's own suggestion.
                       FirstWordCase{"xylofom", "xylofon"}));
 
@@ -85,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NothingMeant,
     ::testing::Values(NothingCase{"japanese", "女性"}, NothingCase{"digits", "12345"},
                       NothingCase{"empty", ""}, NothingCase{"mixed_scripts", "zena女性"},
-                      NothingCase{"inner_space", "zena muz"}, NothingCase{"nul", std::string("ze\0na", 5)},
+                      NothingCase{"inner_space", "zena muz"},
+                      NothingCase{"nul", std::string("ze\0na", 5)},
                       NothingCase{"outside_bmp", "zena\xf0\x9f\x98\x80"},
-                      NothingCase{"invalid_utf8", "zen\xff\xfe"},
-                      NothingCase{"cyrillic", "жена"},
+                      NothingCase{"invalid_utf8", "zen\xff\xfe"}, NothingCase{"cyrillic", "жена"},
                       NothingCase{"longer_than_any_word", std::string(60, 'e')},
                       NothingCase{"five_hundred", std::string(500, 'z')}),
     czt_test::CaseName());
@@ -197,11 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
     Words, LowerCaseFirst,
     ::testing::Values(
         LowerCaseCase{"capital_without_words", "Potok", {}, {"potok"}},
-        LowerCaseCase{"capital_before_the_words", "Zena", {"Žena", "žena"}, {"zena", "Žena", "žena"}},
+        LowerCaseCase{
+            "capital_before_the_words", "Zena", {"Žena", "žena"}, {"zena", "Žena", "žena"}},
         LowerCaseCase{"not_repeated", "Potok", {"Potok", "potok"}, {"potok", "Potok"}},
         LowerCaseCase{"all_capitals_with_marks", "ŽENA", {}, {"žena"}},
         LowerCaseCase{"decomposed_marks", "Z\u030Cena", {}, {"žena"}},
-        LowerCaseCase{"list_kept_short", "Aa", {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"},
+        LowerCaseCase{"list_kept_short",
+                      "Aa",
+                      {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"},
                       {"aa", "a1", "a2", "a3", "a4", "a5", "a6", "a7"}},
         LowerCaseCase{"lower_case_unchanged", "zena", {"žena"}, {"žena"}},
         LowerCaseCase{"no_letters_unchanged", "12345", {}, {}}),

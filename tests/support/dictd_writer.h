@@ -37,7 +37,8 @@ struct DictdText {
 inline DictdText dictd_text(const std::vector<std::pair<std::string, std::string>>& entries) {
   DictdText out;
   for (const auto& [headword, entry] : entries) {
-    out.index += headword + "\t" + dictd_number(out.text.size()) + "\t" + dictd_number(entry.size()) + "\n";
+    out.index +=
+        headword + "\t" + dictd_number(out.text.size()) + "\t" + dictd_number(entry.size()) + "\n";
     out.text += entry;
   }
   return out;
@@ -55,7 +56,8 @@ inline void put16(std::string& out, uint32_t v) {
 inline std::string dictzip(const std::string& text, uint32_t chunk_length = 64) {
   std::vector<std::string> chunks;
   z_stream z{};
-  if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflate");
+  if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflate");
   const auto deflate_piece = [&z](const std::string& piece, int flush) {
     std::string out(piece.size() + 256, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
@@ -80,7 +82,8 @@ inline std::string dictzip(const std::string& text, uint32_t chunk_length = 64) 
   for (const std::string& c : chunks) put16(file, static_cast<uint32_t>(c.size()));
   for (const std::string& c : chunks) file += c;
   file += final_block;
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
   put16(file, crc & 0xFFFF);
   put16(file, (crc >> 16) & 0xFFFF);
   put16(file, text.size() & 0xFFFF);
@@ -104,7 +107,8 @@ inline std::string plain_gzip(const std::string& text) {
 }
 
 // `bytes` written to the file `name` in `folder`.
-inline void write_file(const ScratchFolder& folder, const std::string& name, const std::string& bytes) {
+inline void write_file(const ScratchFolder& folder, const std::string& name,
+                       const std::string& bytes) {
   std::ofstream(folder.file(name), std::ios::binary) << bytes;
 }
 

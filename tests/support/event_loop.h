@@ -21,7 +21,8 @@ inline void pump_until(tk::Interp& tk, Clock::time_point until) {
 }
 
 // Runs the event loop until `done()` holds or `limit` has passed; returns done().
-inline bool pump_while_not(tk::Interp& tk, const std::function<bool()>& done, std::chrono::milliseconds limit) {
+inline bool pump_while_not(tk::Interp& tk, const std::function<bool()>& done,
+                           std::chrono::milliseconds limit) {
   const auto until = Clock::now() + limit;
   while (!done() && Clock::now() < until) {
     if (!tk.do_one_event(false)) std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -23,7 +23,8 @@ namespace shapes_detail {
 
 inline const char kTable[] =
     "<table><tr><th>pád</th><th>jednotné číslo</th><th>množné číslo</th></tr>"
-    "<tr><td>1. pád</td><td>žena</td><td>ženy</td></tr><tr><td>2. pád</td><td>ženy</td><td>žen</td></tr></table>";
+    "<tr><td>1. pád</td><td>žena</td><td>ženy</td></tr><tr><td>2. "
+    "pád</td><td>ženy</td><td>žen</td></tr></table>";
 
 inline std::string fill(const std::string& unit, size_t bytes) {
   std::string out;
@@ -51,7 +52,8 @@ inline const std::vector<HostileShape>& hostile_shapes() {
        plain_word, false},
       // 900 open elements, then stray end tags: libxml2 searches every open element
       // for each one.
-      {"stray_end_tags", [](size_t bytes) { return fill("<b>", 2700) + fill("</i>", bytes) + kTable; }, plain_word,
+      {"stray_end_tags",
+       [](size_t bytes) { return fill("<b>", 2700) + fill("</i>", bytes) + kTable; }, plain_word,
        false},
       // One cell holding a word without spaces: the text widget lays out a line in
       // time that grows with its square.
@@ -66,12 +68,14 @@ inline const std::vector<HostileShape>& hostile_shapes() {
        [](size_t bytes) {
          std::string out = "<div id=\"dalsiz\">";
          for (int i = 1; out.size() < bytes; ++i)
-           out += "<a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=jet\">jet" + std::to_string(i) + "</a>\n";
+           out += "<a href=\"/?id=" + std::to_string(i) + "&amp;dotaz=jet\">jet" +
+                  std::to_string(i) + "</a>\n";
          return out + "</div>";
        },
        [](size_t) { return std::string("jet"); }, true},
       // The smallest elements there are: the tree once took 70 bytes per byte.
-      {"tiny_elements", [](size_t bytes) { return fill("<p>x", bytes) + kTable; }, plain_word, false},
+      {"tiny_elements", [](size_t bytes) { return fill("<p>x", bytes) + kTable; }, plain_word,
+       false},
       // A word as long as the window looks up (100 characters) against a long cell of
       // the same letter: the highlight once compared the whole word at every position
       // of the cell. (Its time with longer words is a test of the highlight rule.)

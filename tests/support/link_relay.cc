@@ -43,7 +43,8 @@ bool write_all(int fd, const char* data, std::size_t n) {
 class Direction {
  public:
   // `first_extra` is added to the delay of the first chunk only.
-  Direction(int from, int to, Clock::duration delay, Clock::duration first_extra, std::atomic<uint64_t>* counter)
+  Direction(int from, int to, Clock::duration delay, Clock::duration first_extra,
+            std::atomic<uint64_t>* counter)
       : from_(from), to_(to), delay_(delay), first_extra_(first_extra), counter_(counter) {}
 
   void start() {
@@ -143,14 +144,16 @@ struct LinkRelay::Pipe {
 LinkRelay::LinkRelay(uint16_t target_port, std::chrono::milliseconds round_trip)
     : target_port_(target_port), round_trip_(round_trip) {
   listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listen_fd_ < 0) throw std::runtime_error(std::string("LinkRelay: socket: ") + std::strerror(errno));
+  if (listen_fd_ < 0)
+    throw std::runtime_error(std::string("LinkRelay: socket: ") + std::strerror(errno));
   int one = 1;
   setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 64) != 0 ||
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listen_fd_, 64) != 0 ||
       ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     ::close(listen_fd_);
     throw std::runtime_error(std::string("LinkRelay: cannot listen: ") + std::strerror(errno));
@@ -162,7 +165,9 @@ LinkRelay::LinkRelay(uint16_t target_port, std::chrono::milliseconds round_trip)
 
 LinkRelay::~LinkRelay() { stop(); }
 
-std::string LinkRelay::base_url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string LinkRelay::base_url() const {
+  return "https://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 void LinkRelay::stop() {
   if (stopping_.exchange(true)) return;
@@ -213,7 +218,8 @@ void LinkRelay::accept_loop() {
     // and whatever it does before its first byte comes after that: its first chunk
     // travels a round trip longer.
     pipe->up = std::make_unique<Direction>(client, server, half, round_trip_, nullptr);
-    pipe->down = std::make_unique<Direction>(server, client, half, Clock::duration::zero(), &bytes_from_server_);
+    pipe->down = std::make_unique<Direction>(server, client, half, Clock::duration::zero(),
+                                             &bytes_from_server_);
     pipe->up->start();
     pipe->down->start();
     std::lock_guard<std::mutex> lock(mu_);

@@ -127,13 +127,15 @@ bool nginx_available() { return ::access(CZT_NGINX, X_OK) == 0; }
 
 NginxSite::NginxSite(NginxConfig config) {
   fs::create_directories(CZT_NGINX_RUN_DIR);
-  std::string templ = std::string(CZT_NGINX_RUN_DIR) + "/site-" + std::to_string(::getpid()) + "-XXXXXX";
+  std::string templ =
+      std::string(CZT_NGINX_RUN_DIR) + "/site-" + std::to_string(::getpid()) + "-XXXXXX";
   if (!::mkdtemp(templ.data())) throw std::runtime_error("cannot make a folder for nginx");
   dir_ = templ;
   ::chmod(dir_.c_str(), 0755);
   fs::create_directories(dir_ + "/tmp");
   for (const auto& [query, page] : config.pages) {
-    if (query.find('/') != std::string::npos) throw std::runtime_error("a query with a slash: " + query);
+    if (query.find('/') != std::string::npos)
+      throw std::runtime_error("a query with a slash: " + query);
     write_file(dir_ + "/site/pages/" + query + ".html", page);
   }
   write_file(dir_ + "/site/pages/default.html", config.default_page);
@@ -189,7 +191,9 @@ NginxSite::~NginxSite() {
   fs::remove_all(dir_, ignored);
 }
 
-std::string NginxSite::base_url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string NginxSite::base_url() const {
+  return "https://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 std::vector<LoggedRequest> NginxSite::requests() const {
   std::vector<LoggedRequest> out;

@@ -46,8 +46,8 @@ std::map<std::string, std::string> word_pages(const std::map<std::string, std::s
 struct LoggedRequest {
   std::string connection;  // nginx's serial number of the connection
   std::string method;
-  std::string target;      // "/?slovo=a"
-  std::string protocol;    // "HTTP/2.0" or "HTTP/1.1"
+  std::string target;    // "/?slovo=a"
+  std::string protocol;  // "HTTP/2.0" or "HTTP/1.1"
   int status = 0;
 };
 
@@ -68,7 +68,8 @@ class NginxSite {
   std::vector<LoggedRequest> requests() const;
   // Waits (up to `limit`) until at least `count` requests are logged; nginx writes
   // the log line just after the answer has gone out.
-  bool wait_for_requests(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+  bool wait_for_requests(std::size_t count,
+                         std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
   std::vector<std::string> targets(const std::string& method = "GET") const;
   // Connections that carried at least one request.
   std::size_t connection_count() const;

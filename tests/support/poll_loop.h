@@ -63,7 +63,8 @@ class PollLoop : public reader::EventLoop {
     }
     auto wait = most;
     if (due_) {
-      const auto to_timer = std::chrono::duration_cast<std::chrono::milliseconds>(timer_at_ - Clock::now());
+      const auto to_timer =
+          std::chrono::duration_cast<std::chrono::milliseconds>(timer_at_ - Clock::now());
       wait = std::max(std::chrono::milliseconds(0), std::min(wait, to_timer));
     }
     ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
@@ -74,7 +75,7 @@ class PollLoop : public reader::EventLoop {
       if (p.revents & (POLLOUT | POLLERR)) events |= kWritable;
       auto it = watches_.find(p.fd);
       if (it == watches_.end()) continue;  // dropped by an earlier call of this round
-      auto ready = it->second.ready;     // a copy: the call may replace the watch
+      auto ready = it->second.ready;       // a copy: the call may replace the watch
       ready(events);
     }
     if (due_ && Clock::now() >= timer_at_) {

@@ -18,7 +18,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "czt-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "czt-test-XXXXXX").string();
     if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~ScratchFolder() {

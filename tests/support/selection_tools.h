@@ -43,7 +43,8 @@ inline ClipboardRead read_system_clipboard(tk::Interp& tk) {
   std::atomic<bool> finished{false};
   ClipboardRead result;
   std::thread reader([&] {
-    if (FILE* f = popen("timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null", "r")) {
+    if (FILE* f =
+            popen("timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null", "r")) {
       char buf[4096];
       size_t n;
       while ((n = fread(buf, 1, sizeof buf, f)) > 0) result.data.append(buf, n);
@@ -52,7 +53,8 @@ inline ClipboardRead read_system_clipboard(tk::Interp& tk) {
     }
     finished = true;
   });
-  pump_while_not(tk, [&] { return finished.load(); }, milliseconds(8000));
+  pump_while_not(
+      tk, [&] { return finished.load(); }, milliseconds(8000));
   reader.join();
   return result;
 }
@@ -77,7 +79,8 @@ class ForeignClipboard {
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args{"xclip", "-quiet", "-selection", "clipboard", "-t", "UTF8_STRING"};
+    std::vector<std::string> args{"xclip",     "-quiet", "-selection",
+                                  "clipboard", "-t",     "UTF8_STRING"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -33,7 +33,9 @@ inline std::string read_file(const std::string& path) {
   return ss.str();
 }
 
-inline std::string read_fixture(const std::string& name) { return read_file(std::string(CZT_TEST_DATA_DIR) + "/" + name); }
+inline std::string read_fixture(const std::string& name) {
+  return read_file(std::string(CZT_TEST_DATA_DIR) + "/" + name);
+}
 
 // What a shell command prints on standard output, without trailing line breaks and
 // spaces; "" when it cannot be run.
@@ -59,7 +61,8 @@ inline std::string repeat(std::string_view s, int n) {
 // Code points in UTF-8 text, counted by ICU (an ill-formed sequence counts as the
 // U+FFFD it reads as).
 inline int count_chars(std::string_view utf8) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())))
+  return icu::UnicodeString::fromUTF8(
+             icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())))
       .countChar32();
 }
 
@@ -77,12 +80,16 @@ struct CaseName {
       out = std::string(info.param.label);
     } else {
       std::string_view text;
-      if constexpr (requires { info.param.input; }) text = info.param.input;
-      else text = info.param.text;
+      if constexpr (requires { info.param.input; })
+        text = info.param.input;
+      else
+        text = info.param.text;
       out = std::to_string(info.index) + "_";
       for (char c : text.substr(0, 24)) {
-        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-        else if (out.back() != '_') out += '_';
+        if (std::isalnum(static_cast<unsigned char>(c)))
+          out += c;
+        else if (out.back() != '_')
+          out += '_';
       }
       while (out.back() == '_' && out.find('_') != out.size() - 1) out.pop_back();
       return out;

@@ -59,9 +59,12 @@ std::string openssl_errors() {
 
 std::string cert_base(ServerCert cert) {
   switch (cert) {
-    case ServerCert::kTrusted: return "server";
-    case ServerCert::kWrongHost: return "wronghost";
-    case ServerCert::kSelfSigned: return "selfsigned";
+    case ServerCert::kTrusted:
+      return "server";
+    case ServerCert::kWrongHost:
+      return "wronghost";
+    case ServerCert::kSelfSigned:
+      return "selfsigned";
   }
   return "server";
 }
@@ -199,7 +202,8 @@ namespace {
 // windowBits 15 + 16 asks zlib for a gzip wrapper, plain 15 for a zlib one.
 std::string compress_stream(std::string_view data, int window_bits) {
   z_stream z{};
-  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
   std::string out(deflateBound(&z, data.size()), '\0');
@@ -244,7 +248,8 @@ std::string gzip_bomb(std::size_t decoded_bytes) {
   block.resize(block.size() - z.avail_out);
   deflateEnd(&z);
 
-  const uLong block_crc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(kBlock));
+  const uLong block_crc =
+      crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(kBlock));
   uLong crc = 0;
   std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);  // gzip header, no name
   out.reserve(out.size() + blocks * block.size() + 16);
@@ -259,13 +264,15 @@ std::string gzip_bomb(std::size_t decoded_bytes) {
 }
 
 Reply gzip_html_page(std::string_view body) {
-  return respond(200, "OK", {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Encoding", "gzip"}},
+  return respond(200, "OK",
+                 {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Encoding", "gzip"}},
                  gzip(body));
 }
 
 namespace {
 
-std::string frame(std::uint8_t type, std::uint8_t flags, std::uint32_t stream, std::string_view payload) {
+std::string frame(std::uint8_t type, std::uint8_t flags, std::uint32_t stream,
+                  std::string_view payload) {
   std::string f;
   const std::size_t n = payload.size();
   f += static_cast<char>((n >> 16) & 0xff);
@@ -273,7 +280,8 @@ std::string frame(std::uint8_t type, std::uint8_t flags, std::uint32_t stream, s
   f += static_cast<char>(n & 0xff);
   f += static_cast<char>(type);
   f += static_cast<char>(flags);
-  for (int shift : {24, 16, 8, 0}) f += static_cast<char>((stream >> shift) & (shift == 24 ? 0x7f : 0xff));
+  for (int shift : {24, 16, 8, 0})
+    f += static_cast<char>((stream >> shift) & (shift == 24 ? 0x7f : 0xff));
   f += payload;
   return f;
 }
@@ -307,7 +315,8 @@ std::string be32(std::uint32_t v) {
 
 }  // namespace
 
-std::string h2_headers(std::uint32_t stream, int status, const HeaderList& headers, bool end_stream) {
+std::string h2_headers(std::uint32_t stream, int status, const HeaderList& headers,
+                       bool end_stream) {
   std::string block;
   block += '\x08';  // literal without indexing, name = static entry 8 (":status")
   hpack_string(&block, std::to_string(status));
@@ -488,8 +497,8 @@ void TlsServer::close_idle_after(std::chrono::milliseconds idle) {
 }
 
 namespace {
-int choose_h2(SSL*, const unsigned char** out, unsigned char* outlen, const unsigned char* in, unsigned int inlen,
-              void*) {
+int choose_h2(SSL*, const unsigned char** out, unsigned char* outlen, const unsigned char* in,
+              unsigned int inlen, void*) {
   for (unsigned int i = 0; i < inlen; i += 1u + in[i]) {
     if (in[i] == 2 && i + 2 < inlen && in[i + 1] == 'h' && in[i + 2] == '2') {
       *out = in + i + 1;
@@ -647,9 +656,11 @@ bool TlsServer::wait_for_request(int fd) {
     idle = idle_close_;
   }
   if (idle.count() <= 0) return true;
-  for (auto waited = std::chrono::milliseconds(0); waited < idle; waited += std::chrono::milliseconds(50)) {
+  for (auto waited = std::chrono::milliseconds(0); waited < idle;
+       waited += std::chrono::milliseconds(50)) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 50) != 0) return true;  // a request, a close or an error: read_request sees which
+    if (::poll(&p, 1, 50) != 0)
+      return true;  // a request, a close or an error: read_request sees which
     std::lock_guard<std::mutex> lock(mu_);
     if (stopping_) return true;
   }
@@ -739,12 +750,14 @@ void TlsServer::serve_http2(void* ssl_ptr, Connection* conn) {
     }
     if (!fill(9)) return;
     const std::size_t length = (static_cast<unsigned char>(buf[0]) << 16) |
-                               (static_cast<unsigned char>(buf[1]) << 8) | static_cast<unsigned char>(buf[2]);
+                               (static_cast<unsigned char>(buf[1]) << 8) |
+                               static_cast<unsigned char>(buf[2]);
     const auto type = static_cast<unsigned char>(buf[3]);
     const auto flags = static_cast<unsigned char>(buf[4]);
     const std::uint32_t stream = ((static_cast<unsigned char>(buf[5]) & 0x7fu) << 24) |
                                  (static_cast<unsigned char>(buf[6]) << 16) |
-                                 (static_cast<unsigned char>(buf[7]) << 8) | static_cast<unsigned char>(buf[8]);
+                                 (static_cast<unsigned char>(buf[7]) << 8) |
+                                 static_cast<unsigned char>(buf[8]);
     if (length > kMaxHeaderBytes || !fill(9 + length)) return;
     buf.erase(0, 9 + length);
     if (type == 0x4 && !(flags & 0x1)) {

@@ -62,7 +62,7 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 struct Step {
   enum class Kind { kSend, kSleep, kClose, kCloseWithoutNotify, kReset };
   Kind kind;
-  std::string bytes;                 // kSend: raw bytes, written as they are
+  std::string bytes;                  // kSend: raw bytes, written as they are
   std::chrono::milliseconds pause{};  // kSleep
 };
 
@@ -73,9 +73,9 @@ class Reply {
  public:
   Reply& send(std::string bytes);
   Reply& sleep(std::chrono::milliseconds pause);
-  Reply& close();  // TLS close_notify, then an orderly TCP close
+  Reply& close();                 // TLS close_notify, then an orderly TCP close
   Reply& close_without_notify();  // an orderly TCP close with no TLS close_notify (a cut)
-  Reply& reset();  // abortive close: TCP RST (SO_LINGER 0), no TLS alert
+  Reply& reset();                 // abortive close: TCP RST (SO_LINGER 0), no TLS alert
 
   const std::vector<Step>& steps() const;
 
@@ -115,20 +115,21 @@ Reply gzip_html_page(std::string_view body);
 
 // HTTP/2 frames (RFC 9113), for replies under speak_http2(). A header block is sent
 // as literal fields without indexing and without Huffman coding.
-std::string h2_headers(std::uint32_t stream, int status, const HeaderList& headers, bool end_stream);
+std::string h2_headers(std::uint32_t stream, int status, const HeaderList& headers,
+                       bool end_stream);
 std::string h2_data(std::uint32_t stream, std::string_view data, bool end_stream);
 std::string h2_rst_stream(std::uint32_t stream, std::uint32_t error_code);
 std::string h2_goaway(std::uint32_t last_stream, std::uint32_t error_code);
 
 // One request as the server read it.
 struct ReceivedRequest {
-  std::string line;    // the request line without CRLF, e.g. "GET /?slovo=a HTTP/1.1"
-  std::string method;  // "GET"
-  std::string target;  // "/?slovo=a"
-  std::string path;    // "/"
-  std::string query;   // "slovo=a" (without "?"); empty when there is none
-  HeaderList headers;  // as received, in order
-  std::string body;    // a request body, when Content-Length announced one
+  std::string line;          // the request line without CRLF, e.g. "GET /?slovo=a HTTP/1.1"
+  std::string method;        // "GET"
+  std::string target;        // "/?slovo=a"
+  std::string path;          // "/"
+  std::string query;         // "slovo=a" (without "?"); empty when there is none
+  HeaderList headers;        // as received, in order
+  std::string body;          // a request body, when Content-Length announced one
   std::uint32_t stream = 0;  // HTTP/2: the request's stream (its line is "h2 stream N")
 
   // The first header of that name (case-insensitive), or "" when absent.
@@ -144,8 +145,8 @@ enum class ServerCert {
 };
 
 enum class ServerTls {
-  kModern,       // TLS 1.2 and 1.3
-  kUpToTls1_1,   // TLS 1.0 and 1.1 only, at OpenSSL security level 0 (an outdated server)
+  kModern,      // TLS 1.2 and 1.3
+  kUpToTls1_1,  // TLS 1.0 and 1.1 only, at OpenSSL security level 0 (an outdated server)
 };
 
 // The TLS version ("TLSv1.1") that a plain OpenSSL client with the process's default
@@ -215,7 +216,7 @@ class TlsServer {
 
   void* ssl_ctx_ = nullptr;  // SSL_CTX*, kept opaque so tests need no OpenSSL headers
   int listen_fd_ = -1;
-  int wake_fd_ = -1;         // eventfd that ends the accept loop
+  int wake_fd_ = -1;  // eventfd that ends the accept loop
   uint16_t port_ = 0;
 
   mutable std::mutex mu_;

@@ -30,11 +30,11 @@ struct SeenDialog {
   // a URL's "/", "?", "&" or "="), so that it reads the same at any width. The
   // text's own line breaks are joined too.
   std::string message;
-  std::string shown;  // the box's text as it stands, in its lines
-  std::string icon;  // "error", "warning" or "info"
+  std::string shown;            // the box's text as it stands, in its lines
+  std::string icon;             // "error", "warning" or "info"
   size_t cells_when_shown = 0;  // grid cells on screen behind the dialog
   bool homonyms_when_shown = false;
-  bool busy_when_shown = false;  // the busy cursor still held over the window
+  bool busy_when_shown = false;         // the busy cursor still held over the window
   bool suggestions_when_shown = false;  // the "もしかして：" block
   // How the box lays the message out: its font, the width at which it wraps and
   // the height the message asks for.
@@ -48,8 +48,8 @@ class WindowDriver : public ::testing::Test {
   // Builds the window for the site at `base_url` and starts answering its dialogs.
   void open_window(const std::string& base_url) {
     tk = &shared_interp();
-    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), files::dictionary_folder(),
-                                               meaning_folder);
+    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s),
+                                               files::dictionary_folder(), meaning_folder);
     tk->update();
     watch_for_dialogs();
   }
@@ -77,8 +77,8 @@ class WindowDriver : public ::testing::Test {
                       const std::filesystem::path& dictionary_folder = files::dictionary_folder()) {
     window.reset();
     destroy_widgets();
-    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s), dictionary_folder,
-                                               meaning_folder);
+    window = std::make_unique<app::MainWindow>(*tk, site_at(base_url, data_timeout_s),
+                                               dictionary_folder, meaning_folder);
     tk->update();
   }
 
@@ -95,7 +95,8 @@ class WindowDriver : public ::testing::Test {
   }
 
   void destroy_widgets() {
-    for (const auto& child : tk->call_list({"winfo", "children", "."})) tk->try_call({"destroy", child});
+    for (const auto& child : tk->call_list({"winfo", "children", "."}))
+      tk->try_call({"destroy", child});
   }
 
   static tk::Interp& shared_interp() {
@@ -118,7 +119,8 @@ class WindowDriver : public ::testing::Test {
     tk->call({"focus", "-force", widget});
     tk->update();
     tk->call({"event", "generate", widget, "<" + held + "KeyPress-" + key + ">"});
-    if (tk->exists(widget)) tk->call({"event", "generate", widget, "<" + held + "KeyRelease-" + key + ">"});
+    if (tk->exists(widget))
+      tk->call({"event", "generate", widget, "<" + held + "KeyRelease-" + key + ">"});
     tk->update();
   }
 
@@ -142,7 +144,9 @@ class WindowDriver : public ::testing::Test {
   // Runs the event loop for about `ms` milliseconds.
   void pump(int ms) { pump_until(*tk, Clock::now() + std::chrono::milliseconds(ms)); }
 
-  std::string cell_text(const std::string& cell) { return tk->call({cell, "get", "1.0", "end-1c"}); }
+  std::string cell_text(const std::string& cell) {
+    return tk->call({cell, "get", "1.0", "end-1c"});
+  }
   std::vector<std::string> cell_texts() {
     std::vector<std::string> out;
     for (const auto& c : window->grid().cells()) out.push_back(cell_text(c));
@@ -158,8 +162,12 @@ class WindowDriver : public ::testing::Test {
     tk->call({"clipboard", "clear"});
     tk->call({"clipboard", "append", "--", text});
   }
-  bool homonyms_shown() { return tk->call({"winfo", "manager", app::Widgets::kHomonymFrame}) == "pack"; }
-  bool suggestions_shown() { return tk->call({"winfo", "manager", app::Widgets::kSuggestionFrame}) == "pack"; }
+  bool homonyms_shown() {
+    return tk->call({"winfo", "manager", app::Widgets::kHomonymFrame}) == "pack";
+  }
+  bool suggestions_shown() {
+    return tk->call({"winfo", "manager", app::Widgets::kSuggestionFrame}) == "pack";
+  }
   // The buttons of the button block in `frame` (the candidates' or the words
   // meant), in order, and their labels.
   std::vector<std::string> block_buttons(const std::string& frame) {
@@ -172,7 +180,9 @@ class WindowDriver : public ::testing::Test {
     for (const auto& b : block_buttons(frame)) out.push_back(tk->call({b, "cget", "-text"}));
     return out;
   }
-  std::vector<std::string> candidate_buttons() { return block_buttons(app::Widgets::kHomonymFrame); }
+  std::vector<std::string> candidate_buttons() {
+    return block_buttons(app::Widgets::kHomonymFrame);
+  }
 
   // A dialog's lines as one text (SeenDialog::message).
   static std::string joined_lines(const std::string& shown) {
@@ -211,7 +221,8 @@ class WindowDriver : public ::testing::Test {
         d.suggestions_when_shown = window && suggestions_shown();
         const std::string message = std::string(box) + ".msg";
         d.message_font = tk->call({message, "cget", "-font"});
-        d.wrap_length = std::stoi(tk->call({"winfo", "pixels", box, tk->call({message, "cget", "-wraplength"})}));
+        d.wrap_length = std::stoi(
+            tk->call({"winfo", "pixels", box, tk->call({message, "cget", "-wraplength"})}));
         d.message_height = std::stoi(tk->call({"winfo", "reqheight", message}));
         dialogs.push_back(d);
         tk->call({std::string(box) + ".ok", "invoke"});

@@ -26,8 +26,10 @@ inline void double_click_at(tk::Interp& tk, const std::string& widget, int x, in
 inline void double_click(tk::Interp& tk, const std::string& cell, const std::string& index) {
   tk.update();
   std::vector<std::string> box = tk.call_list({cell, "bbox", index});
-  if (box.size() != 4) throw std::runtime_error("character " + index + " of " + cell + " is not visible");
-  double_click_at(tk, cell, std::stoi(box[0]) + std::stoi(box[2]) / 2, std::stoi(box[1]) + std::stoi(box[3]) / 2);
+  if (box.size() != 4)
+    throw std::runtime_error("character " + index + " of " + cell + " is not visible");
+  double_click_at(tk, cell, std::stoi(box[0]) + std::stoi(box[2]) / 2,
+                  std::stoi(box[1]) + std::stoi(box[3]) / 2);
 }
 
 // Ctrl+C pressed while `widget` has the keyboard focus.

@@ -38,25 +38,30 @@ TEST_P(Utf8RepairTest, EachIllFormedSubpartIsOneReplacementCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Utf8RepairTest,
-    ::testing::Values(
-        RepairCase{"Empty", "", "", 0},
-        RepairCase{"Ascii", "abc", "abc", 3},
-        RepairCase{"Czech", "žluť", "žluť", 4},
-        RepairCase{"Japanese", "１格・主格", "１格・主格", 5},
-        RepairCase{"OutsideTheBmp", "\U0001F600a", "\U0001F600a", 2},
-        RepairCase{"NulIsWellFormed", std::string("a\0b", 3), std::string("a\0b", 3), 3},
-        RepairCase{"StrayByte", "a\xFF" "b", "a" + R + "b", 3},
-        RepairCase{"LoneContinuation", "\x80", R, 1},
-        RepairCase{"TwoContinuations", "\x80\x80", R + R, 2},
-        RepairCase{"TruncatedAtEnd", "ko\xC4", "ko" + R, 3},
-        // A cut three-byte sequence is one U+FFFD, and the next character survives.
-        RepairCase{"TruncatedInMiddle", "\xE2\x82x", R + "x", 2},
-        RepairCase{"TruncatedFourByte", "\xF0\x9F\x98" "a", R + "a", 2},
-        RepairCase{"OverlongSlash", "\xC0\xAF", R + R, 2},
-        RepairCase{"OverlongThreeByte", "\xE0\x80\xAF", R + R + R, 3},
-        RepairCase{"Surrogate", "\xED\xA0\x80", R + R + R, 3},
-        RepairCase{"BeyondU10FFFF", "\xF4\x90\x80\x80", R + R + R + R, 4},
-        RepairCase{"ReplacementCharacterItself", R, R, 1}),
+    ::testing::Values(RepairCase{"Empty", "", "", 0}, RepairCase{"Ascii", "abc", "abc", 3},
+                      RepairCase{"Czech", "žluť", "žluť", 4},
+                      RepairCase{"Japanese", "１格・主格", "１格・主格", 5},
+                      RepairCase{"OutsideTheBmp", "\U0001F600a", "\U0001F600a", 2},
+                      RepairCase{"NulIsWellFormed", std::string("a\0b", 3), std::string("a\0b", 3),
+                                 3},
+                      RepairCase{"StrayByte",
+                                 "a\xFF"
+                                 "b",
+                                 "a" + R + "b", 3},
+                      RepairCase{"LoneContinuation", "\x80", R, 1},
+                      RepairCase{"TwoContinuations", "\x80\x80", R + R, 2},
+                      RepairCase{"TruncatedAtEnd", "ko\xC4", "ko" + R, 3},
+                      // A cut three-byte sequence is one U+FFFD, and the next character survives.
+                      RepairCase{"TruncatedInMiddle", "\xE2\x82x", R + "x", 2},
+                      RepairCase{"TruncatedFourByte",
+                                 "\xF0\x9F\x98"
+                                 "a",
+                                 R + "a", 2},
+                      RepairCase{"OverlongSlash", "\xC0\xAF", R + R, 2},
+                      RepairCase{"OverlongThreeByte", "\xE0\x80\xAF", R + R + R, 3},
+                      RepairCase{"Surrogate", "\xED\xA0\x80", R + R + R, 3},
+                      RepairCase{"BeyondU10FFFF", "\xF4\x90\x80\x80", R + R + R + R, 4},
+                      RepairCase{"ReplacementCharacterItself", R, R, 1}),
     czt_test::CaseName());
 
 TEST(Utf8Repair, CleanInputIsNotCopied) {
@@ -130,13 +135,17 @@ TEST(Utf8Iteration, StopsWhenAsked) {
 
 TEST(Utf8FromCodePoints, ValuesThatAreNoCharacterBecomeReplacementCharacters) {
   EXPECT_EQ(to_utf8(U"a\U0001F600"), "a\xF0\x9F\x98\x80");
-  EXPECT_EQ(to_utf8(std::u32string{U'a', 0xD800, 0xDFFF, 0x110000, 0xFFFFFFFF, U'b'}), "a" + R + R + R + R + "b");
+  EXPECT_EQ(to_utf8(std::u32string{U'a', 0xD800, 0xDFFF, 0x110000, 0xFFFFFFFF, U'b'}),
+            "a" + R + R + R + R + "b");
 }
 
 TEST(Utf8Iteration, SlicesNeverSplitACharacter) {
   // Long inputs are walked in slices; every slice size must give the same walk,
   // sequences cut by a slice end included (well-formed or not).
-  const std::string s = "a\xC5\xBE\U0001F600\xE2\x82" "b\xF0\x9F\x98\xC3\xA9\xE3\x80\x80" "\xFF";
+  const std::string s =
+      "a\xC5\xBE\U0001F600\xE2\x82"
+      "b\xF0\x9F\x98\xC3\xA9\xE3\x80\x80"
+      "\xFF";
   const std::vector<Char> whole = walk_in_slices(s, s.size());
   for (size_t slice = 4; slice < s.size(); ++slice) {
     EXPECT_EQ(walk_in_slices(s, slice), whole) << "slice " << slice;

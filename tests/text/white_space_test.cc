@@ -23,26 +23,28 @@ TEST_P(TrimWhiteSpaceTest, RemovesUnicodeWhiteSpaceAtBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, TrimWhiteSpaceTest,
-    ::testing::Values(
-        TrimCase{"Empty", "", ""},
-        TrimCase{"OnlySpaces", " \t\r\n ", ""},
-        TrimCase{"AsciiSpaces", "  pes\t\n", "pes"},
-        TrimCase{"InnerSpacesStay", " a  b ", "a  b"},
-        TrimCase{"NoBreakSpace", "\u00A0žena\u00A0", "žena"},
-        TrimCase{"IdeographicSpace", "\u3000犬\u3000", "犬"},
-        TrimCase{"ThinAndNarrowNoBreak", "\u2009a\u202F", "a"},
-        TrimCase{"LineAndParagraphSeparators", "\u2028a\u2029", "a"},
-        TrimCase{"NextLineAndOghamSpace", "\u0085a\u1680", "a"},
-        TrimCase{"VerticalTabAndFormFeed", "\v\fa\f\v", "a"},
-        // Not White_Space in Unicode, though often taken for it.
-        TrimCase{"ZeroWidthSpaceStays", "\u200Ba\u200B", "\u200Ba\u200B"},
-        TrimCase{"ByteOrderMarkStays", "\uFEFFa", "\uFEFFa"},
-        TrimCase{"InformationSeparatorsStay", "\x1F" "a\x1C", "\x1F" "a\x1C"},
-        TrimCase{"OnlyAMultiByteSpace", "\u3000", ""},
-        // An ill-formed sequence is not white space, even one that starts like one.
-        TrimCase{"IllFormedEndStops", " a \xE3\x80", "a \xE3\x80"},
-        TrimCase{"IllFormedStartStops", "\xA0 a ", "\xA0 a"},
-        TrimCase{"FourByteCharacterAtEnd", " \U0001F600 ", "\U0001F600"}),
+    ::testing::Values(TrimCase{"Empty", "", ""}, TrimCase{"OnlySpaces", " \t\r\n ", ""},
+                      TrimCase{"AsciiSpaces", "  pes\t\n", "pes"},
+                      TrimCase{"InnerSpacesStay", " a  b ", "a  b"},
+                      TrimCase{"NoBreakSpace", "\u00A0žena\u00A0", "žena"},
+                      TrimCase{"IdeographicSpace", "\u3000犬\u3000", "犬"},
+                      TrimCase{"ThinAndNarrowNoBreak", "\u2009a\u202F", "a"},
+                      TrimCase{"LineAndParagraphSeparators", "\u2028a\u2029", "a"},
+                      TrimCase{"NextLineAndOghamSpace", "\u0085a\u1680", "a"},
+                      TrimCase{"VerticalTabAndFormFeed", "\v\fa\f\v", "a"},
+                      // Not White_Space in Unicode, though often taken for it.
+                      TrimCase{"ZeroWidthSpaceStays", "\u200Ba\u200B", "\u200Ba\u200B"},
+                      TrimCase{"ByteOrderMarkStays", "\uFEFFa", "\uFEFFa"},
+                      TrimCase{"InformationSeparatorsStay",
+                               "\x1F"
+                               "a\x1C",
+                               "\x1F"
+                               "a\x1C"},
+                      TrimCase{"OnlyAMultiByteSpace", "\u3000", ""},
+                      // An ill-formed sequence is not white space, even one that starts like one.
+                      TrimCase{"IllFormedEndStops", " a \xE3\x80", "a \xE3\x80"},
+                      TrimCase{"IllFormedStartStops", "\xA0 a ", "\xA0 a"},
+                      TrimCase{"FourByteCharacterAtEnd", " \U0001F600 ", "\U0001F600"}),
     czt_test::CaseName());
 
 TEST(WhiteSpace, IsUnicodeWhiteSpaceProperty) {

@@ -26,10 +26,10 @@ class CallbackFailureTest : public ::testing::Test {
     // Armed and disarmed from inside a script, so that the only C++ code that runs
     // while an allocation may fail is the callback under test. Neither command
     // allocates: no arguments, and a closure small enough to be stored inline.
-    interp->define("::czt::arm", [this](const std::vector<std::string>&) {
-      fail_allocation(armed_at);
-    });
-    interp->define("::czt::disarm", [](const std::vector<std::string>&) { disarm_allocation_failure(); });
+    interp->define("::czt::arm",
+                   [this](const std::vector<std::string>&) { fail_allocation(armed_at); });
+    interp->define("::czt::disarm",
+                   [](const std::vector<std::string>&) { disarm_allocation_failure(); });
   }
 
   // Evaluates `script` (which arms and disarms) with the n-th allocation failing,
@@ -40,7 +40,8 @@ class CallbackFailureTest : public ::testing::Test {
     int failures = 0;
     for (armed_at = 1; armed_at < 10000; ++armed_at) {
       before();
-      EXPECT_NO_THROW(interp->call({"eval", script})) << "allocation " << armed_at << " escaped a callback";
+      EXPECT_NO_THROW(interp->call({"eval", script}))
+          << "allocation " << armed_at << " escaped a callback";
       disarm_allocation_failure();
       if (!allocation_failed()) break;
       ++failures;
@@ -56,9 +57,11 @@ class CallbackFailureTest : public ::testing::Test {
 TEST_F(CallbackFailureTest, CommandProcedureEndsInTheCommandsError) {
   std::vector<std::string> seen;
   interp->define("::czt::probe", [&](const std::vector<std::string>& args) { seen = args; });
-  interp->define("::czt::fails", [](const std::vector<std::string>&) { throw std::runtime_error(kLongMessage); });
-  const std::string script = "::czt::arm; catch {::czt::probe " + kLongArgument + " " + kLongArgument +
-                             "}; catch {::czt::fails " + kLongArgument + "}; ::czt::disarm";
+  interp->define("::czt::fails",
+                 [](const std::vector<std::string>&) { throw std::runtime_error(kLongMessage); });
+  const std::string script = "::czt::arm; catch {::czt::probe " + kLongArgument + " " +
+                             kLongArgument + "}; catch {::czt::fails " + kLongArgument +
+                             "}; ::czt::disarm";
   const int failures = fail_each_allocation(
       script, [] {},
       [&](long n) {

@@ -58,8 +58,8 @@ TEST_F(InterpTest, IllFormedUtf8ArrivesAsReplacementCharacters) {
   };
   const Case cases[] = {
       {"ze\xFFna", "ze\uFFFDna"},
-      {"\xC5", "\uFFFD"},                      // a sequence cut short
-      {"\xC0\xAF!", "\uFFFD\uFFFD!"},          // an overlong form
+      {"\xC5", "\uFFFD"},                       // a sequence cut short
+      {"\xC0\xAF!", "\uFFFD\uFFFD!"},           // an overlong form
       {"\xF0\x9F\x98\x80\xE2\x82", "😀\uFFFD"},  // after a character outside the BMP
   };
   interp->call({"entry", ".e"});
@@ -82,10 +82,10 @@ TEST_F(InterpTest, BytesInATclStringThatAreNotUtf8ArriveAsReplacementCharacters)
   };
   const Case cases[] = {
       {"7a65ff6e61", "ze\uFFFDna"},
-      {"c5", "\uFFFD"},                             // a sequence cut short
-      {"c0af21", "\uFFFD\uFFFD!"},                  // an overlong form
-      {"c080", std::string("\0", 1)},               // Tcl's NUL
-      {"eda0bdedb880ff", "😀\uFFFD"},                // Tcl's form of U+1F600
+      {"c5", "\uFFFD"},                // a sequence cut short
+      {"c0af21", "\uFFFD\uFFFD!"},     // an overlong form
+      {"c080", std::string("\0", 1)},  // Tcl's NUL
+      {"eda0bdedb880ff", "😀\uFFFD"},   // Tcl's form of U+1F600
       {"c5a5c3ad", "ťí"},
   };
   for (const Case& c : cases) {
@@ -111,7 +111,8 @@ TEST_F(InterpTest, DefinedCommandReceivesArgumentsAndReportsErrors) {
   interp->call({"::czt::probe", "[exec x]", "ž"});
   EXPECT_EQ(seen, (std::vector<std::string>{"[exec x]", "ž"}));
 
-  interp->define("::czt::fails", [](const std::vector<std::string>&) { throw std::runtime_error("boom"); });
+  interp->define("::czt::fails",
+                 [](const std::vector<std::string>&) { throw std::runtime_error("boom"); });
   EXPECT_THROW(interp->call({"::czt::fails"}), tk::Error);
 }
 

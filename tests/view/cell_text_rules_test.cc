@@ -46,15 +46,15 @@ const std::vector<TextCase> kNormalizeSpacesCases = {
     {"a  \t 12", "a"},
     {"a\n12", "a"},
     {"a\u3000\u0031", "a"},
-    {"a １２", "a"},        // full-width digits are decimal digits
-    {"x \u0663", "x"},     // so is ARABIC-INDIC DIGIT THREE
-    {"a 1\u00A0", "a"},    // trimmed first, then the number goes
+    {"a １２", "a"},     // full-width digits are decimal digits
+    {"x \u0663", "x"},   // so is ARABIC-INDIC DIGIT THREE
+    {"a 1\u00A0", "a"},  // trimmed first, then the number goes
     {"2", "2"},
     {" 7", "7"},
     {"a2", "a2"},
     {"a 12b", "a 12b"},
     {"a 1.5", "a 1.5"},
-    {"a ²", "a ²"},        // SUPERSCRIPT TWO is a number, not a decimal digit
+    {"a ²", "a ²"},  // SUPERSCRIPT TWO is a number, not a decimal digit
 };
 
 class NormalizeSpacesTest : public ::testing::TestWithParam<TextCase> {};
@@ -120,16 +120,19 @@ TEST(GlossTerms, EveryTermGlossesItsWrittenForm) {
 TEST(GlossTerms, TermsInTheOrderTheyStand) {
   // Applied in the vocabulary's order (numbers first), listed in the text's order.
   const GlossedText g = gloss_terms("1. pád, množné číslo a jednotné číslo; 1. pád");
-  EXPECT_EQ(g.text, "1. pád(１格・主格), množné číslo(複数) a jednotné číslo(単数); 1. pád(１格・主格)");
-  EXPECT_EQ(g.terms, (std::vector<const grammar::Term*>{&grammar::term("1. pád"), &grammar::term("množné číslo"),
-                                                        &grammar::term("jednotné číslo"), &grammar::term("1. pád")}));
+  EXPECT_EQ(g.text,
+            "1. pád(１格・主格), množné číslo(複数) a jednotné číslo(単数); 1. pád(１格・主格)");
+  EXPECT_EQ(g.terms, (std::vector<const grammar::Term*>{
+                         &grammar::term("1. pád"), &grammar::term("množné číslo"),
+                         &grammar::term("jednotné číslo"), &grammar::term("1. pád")}));
   // A gloss written out in the page is text, not a term.
   EXPECT_TRUE(gloss_terms("x(単数)").terms.empty());
   EXPECT_TRUE(gloss_terms("").terms.empty());
   // The gloss alone replaces the term; a gloss inside a later match goes with it.
   const GlossedText only = gloss_terms("2. osoba a 3. pád", GlossStyle::kGlossOnly);
   EXPECT_EQ(only.text, "2人称 a ３格・与格");
-  EXPECT_EQ(only.terms, (std::vector<const grammar::Term*>{&grammar::term("2. osoba"), &grammar::term("3. pád")}));
+  EXPECT_EQ(only.terms, (std::vector<const grammar::Term*>{&grammar::term("2. osoba"),
+                                                           &grammar::term("3. pád")}));
 }
 
 const std::vector<TextCase> kBoundariesSpacingAndCaseCases = {
@@ -139,8 +142,8 @@ const std::vector<TextCase> kBoundariesSpacingAndCaseCases = {
     {"12. pád", "12. pád"},
     {"1. pádu", "1. pádu"},
     {"_1. pád", "_1. pád"},
-    {"１1. pád", "１1. pád"},     // a full-width digit is a word character
-    {"格1. pád", "格1. pád"},     // so is a kanji
+    {"１1. pád", "１1. pád"},  // a full-width digit is a word character
+    {"格1. pád", "格1. pád"},  // so is a kanji
     {"(1. pád)", "(1. pád(１格・主格))"},
     // Marks and joiners are not word characters here (unlike ICU's \w).
     {"\u0301jednotné číslo", "\u0301jednotné číslo(単数)"},
@@ -172,8 +175,7 @@ const std::vector<TextCase> kBoundariesSpacingAndCaseCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BoundariesSpacingAndCase, ConvertCzTermsTest,
-                         ::testing::ValuesIn(kBoundariesSpacingAndCaseCases),
-                         czt_test::CaseName());
+                         ::testing::ValuesIn(kBoundariesSpacingAndCaseCases), czt_test::CaseName());
 
 TEST(ConvertCzTerms, NormalisedTwiceLosesTwoTrailingNumbers) {
   EXPECT_EQ(normalize_spaces("a 1 2"), "a 1");
@@ -182,7 +184,8 @@ TEST(ConvertCzTerms, NormalisedTwiceLosesTwoTrailingNumbers) {
 
 TEST(ConvertCzTerms, GlossOnlyStyleLeavesTheTermOut) {
   EXPECT_EQ(convert_cz_terms("1. pád", GlossStyle::kGlossOnly), "１格・主格");
-  EXPECT_EQ(convert_cz_terms("jednotné číslo a množné číslo", GlossStyle::kGlossOnly), "単数 a 複数");
+  EXPECT_EQ(convert_cz_terms("jednotné číslo a množné číslo", GlossStyle::kGlossOnly),
+            "単数 a 複数");
   EXPECT_EQ(convert_cz_terms("přechodník přít., m.x", GlossStyle::kGlossOnly), "副動詞現在男性形x");
   EXPECT_EQ(convert_cz_terms("žena", GlossStyle::kGlossOnly), "žena");
 }
@@ -237,12 +240,12 @@ class IsMaleParticipleHeaderTest : public ::testing::TestWithParam<IsMalePartici
 TEST_P(IsMaleParticipleHeaderTest, Cases) {
   const IsMaleParticipleHeaderCase& c = GetParam();
   const std::string text = c.glossed ? convert_cz_terms(c.text) : c.text;
-  EXPECT_EQ(is_male_participle_header(text, c.col), c.expected) << "text: [" << text << "] column " << c.col;
+  EXPECT_EQ(is_male_participle_header(text, c.col), c.expected)
+      << "text: [" << text << "] column " << c.col;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IsMaleParticipleHeaderTest,
-                         ::testing::ValuesIn(kIsMaleParticipleHeaderCases),
-                         czt_test::CaseName());
+                         ::testing::ValuesIn(kIsMaleParticipleHeaderCases), czt_test::CaseName());
 
 // ---------------------------------------------------------------- query
 
@@ -263,8 +266,7 @@ TEST_P(PrepareQueryTest, NormalisesAndFolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalisesAndFolds, PrepareQueryTest,
-                         ::testing::ValuesIn(kNormalisesAndFoldsCases),
-                         czt_test::CaseName());
+                         ::testing::ValuesIn(kNormalisesAndFoldsCases), czt_test::CaseName());
 
 // ---------------------------------------------------------------- highlight ranges
 
@@ -346,8 +348,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HighlightRangesTest, ::testing::ValuesIn(kHighli
 // A rendering compiles the query once and searches every cell with it: the reused
 // query must find exactly what a fresh search finds, text after text.
 TEST(HighlightRanges, OneQueryServesManyTexts) {
-  const std::vector<std::string> texts = {"jet", "Jet, jet", "jetel", "první\ndruhý jet\njet", "",
-                                          "\U0001F600 jet", "jetjet jet", "STRASSE jet"};
+  const std::vector<std::string> texts = {
+      "jet", "Jet, jet",       "jetel",      "první\ndruhý jet\njet",
+      "",    "\U0001F600 jet", "jetjet jet", "STRASSE jet"};
   for (const std::string word : {"jet", "Jet", "straße", ""}) {
     const std::string q = prepare_query(word);
     const HighlightQuery query(q);
@@ -428,7 +431,8 @@ TEST(ShortenCellText, CutsAtTheCharacterCapAndMarksTheCut) {
   std::string wide;
   for (size_t i = 0; i < kMaxCellChars; ++i) wide += "ž";
   EXPECT_EQ(shorten_cell_text(wide), wide);
-  EXPECT_EQ(czt_test::count_chars(shorten_cell_text(wide + wide)), static_cast<int>(kMaxCellChars) + 1);
+  EXPECT_EQ(czt_test::count_chars(shorten_cell_text(wide + wide)),
+            static_cast<int>(kMaxCellChars) + 1);
 }
 
 // ---------------------------------------------------------------- estimate and counts
@@ -445,10 +449,10 @@ const std::vector<EstimateLinesCase> kEstimateLinesCases = {
     {std::string(20, 'a'), 20, 2},
     {std::string(40, 'a'), 20, 3},
     {czt_test::repeat("ž", 19), 20, 1},  // 38 bytes, 19 characters
-    {"abc", 0, 4},  // width taken as 1
+    {"abc", 0, 4},                       // width taken as 1
     {"abc", -5, 4},
     {"", 0, 1},
-    {"dívek 2", 5, 2},         // counted after normalisation: 5 characters
+    {"dívek 2", 5, 2},                      // counted after normalisation: 5 characters
     {std::string(19, 'a') + "   ", 20, 1},  // trailing blanks trimmed
 };
 

@@ -24,25 +24,26 @@ TEST(DisplayModel, ShowsTheFirstRowsEachPaddedOrCutToTheColumns) {
 TEST(DisplayModel, EachCellIsTheRulesAppliedToItsText) {
   // The text rules in their order, and the highlight computed on the shown text.
   const std::string long_cell(kMaxCellChars + 5, 'x');
-  const reader::TableRows rows = {
-      {"1.\u00A0pád  2", "Žena", "ženy 3"},
-      {"přechodník přítomný m.", "přechodník přítomný m.", long_cell},
-      {"ŽENA žena", "ženatý", "žena-x"}};
+  const reader::TableRows rows = {{"1.\u00A0pád  2", "Žena", "ženy 3"},
+                                  {"přechodník přítomný m.", "přechodník přítomný m.", long_cell},
+                                  {"ŽENA žena", "ženatý", "žena-x"}};
   const std::vector<DisplayRow> model = build_display_model(rows, " žena ");
   ASSERT_EQ(model.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     for (int j = 0; j < kMaxCols; ++j) {
       const DisplayCell& cell = model[i][static_cast<size_t>(j)];
-      const std::string text = shorten_cell_text(convert_cz_terms(normalize_spaces(rows[i][static_cast<size_t>(j)])));
+      const std::string text =
+          shorten_cell_text(convert_cz_terms(normalize_spaces(rows[i][static_cast<size_t>(j)])));
       EXPECT_EQ(cell.text, text) << i << "," << j;
-      EXPECT_EQ(cell.highlights.size(), highlight_ranges(text, prepare_query("žena")).size()) << i << "," << j;
+      EXPECT_EQ(cell.highlights.size(), highlight_ranges(text, prepare_query("žena")).size())
+          << i << "," << j;
       EXPECT_EQ(cell.two_line_header, is_male_participle_header(text, j)) << i << "," << j;
     }
   }
-  EXPECT_EQ(model[0][1].highlights.size(), 1u);   // case-insensitive
-  EXPECT_EQ(model[2][0].highlights.size(), 2u);   // every whole-word occurrence
-  EXPECT_TRUE(model[2][1].highlights.empty());    // not inside a longer word
-  EXPECT_TRUE(model[1][0].two_line_header);       // the header, in the first column only
+  EXPECT_EQ(model[0][1].highlights.size(), 1u);  // case-insensitive
+  EXPECT_EQ(model[2][0].highlights.size(), 2u);  // every whole-word occurrence
+  EXPECT_TRUE(model[2][1].highlights.empty());   // not inside a longer word
+  EXPECT_TRUE(model[1][0].two_line_header);      // the header, in the first column only
   EXPECT_FALSE(model[1][1].two_line_header);
   EXPECT_LT(model[1][2].text.size(), long_cell.size());
 }

@@ -56,14 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, WhichFormLine,
     ::testing::Values(
         WhichFormCase{"one_case", &kNoun, "potoka", "potoka：単数 ２格・生格"},
-        WhichFormCase{"two_cases_one_number", &kNoun, "potok", "potok：単数 １格・主格／４格・対格"},
-        WhichFormCase{"four_cases", &kNoun, "potoky", "potoky：複数 １格・主格／４格・対格／５格・呼格／７格・造格"},
-        WhichFormCase{"three_cases", &kNoun, "potoku", "potoku：単数 ３格・与格／５格・呼格／６格・前置格"},
-        WhichFormCase{"both_numbers_in_column_order", &kZena, "ženy", "ženy：単数 ２格・生格、複数 １格・主格／４格・対格"},
+        WhichFormCase{"two_cases_one_number", &kNoun, "potok",
+                      "potok：単数 １格・主格／４格・対格"},
+        WhichFormCase{"four_cases", &kNoun, "potoky",
+                      "potoky：複数 １格・主格／４格・対格／５格・呼格／７格・造格"},
+        WhichFormCase{"three_cases", &kNoun, "potoku",
+                      "potoku：単数 ３格・与格／５格・呼格／６格・前置格"},
+        WhichFormCase{"both_numbers_in_column_order", &kZena, "ženy",
+                      "ženy：単数 ２格・生格、複数 １格・主格／４格・対格"},
         WhichFormCase{"typed_as_written", &kNoun, " Potoků ", "Potoků：複数 ２格・生格"},
         WhichFormCase{"person_before_number", &kVerb, "patří", "patří：3人称 単数／複数"},
         WhichFormCase{"one_of_several_forms_in_a_cell", &kVerb, "neste", "neste：命令形 複数"},
-        WhichFormCase{"rows_in_table_order", &kVerb, "nesl", "nesl：能動分詞・過去形 単数、副動詞過去男性形"},
+        WhichFormCase{"rows_in_table_order", &kVerb, "nesl",
+                      "nesl：能動分詞・過去形 単数、副動詞過去男性形"},
         WhichFormCase{"unglossed_header_as_shown", &kVerb, "jet", "jet：budoucí čas"},
         WhichFormCase{"nothing_highlighted", &kNoun, "pes", ""},
         WhichFormCase{"only_a_header_highlighted", &kNoun, "číslo", ""},
@@ -96,18 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeaderCase{"case", "1. pád", "１格・主格"},
                       HeaderCase{"number", "jednotné číslo", "単数"},
                       HeaderCase{"two_glosses", "jednotné číslo, množné číslo", "単数・複数"},
-                      HeaderCase{"two_glosses_in_the_order_they_stand", "1. osoba, jednotné číslo", "1人称・単数"},
+                      HeaderCase{"two_glosses_in_the_order_they_stand", "1. osoba, jednotné číslo",
+                                 "1人称・単数"},
                       HeaderCase{"no_gloss", "budoucí čas", "budoucí čas"},
                       HeaderCase{"brackets_without_a_gloss", "pád (ve větě)", "pád (ve větě)"},
                       HeaderCase{"gloss_written_in_the_page", "x(単数)", "x(単数)"},
-                      HeaderCase{"gloss_not_closed", "x(単数", "x(単数"}, HeaderCase{"empty", "", ""}),
+                      HeaderCase{"gloss_not_closed", "x(単数", "x(単数"},
+                      HeaderCase{"empty", "", ""}),
     czt_test::CaseName());
 
 // The order of a place's names follows the kinds of the header's terms, whatever
 // its text looks like.
 TEST(PlaceName, ACaseIsKnownByItsKindNotByItsText) {
-  const auto model =
-      build_display_model({{"", "jednotné číslo", "množné číslo"}, {"čas 格", "a", "c"}, {"2. pád", "b", ""}}, "");
+  const auto model = build_display_model(
+      {{"", "jednotné číslo", "množné číslo"}, {"čas 格", "a", "c"}, {"2. pád", "b", ""}}, "");
   EXPECT_EQ(place_name(model, 1, 1), "čas 格 単数");
   EXPECT_EQ(place_name(model, 2, 1), "単数 ２格・生格");
 }
@@ -132,8 +139,10 @@ TEST(PlaceName, NumberBeforeCaseAndPersonBeforeNumber) {
   // A verb's row with a single form has no number; a case row keeps it.
   EXPECT_EQ(place_name(verb, 6, 1), "副動詞過去男性形");
   EXPECT_EQ(place_name(verb, 5, 1), "budoucí čas");
-  EXPECT_EQ(place_name(build_display_model({{"", "", "množné číslo"}, {"2. pád", "", "kalhot"}}, ""), 1, 2),
-            "複数 ２格・生格");
+  EXPECT_EQ(
+      place_name(build_display_model({{"", "", "množné číslo"}, {"2. pád", "", "kalhot"}}, ""), 1,
+                 2),
+      "複数 ２格・生格");
 }
 
 }  // namespace

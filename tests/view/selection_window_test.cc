@@ -45,7 +45,8 @@ TEST_F(SelectionWindowTest, EveryCellGetsTheSelectionTagAboveTheQueryTag) {
   for (size_t i = 0; i < 24; ++i) {
     SCOPED_TRACE(i);
     // Tag names come in priority order: selecthl was created after queryhl.
-    EXPECT_THAT(tk->call_list({cell(i), "tag", "names"}), ElementsAre("sel", "queryhl", "selecthl"));
+    EXPECT_THAT(tk->call_list({cell(i), "tag", "names"}),
+                ElementsAre("sel", "queryhl", "selecthl"));
     EXPECT_EQ(tk->call({cell(i), "tag", "cget", "selecthl", "-background"}), "lightblue");
   }
   EXPECT_THAT(marked_cells(), IsEmpty());
@@ -59,7 +60,8 @@ TEST_F(SelectionWindowTest, DoubleClickOnTheQueryWordMarksItOverTheGoldHighlight
   EXPECT_THAT(tag_ranges(cell(kZena), "selecthl"), ElementsAre("1.0", "1.4"));
   EXPECT_THAT(tag_ranges(cell(kZena), "queryhl"), ElementsAre("1.0", "1.4"));
   // Tk's own double-click selection ran after ours; the light blue wins over gold.
-  EXPECT_THAT(tk->call_list({cell(kZena), "tag", "names", "1.1"}), ElementsAre("sel", "queryhl", "selecthl"));
+  EXPECT_THAT(tk->call_list({cell(kZena), "tag", "names", "1.1"}),
+              ElementsAre("sel", "queryhl", "selecthl"));
   EXPECT_EQ(selection(), "žena");
   expect_all_cells_disabled();
   EXPECT_EQ(status(), "");
@@ -74,7 +76,8 @@ struct ClickCase {
   const char* selected;  // current_selection() afterwards
 };
 
-class DoubleClickTest : public SelectionWindowTest, public ::testing::WithParamInterface<ClickCase> {};
+class DoubleClickTest : public SelectionWindowTest,
+                        public ::testing::WithParamInterface<ClickCase> {};
 
 // After the double-click Ctrl+C (focus on the main window) copies the selection,
 // or, when the selection is empty, leaves the clipboard and the status line alone.
@@ -233,7 +236,8 @@ TEST_F(SelectionWindowTest, EachCopysConfirmationLastsItsOwn1200Milliseconds) {
   auto second_start = Clock::now();
   press_ctrl_c(*tk, ".");
   auto second_done = Clock::now();
-  ASSERT_LT(second_done - second_start, milliseconds(700)) << "too slow to tell the two timers apart";
+  ASSERT_LT(second_done - second_start, milliseconds(700))
+      << "too slow to tell the two timers apart";
   EXPECT_EQ(status(), "コピーしました: ženami");
 
   // The first copy's reset comes due about 200 ms after the second copy and leaves

@@ -25,8 +25,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizerDeltaTest,
                          ::testing::Values(DeltaCase{0, 0}, DeltaCase{23, 0}, DeltaCase{24, 0},
                                            DeltaCase{25, 1}, DeltaCase{47, 1}, DeltaCase{48, 1},
                                            DeltaCase{72, 2}, DeltaCase{120, 2}, DeltaCase{168, 4},
-                                           DeltaCase{-24, 0}, DeltaCase{-25, -1}, DeltaCase{-72, -2},
-                                           DeltaCase{-120, -2}, DeltaCase{-168, -4}, DeltaCase{-47, -1}));
+                                           DeltaCase{-24, 0}, DeltaCase{-25, -1},
+                                           DeltaCase{-72, -2}, DeltaCase{-120, -2},
+                                           DeltaCase{-168, -4}, DeltaCase{-47, -1}));
 
 // Against floating-point rounding to nearest-even, which is exact for these small
 // integers: a quotient can only be a half exactly, never a hair off it.
@@ -53,7 +54,8 @@ class ClampColWidthTest : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(ClampColWidthTest, StaysBetweenTenAndCap) {
   const ClampCase& c = GetParam();
-  EXPECT_EQ(clamp_col_width(c.base, c.delta, c.cap), c.expected) << c.base << " + " << c.delta << " cap " << c.cap;
+  EXPECT_EQ(clamp_col_width(c.base, c.delta, c.cap), c.expected)
+      << c.base << " + " << c.delta << " cap " << c.cap;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClampColWidthTest,
@@ -114,8 +116,8 @@ TEST_P(MaxCharsCapTest, WholeMWidthsPlusTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MaxCharsCapTest,
-                         ::testing::Values(CapCase{0, 16, 20}, CapCase{288, 16, 20}, CapCase{304, 16, 21},
-                                           CapCase{1000, 10, 102},
+                         ::testing::Values(CapCase{0, 16, 20}, CapCase{288, 16, 20},
+                                           CapCase{304, 16, 21}, CapCase{1000, 10, 102},
                                            CapCase{1887, 16, 119},  // 117.9 rounds down, then + 2
                                            CapCase{1903, 16, 120}, CapCase{10000, 10, 120},
                                            CapCase{50, 0, 52}, CapCase{-100, 16, 20}));

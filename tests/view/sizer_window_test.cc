@@ -27,12 +27,16 @@ constexpr const char* kHomonymPage =
 
 class SizerWindowTest : public WindowTest {
  protected:
-  std::vector<std::string> grips() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}); }
+  std::vector<std::string> grips() {
+    return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame});
+  }
   std::string grip(int j) { return grips().at(j); }
 
-  int measure(const std::string& text) { return std::stoi(tk->call({"font", "measure", view::kCellFont, text})); }
+  int measure(const std::string& text) {
+    return std::stoi(tk->call({"font", "measure", view::kCellFont, text}));
+  }
   int m_width() { return std::max(1, measure("M")); }
-  int step() { return 3 * m_width(); }  // pointer travel per character of width
+  int step() { return 3 * m_width(); }           // pointer travel per character of width
   int under_half() { return (step() - 1) / 2; }  // largest travel below half a step
   int over_half() { return step() / 2 + 1; }     // smallest travel above half a step
   int expected_cap() { return std::clamp(measure(kCapSample) / m_width() + 2, 20, 120); }
@@ -40,7 +44,8 @@ class SizerWindowTest : public WindowTest {
   // One pointer event on grip j at root x; the widget-relative x stays the same,
   // so only a handler that reads the root position sees the pointer move.
   void pointer(int j, const std::string& type, int root_x, int state = 0) {
-    std::vector<tk::Arg> words{"event", "generate", grip(j), type, "-x", 3, "-y", 3, "-rootx", root_x, "-rooty", 200};
+    std::vector<tk::Arg> words{"event", "generate", grip(j),  type,   "-x",     3,
+                               "-y",    3,          "-rootx", root_x, "-rooty", 200};
     if (state) {
       words.push_back("-state");
       words.push_back(state);
@@ -59,7 +64,9 @@ class SizerWindowTest : public WindowTest {
   }
 
   std::vector<std::string> cells(int col) { return window->grid().column_cells(col); }
-  std::string option(const std::string& widget, const char* name) { return tk->call({widget, "cget", name}); }
+  std::string option(const std::string& widget, const char* name) {
+    return tk->call({widget, "cget", name});
+  }
   std::vector<std::string> options(const std::vector<std::string>& widgets, const char* name) {
     std::vector<std::string> out;
     for (const auto& w : widgets) out.push_back(option(w, name));
@@ -114,9 +121,11 @@ TEST_F(SizerWindowTest, TableBringsThreeEqualGripsWithTheirLookAndBindings) {
     EXPECT_EQ(pack["-fill"], "x");
     EXPECT_EQ(pack["-expand"], "1");
     EXPECT_EQ(pack["-padx"], "1");
-    EXPECT_THAT(tk->call_list({"bind", grip}), UnorderedElementsAre("<Button-1>", "<B1-Motion>", "<ButtonRelease-1>"));
+    EXPECT_THAT(tk->call_list({"bind", grip}),
+                UnorderedElementsAre("<Button-1>", "<B1-Motion>", "<ButtonRelease-1>"));
   }
-  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kSizerFrame}), ElementsAre(g[0], g[1], g[2]));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kSizerFrame}),
+              ElementsAre(g[0], g[1], g[2]));
   expect_equal_widths(grip_widths());
 
   // Grips are not aligned with their columns: a wider column leaves them equal.
@@ -196,7 +205,9 @@ class SizerRoundingTest : public SizerWindowTest, public ::testing::WithParamInt
 TEST_P(SizerRoundingTest, OneMotionAddsTheRoundedStepCount) {
   const Travel& t = GetParam();
   ASSERT_NO_FATAL_FAILURE(show_table());
-  const int extra = t.extra == Extra::kUnderHalf ? under_half() : t.extra == Extra::kOverHalf ? over_half() : 0;
+  const int extra = t.extra == Extra::kUnderHalf  ? under_half()
+                    : t.extra == Extra::kOverHalf ? over_half()
+                                                  : 0;
   const int dx = t.sign * (t.steps * step() + extra);
   const int expected = std::clamp(20 + t.delta, 10, expected_cap());
 
@@ -377,7 +388,8 @@ TEST_F(SizerWindowTest, EveryTableRebuildsTheGripsAndKeepsTheWidths) {
   const auto second = grips();
   ASSERT_EQ(second.size(), 3u);
   // New widgets (new X windows), though they may reuse the old path names.
-  for (const auto& g : second) EXPECT_THAT(first_ids, Each(::testing::Ne(tk->call({"winfo", "id", g}))));
+  for (const auto& g : second)
+    EXPECT_THAT(first_ids, Each(::testing::Ne(tk->call({"winfo", "id", g}))));
   EXPECT_THAT(col_widths(), ElementsAre(20, 18, 20));
   EXPECT_THAT(options(cells(1), "-width"), Each("18"));
 
@@ -395,7 +407,8 @@ struct EmptyingCase {
   bool candidates;
 };
 
-class SizerEmptyingTest : public SizerWindowTest, public ::testing::WithParamInterface<EmptyingCase> {};
+class SizerEmptyingTest : public SizerWindowTest,
+                          public ::testing::WithParamInterface<EmptyingCase> {};
 
 TEST_P(SizerEmptyingTest, EmptyingTheGridLeavesTheGrips) {
   ASSERT_NO_FATAL_FAILURE(show_table());
@@ -411,8 +424,9 @@ TEST_P(SizerEmptyingTest, EmptyingTheGridLeavesTheGrips) {
 
 INSTANTIATE_TEST_SUITE_P(
     SizerEmptyings, SizerEmptyingTest,
-    ::testing::Values(EmptyingCase{"nothing_found", [] { return read_fixture("no_table.html"); }, 1, false},
-                      EmptyingCase{"candidates_shown", [] { return std::string(kHomonymPage); }, 0, true}),
+    ::testing::Values(
+        EmptyingCase{"nothing_found", [] { return read_fixture("no_table.html"); }, 1, false},
+        EmptyingCase{"candidates_shown", [] { return std::string(kHomonymPage); }, 0, true}),
     czt_test::CaseName());
 
 }  // namespace

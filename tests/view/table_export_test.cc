@@ -35,16 +35,20 @@ TEST(TableAsTsv, TabsAndLineBreaksInACellBecomeSpaces) {
 
 // Characters that other programs take for a line's end: none may split a row.
 TEST(TableAsTsv, EveryLineSeparatorInACellBecomesASpace) {
-  const reader::TableRows rows = {{"a\u0085b", "c\u2028d", "e\u2029f"}, {"g\vh", "i\fj", "k\u2028\u2029l"}};
+  const reader::TableRows rows = {{"a\u0085b", "c\u2028d", "e\u2029f"},
+                                  {"g\vh", "i\fj", "k\u2028\u2029l"}};
   const std::vector<DisplayRow> model = build_display_model(rows, "");
   EXPECT_EQ(table_as_tsv(model), "a b\tc d\te f\ng h\ti j\tk  l\n");
   // A letter that merely shares a byte with a separator stays ("ą" is C4 85, "⁨" E2 81 A8).
-  EXPECT_EQ(table_as_tsv(build_display_model({{"\u0105", "\u2068x", "\u0128"}}, "")), "\u0105\t\u2068x\t\u0128\n");
+  EXPECT_EQ(table_as_tsv(build_display_model({{"\u0105", "\u2068x", "\u0128"}}, "")),
+            "\u0105\t\u2068x\t\u0128\n");
 }
 
 TEST(FlashcardLines, EveryLineSeparatorInACellBecomesASpace) {
-  const reader::TableRows rows = {{"", "jednotné číslo", ""}, {"budoucí\u2029čas", "a\u0085b\vc", ""}};
-  EXPECT_EQ(flashcard_lines(build_display_model(rows, ""), {.base_form = "x\u2028y\fz", .meaning = "m\u2029n"}),
+  const reader::TableRows rows = {{"", "jednotné číslo", ""},
+                                  {"budoucí\u2029čas", "a\u0085b\vc", ""}};
+  EXPECT_EQ(flashcard_lines(build_display_model(rows, ""),
+                            {.base_form = "x\u2028y\fz", .meaning = "m\u2029n"}),
             "a b c\tx y z：budoucí čas／m n\n"
             "x y z：budoucí čas／m n\ta b c\n");
 }
@@ -68,7 +72,8 @@ TEST_P(FormulaCells, StartWithAnApostropheInTheFlashcardLines) {
   const FormulaCase& c = GetParam();
   // The form begins one line and the base form, or the place when there is none,
   // the other.
-  EXPECT_EQ(flashcard_lines(build_display_model({{"", "", ""}, {"", c.cell, ""}}, "nést"), {.base_form = "nést"}),
+  EXPECT_EQ(flashcard_lines(build_display_model({{"", "", ""}, {"", c.cell, ""}}, "nést"),
+                            {.base_form = "nést"}),
             std::string(c.copied) + "\tnést\nnést\t" + c.copied + "\n");
   EXPECT_EQ(flashcard_lines(build_display_model({{"", c.cell, ""}, {"", "nes", ""}}, ""), {}),
             std::string("nes\t") + c.copied + "\n" + c.copied + "\tnes\n");
@@ -88,11 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlashcardLines, ABaseFormThatCouldStartAFormulaStartsWithAnApostrophe) {
-  const std::vector<DisplayRow> model = build_display_model({{"", "jednotné číslo", ""}, {"1. pád", "nes", ""}}, "");
-  EXPECT_EQ(flashcard_lines(model, {.base_form = "=1+1"}), "nes\t'=1+1：単数 １格・主格\n'=1+1：単数 １格・主格\tnes\n");
-  EXPECT_EQ(flashcard_lines(model, {.base_form = "@x"}), "nes\t'@x：単数 １格・主格\n'@x：単数 １格・主格\tnes\n");
+  const std::vector<DisplayRow> model =
+      build_display_model({{"", "jednotné číslo", ""}, {"1. pád", "nes", ""}}, "");
+  EXPECT_EQ(flashcard_lines(model, {.base_form = "=1+1"}),
+            "nes\t'=1+1：単数 １格・主格\n'=1+1：単数 １格・主格\tnes\n");
+  EXPECT_EQ(flashcard_lines(model, {.base_form = "@x"}),
+            "nes\t'@x：単数 １格・主格\n'@x：単数 １格・主格\tnes\n");
   // Hyphenation marks go first.
-  EXPECT_EQ(flashcard_lines(model, {.base_form = "-ne-st"}), "nes\tnest：単数 １格・主格\nnest：単数 １格・主格\tnes\n");
+  EXPECT_EQ(flashcard_lines(model, {.base_form = "-ne-st"}),
+            "nes\tnest：単数 １格・主格\nnest：単数 １格・主格\tnes\n");
 }
 
 struct CardsCase {
@@ -107,14 +116,20 @@ class Flashcards : public ::testing::TestWithParam<CardsCase> {};
 TEST_P(Flashcards, OneCardPerDistinctFormWithItsPlacesMerged) {
   const CardsCase& c = GetParam();
   std::vector<std::pair<std::string, std::string>> cards;
-  for (const Flashcard& card : flashcards(build_display_model(c.rows, ""), c.words)) cards.emplace_back(card.front, card.back);
+  for (const Flashcard& card : flashcards(build_display_model(c.rows, ""), c.words))
+    cards.emplace_back(card.front, card.back);
   EXPECT_EQ(cards, c.cards);
 }
 
 const reader::TableRows kPotok = {
-    {"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}, {"2. pád", "potoka", "potoků"},
-    {"3. pád", "potoku", "potokům"},           {"4. pád", "potok", "potoky"},  {"5. pád", "potoku", "potoky"},
-    {"6. pád", "potoku, potoce", "potocích"},  {"7. pád", "potokem", "potoky"},
+    {"pád", "jednotné číslo", "množné číslo"},
+    {"1. pád", "potok", "potoky"},
+    {"2. pád", "potoka", "potoků"},
+    {"3. pád", "potoku", "potokům"},
+    {"4. pád", "potok", "potoky"},
+    {"5. pád", "potoku", "potoky"},
+    {"6. pád", "potoku, potoce", "potocích"},
+    {"7. pád", "potokem", "potoky"},
 };
 
 const reader::TableRows kNest = {
@@ -134,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kPotok,
                   {.base_form = "po-tok", .gender = "男性名詞・不活動体", .meaning = "小川"},
                   {{"potok", "potok：単数 １格・主格／４格・対格／男性名詞・不活動体／小川"},
-                   {"potoky", "potok：複数 １格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体／小川"},
+                   {"potoky",
+                    "potok：複数 "
+                    "１格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体／小川"},
                    {"potoka", "potok：単数 ２格・生格／男性名詞・不活動体／小川"},
                    {"potoků", "potok：複数 ２格・生格／男性名詞・不活動体／小川"},
                    {"potoku", "potok：単数 ３格・与格／５格・呼格／男性名詞・不活動体／小川"},
@@ -143,9 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"potocích", "potok：複数 ６格・前置格／男性名詞・不活動体／小川"},
                    {"potokem", "potok：単数 ７格・造格／男性名詞・不活動体／小川"}}},
         CardsCase{"one_form_in_both_numbers",
-                  {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "žena", "ženy"}, {"2. pád", "ženy", "žen"}},
+                  {{"pád", "jednotné číslo", "množné číslo"},
+                   {"1. pád", "žena", "ženy"},
+                   {"2. pád", "ženy", "žen"}},
                   {.base_form = "že-na"},
-                  {{"žena", "žena：単数 １格・主格"}, {"ženy", "žena：単数 ２格・生格、複数 １格・主格"}, {"žen", "žena：複数 ２格・生格"}}},
+                  {{"žena", "žena：単数 １格・主格"},
+                   {"ženy", "žena：単数 ２格・生格、複数 １格・主格"},
+                   {"žen", "žena：複数 ２格・生格"}}},
         CardsCase{"verb_rows_without_a_number_name_none",
                   kNest,
                   {.base_form = "nést"},
@@ -162,21 +183,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"", "jednotné číslo", "množné číslo"}, {"3. osoba", "patří", "patří"}},
                   {.base_form = "pa-třit"},
                   {{"patří", "patřit：3人称 単数／複数"}}},
-        CardsCase{"no_base_form", {{"", "jednotné číslo", ""}, {"rozkazovací způsob", "nes", ""}}, {}, {{"nes", "命令形"}}},
-        CardsCase{"no_headers", {{"", "", ""}, {"", "nes", ""}}, {.base_form = "nést"}, {{"nes", "nést"}}},
+        CardsCase{"no_base_form",
+                  {{"", "jednotné číslo", ""}, {"rozkazovací způsob", "nes", ""}},
+                  {},
+                  {{"nes", "命令形"}}},
+        CardsCase{"no_headers",
+                  {{"", "", ""}, {"", "nes", ""}},
+                  {.base_form = "nést"},
+                  {{"nes", "nést"}}},
         CardsCase{"nothing_to_say_of_a_form", {{"", "", ""}, {"", "nes", ""}}, {}, {}},
-        CardsCase{"headers_only", {{"pád", "jednotné číslo", "množné číslo"}}, {.base_form = "po-tok"}, {}}),
+        CardsCase{"headers_only",
+                  {{"pád", "jednotné číslo", "množné číslo"}},
+                  {.base_form = "po-tok"},
+                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each card twice, one line per direction, each line two fields.
 TEST(FlashcardLines, EachCardInBothDirections) {
-  EXPECT_EQ(flashcard_lines(build_display_model(kNoun, ""), {.base_form = "po-tok", .meaning = "小川・流れ（brook,\tcreek\nstream）"}),
-            "potok\tpotok：単数 １格・主格／小川・流れ（brook, creek stream）\n"
-            "potok：単数 １格・主格／小川・流れ（brook, creek stream）\tpotok\n"
-            "potoky\tpotok：複数 １格・主格／小川・流れ（brook, creek stream）\n"
-            "potok：複数 １格・主格／小川・流れ（brook, creek stream）\tpotoky\n"
-            "potoka\tpotok：単数 ２格・生格／小川・流れ（brook, creek stream）\n"
-            "potok：単数 ２格・生格／小川・流れ（brook, creek stream）\tpotoka\n");
+  EXPECT_EQ(
+      flashcard_lines(build_display_model(kNoun, ""),
+                      {.base_form = "po-tok", .meaning = "小川・流れ（brook,\tcreek\nstream）"}),
+      "potok\tpotok：単数 １格・主格／小川・流れ（brook, creek stream）\n"
+      "potok：単数 １格・主格／小川・流れ（brook, creek stream）\tpotok\n"
+      "potoky\tpotok：複数 １格・主格／小川・流れ（brook, creek stream）\n"
+      "potok：複数 １格・主格／小川・流れ（brook, creek stream）\tpotoky\n"
+      "potoka\tpotok：単数 ２格・生格／小川・流れ（brook, creek stream）\n"
+      "potok：単数 ２格・生格／小川・流れ（brook, creek stream）\tpotoka\n");
   EXPECT_EQ(flashcard_lines({}, {.base_form = "po-tok"}), "");
 }
 

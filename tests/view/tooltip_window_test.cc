@@ -9,14 +9,19 @@ namespace {
 
 class TooltipWindowTest : public WindowTest {
  protected:
-  void enter(const std::string& widget) { tk->call({"event", "generate", widget, "<Enter>", "-x", 5, "-y", 5}); }
+  void enter(const std::string& widget) {
+    tk->call({"event", "generate", widget, "<Enter>", "-x", 5, "-y", 5});
+  }
   void leave(const std::string& widget) { tk->call({"event", "generate", widget, "<Leave>"}); }
 
   // Runs the event loop until the tooltip shows or `ms` have passed.
   bool shows_within(int ms) {
-    return pump_while_not(*tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(ms));
+    return pump_while_not(
+        *tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(ms));
   }
-  std::string first_grip() { return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).at(0); }
+  std::string first_grip() {
+    return tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).at(0);
+  }
 };
 
 TEST_F(TooltipWindowTest, ClipboardButtonAndGripsExplainThemselvesAfterAPause) {
@@ -59,11 +64,14 @@ TEST_F(TooltipWindowTest, PressingTheGripHidesItsTooltipAndTheDragStillWorks) {
   ASSERT_TRUE(shows_within(3000));
   const int before = window->grid().column_widths()[0];
   const int x = std::stoi(tk->call({"winfo", "rootx", grip})) + 5;
-  tk->call({"event", "generate", grip, "<ButtonPress-1>", "-x", 5, "-y", 5, "-rootx", x, "-rooty", 5});
+  tk->call(
+      {"event", "generate", grip, "<ButtonPress-1>", "-x", 5, "-y", 5, "-rootx", x, "-rooty", 5});
   tk->update();
   EXPECT_FALSE(window->tooltip().showing());
-  tk->call({"event", "generate", grip, "<B1-Motion>", "-x", 305, "-y", 5, "-rootx", x + 300, "-rooty", 5});
-  tk->call({"event", "generate", grip, "<ButtonRelease-1>", "-x", 305, "-y", 5, "-rootx", x + 300, "-rooty", 5});
+  tk->call({"event", "generate", grip, "<B1-Motion>", "-x", 305, "-y", 5, "-rootx", x + 300,
+            "-rooty", 5});
+  tk->call({"event", "generate", grip, "<ButtonRelease-1>", "-x", 305, "-y", 5, "-rootx", x + 300,
+            "-rooty", 5});
   tk->update();
   EXPECT_GT(window->grid().column_widths()[0], before);
 }

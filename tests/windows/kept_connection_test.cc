@@ -18,7 +18,8 @@ namespace {
 
 TEST(KeptConnection, RequestThatGotPartOfAStatusLineIsNotSentAgain) {
   const char* port = std::getenv("CZT_TLS_TEST_PORT");
-  ASSERT_NE(port, nullptr) << "run through tests/windows/run-wine-suites.sh, which starts the server";
+  ASSERT_NE(port, nullptr)
+      << "run through tests/windows/run-wine-suites.sh, which starts the server";
   RequestOptions options;
   options.ca_file = std::string(CZT_CERT_DIR) + "/ca.pem";
   options.connect_timeout_s = 10;

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 class NotebookOnWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / (L"Jiří チェコ語 " + std::to_wstring(GetCurrentProcessId()));
+    folder_ =
+        fs::temp_directory_path() / (L"Jiří チェコ語 " + std::to_wstring(GetCurrentProcessId()));
     fs::remove_all(folder_);
     path_ = folder_ / L"czech-tables" / L"notebook.sqlite3";
   }
@@ -83,7 +84,8 @@ TEST_F(NotebookOnWindows, AnUnusableFileIsSetAsideUnderADatedName) {
     if (name.rfind(L"notebook.sqlite3.broken-", 0) != 0) continue;
     ++set_aside;
     std::ifstream in(file.path(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a notebook, but a learner's file");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "not a notebook, but a learner's file");
   }
   EXPECT_EQ(set_aside, 1);
   SavedEntry e;

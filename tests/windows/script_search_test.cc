@@ -75,7 +75,8 @@ class ScriptSearch : public ::testing::Test {
 
   std::vector<std::string> marks() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(marks_)) names.push_back(tcl_path(entry.path().filename()));
+    for (const auto& entry : fs::directory_iterator(marks_))
+      names.push_back(tcl_path(entry.path().filename()));
     return names;
   }
 
@@ -94,7 +95,7 @@ TEST_F(ScriptSearch, ToolkitStartsWithTheCarriedLibrariesAndRunsNothingPlanted) 
   std::unique_ptr<tk::Interp> tk = tk::Interp::create("czech-tables");
   EXPECT_EQ(tk->call({"package", "present", "msgcat"}), carried_msgcat);
   EXPECT_THROW(tk->call({"package", "require", "planted"}), tk::Error);  // every index is read
-  EXPECT_THROW(tk->call({"an-unknown-command"}), tk::Error);             // every autoload index is read
+  EXPECT_THROW(tk->call({"an-unknown-command"}), tk::Error);  // every autoload index is read
   EXPECT_TRUE(marks().empty()) << "planted code ran: " << ::testing::PrintToString(marks());
 
   const std::string own = comparable(tcl_path(executable_folder() / "lib")) + "/";

@@ -79,7 +79,9 @@ TEST_F(LoopbackPair, BytesThenCloseAreInput) {
 
 TEST_F(LoopbackPair, ResetIsInput) {
   linger hard{1, 0};  // close with RST
-  ASSERT_EQ(setsockopt(server, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard), 0);
+  ASSERT_EQ(
+      setsockopt(server, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard),
+      0);
   close_server();
   EXPECT_EQ(state_within_two_seconds(), SocketState::kHasInput);
 }

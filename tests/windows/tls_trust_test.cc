@@ -24,7 +24,8 @@ class TrustedCa : public ::testing::TestWithParam<TrustCase> {};
 
 TEST_P(TrustedCa, DecidesWhetherTheServerIsReached) {
   const char* port = std::getenv("CZT_TLS_TEST_PORT");
-  ASSERT_NE(port, nullptr) << "run through tests/windows/run-wine-suites.sh, which starts the server";
+  ASSERT_NE(port, nullptr)
+      << "run through tests/windows/run-wine-suites.sh, which starts the server";
   RequestOptions options;
   options.ca_file = std::string(CZT_CERT_DIR) + "/" + GetParam().ca_file;
   options.connect_timeout_s = 10;

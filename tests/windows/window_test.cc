@@ -66,7 +66,8 @@ class WindowsWindowTest : public WindowDriver {
   void SetUp() override {
     // Copied at once: the first interpreter rewrites the environment block.
     const char* port_variable = std::getenv("CZT_TLS_TEST_PORT");
-    ASSERT_NE(port_variable, nullptr) << "run through tests/windows/run-wine-suites.sh, which starts the site";
+    ASSERT_NE(port_variable, nullptr)
+        << "run through tests/windows/run-wine-suites.sh, which starts the site";
     const std::string port = port_variable;
     tk = &shared_interp();
     tk->call({"interp", "alias", "", "tk_messageBox", "", "::tk::MessageBox"});
@@ -94,7 +95,8 @@ TEST_F(WindowsWindowTest, LookupDrawsTheGlossedTableWithTheWordHighlighted) {
 TEST_F(WindowsWindowTest, CandidateClickShowsTheEntrysTable) {
   look_up("jet");
   ASSERT_TRUE(homonyms_shown());
-  EXPECT_THAT(block_labels(app::Widgets::kHomonymFrame), ElementsAre("jet1", "jet2", "jít", "jet2"));
+  EXPECT_THAT(block_labels(app::Widgets::kHomonymFrame),
+              ElementsAre("jet1", "jet2", "jít", "jet2"));
   EXPECT_TRUE(window->grid().cells().empty());
 
   click(candidate_buttons().at(0));
@@ -126,7 +128,8 @@ TEST_F(WindowsWindowTest, ClipboardWatchTakesWhatAnotherProgramCopies) {
   EXPECT_EQ(field(), "kočka");
 
   put_on_windows_clipboard("přítel");
-  EXPECT_TRUE(pump_while_not(*tk, [&] { return field() == "přítel"; }, std::chrono::milliseconds(3000)))
+  EXPECT_TRUE(pump_while_not(
+      *tk, [&] { return field() == "přítel"; }, std::chrono::milliseconds(3000)))
       << "the word field holds '" << field() << "'";
 
   click(app::Widgets::kClipboardButton);
@@ -141,7 +144,8 @@ TEST_F(WindowsWindowTest, DraggingAGripWidensItsColumn) {
   const std::string grip = tk->call_list({"winfo", "children", app::Widgets::kSizerFrame}).at(1);
   const int m = std::max(1, std::stoi(tk->call({"font", "measure", view::kCellFont, "M"})));
   auto pointer = [&](const char* type, int root_x, int state) {
-    tk->call({"event", "generate", grip, type, "-x", 3, "-y", 3, "-rootx", root_x, "-rooty", 200, "-state", state});
+    tk->call({"event", "generate", grip, type, "-x", 3, "-y", 3, "-rootx", root_x, "-rooty", 200,
+              "-state", state});
   };
 
   pointer("<ButtonPress-1>", 640, 0);
