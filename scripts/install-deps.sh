@@ -5,7 +5,7 @@
 set -eu
 
 PACKAGES="
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config clang-format
   tcl8.6-dev tk8.6-dev
   libcurl4-openssl-dev libxml2-dev libicu-dev libhunspell-dev hunspell-cs
   dict-freedict-eng-ces dict-freedict-eng-jpn

@@ -47,6 +47,8 @@ await() {
 # shellcheck disable=SC2046
 scripts/install-deps.sh $(sed 's/#.*//' scripts/windows/packages.txt)
 say "packages installed"
+scripts/check-format.sh
+say "format checked"
 
 # Its status goes to a file: the job that waits for it is not its parent.
 (
