@@ -1,9 +1,9 @@
 #include "app/form_line.h"
 
 #include "reader/gender.h"
+#include "table/cell_text_rules.h"
+#include "table/form_names.h"
 #include "text/hyphenation.h"
-#include "view/cell_text_rules.h"
-#include "view/form_names.h"
 
 namespace app {
 namespace {
@@ -25,14 +25,14 @@ std::string_view name_of(reader::Gender gender) {
 }
 
 bool is_base_form(std::string_view word, std::string_view base_form) {
-  const std::string folded = view::prepare_query(text::without_hyphenation(base_form));
-  return !folded.empty() && folded == view::prepare_query(word);
+  const std::string folded = table::prepare_query(text::without_hyphenation(base_form));
+  return !folded.empty() && folded == table::prepare_query(word);
 }
 
 }  // namespace
 
 std::string gender_name(std::string_view site_gender) {
-  const std::string as_written = view::normalize_spaces(site_gender);
+  const std::string as_written = table::normalize_spaces(site_gender);
   if (as_written.empty()) return {};
   const std::optional<reader::NounGender> read = reader::read_gender(as_written);
   if (!read) return as_written;
@@ -41,11 +41,11 @@ std::string gender_name(std::string_view site_gender) {
   return read->plural_only ? name + "・複数形のみ" : name;
 }
 
-std::string which_form_text(const std::vector<view::DisplayRow>& model, std::string_view query_word,
+std::string which_form_text(const table::Model& model, std::string_view query_word,
                             std::string_view base_form) {
-  const std::string word = view::normalize_spaces(query_word);
+  const std::string word = table::normalize_spaces(query_word);
   if (model.empty() || word.empty()) return {};
-  if (view::holds_form(model)) return view::which_form_line(model, word);
+  if (table::holds_form(model)) return table::which_form_line(model, word);
   if (is_base_form(word, base_form)) return {};
   return word + "：この表にはありません";
 }

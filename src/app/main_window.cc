@@ -16,10 +16,11 @@
 #include "app/window_keys.h"
 #include "meaning/site_notes.h"
 #include "notebook/notebook_texts.h"
+#include "table/table_export.h"
 #include "text/hyphenation.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
-#include "view/table_export.h"
+#include "view/grid_limits.h"
 #include "view/ui_font.h"
 
 namespace app {
@@ -214,7 +215,7 @@ meaning::Meaning MainWindow::meaning_of(std::string_view word, meaning::PartOfSp
 // falls back to `fallback_base_form` (a candidate's label) when the page names none.
 void MainWindow::show_table(const reader::FoundTable& table, std::string_view fallback_base_form) {
   shown_model_.clear();
-  std::vector<view::DisplayRow> model = view::build_display_model(table.rows, original_query_word_);
+  table::Model model = table::build_model(table.rows, original_query_word_, view::kGridLimits);
   grid_.render_table(model);
   const std::string_view base_form =
       !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
@@ -222,7 +223,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   shown_form_ = which_form_text(model, original_query_word_, base_form);
   set_form_line(form_line(shown_form_, table.gender));
   shown_model_ = std::move(model);
-  shown_base_form_ = view::normalize_spaces(base_form);
+  shown_base_form_ = table::normalize_spaces(base_form);
   shown_table_ = table;
   // The base form as the lemma line shows it, without its hyphenation, else the typed word.
   const std::string word =
@@ -243,19 +244,19 @@ void MainWindow::clear_shown_table() {
 
 void MainWindow::copy_table() {
   if (shown_model_.empty()) return;
-  const std::string tsv = view::table_as_tsv(shown_model_);
+  const std::string tsv = table::table_as_tsv(shown_model_);
   watch_.ignore_own_copy(tsv);
-  selection_.copy_to_clipboard(tsv, "表（" + std::to_string(view::line_count(tsv)) + "行）");
+  selection_.copy_to_clipboard(tsv, "表（" + std::to_string(table::line_count(tsv)) + "行）");
 }
 
 void MainWindow::copy_flashcards() {
   const std::string gender = gender_name(shown_table_.gender);
-  const std::string lines = view::flashcard_lines(
+  const std::string lines = table::flashcard_lines(
       shown_model_, {.base_form = shown_base_form_, .gender = gender, .meaning = shown_meaning_});
   if (lines.empty()) return;
   watch_.ignore_own_copy(lines);
   // Each form makes two lines, one per direction.
-  const size_t count = view::line_count(lines);
+  const size_t count = table::line_count(lines);
   selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(count / 2) + "語形、" +
                                           std::to_string(count) + "行）");
 }

@@ -205,7 +205,7 @@ class MainWindow {
   bool looking_up_again_ = false;  // the next lookup is a step back or forward
   bool hint_shown_ = false;        // kHint stands in the table area
   // What the grid shows, and the base form (as in the lemma line), for the copies.
-  std::vector<view::DisplayRow> shown_model_;
+  table::Model shown_model_;
   std::string shown_base_form_;
   // The shown table as the page gave it, and its which-form line, for saving.
   reader::FoundTable shown_table_;

@@ -113,7 +113,7 @@ AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const 
                  std::to_string(static_cast<int>(*version.number())) +
                  "）。アドオンを更新してください。"};
 
-    std::vector<view::Flashcard> cards = anki_cards(entry, gender_name);
+    std::vector<table::Flashcard> cards = anki_cards(entry, gender_name);
     if (cards.empty()) throw Stop{"Ankiに送る語形がありません: " + name};
     const std::optional<NoteType> type = choose_note_type(post);
     if (!type) throw Stop{"Ankiに、表と裏の二つのフィールドを持つノートタイプがありません。"};
@@ -124,7 +124,7 @@ AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const 
 
     call(post, "createDeck", "{\"deck\":" + json_quote(deck) + "}");
     std::vector<std::string> notes;
-    for (const view::Flashcard& card : cards)
+    for (const table::Flashcard& card : cards)
       notes.push_back("{\"deckName\":" + json_quote(deck) +
                       ",\"modelName\":" + json_quote(type->name) + ",\"fields\":{" +
                       json_quote(type->front_field) + ":" + json_quote(html_escaped(card.front)) +

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "notebook/notebook_texts.h"
+#include "table/table_model.h"
 #include "text/hyphenation.h"
-#include "view/display_model.h"
 
 namespace notebook {
 namespace {
@@ -63,13 +63,13 @@ std::string entry_name(const SavedEntry& entry) {
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 
-std::vector<view::Flashcard> anki_cards(const SavedEntry& entry, const GenderName& gender_name) {
+std::vector<table::Flashcard> anki_cards(const SavedEntry& entry, const GenderName& gender_name) {
   const std::string gender =
       gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
-  std::vector<view::Flashcard> cards =
-      view::flashcards(view::build_display_model(entry.rows, entry.word),
-                       {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
-  for (view::Flashcard& card : cards) {
+  std::vector<table::Flashcard> cards =
+      table::flashcards(table::build_model(entry.rows, entry.word, table::kCardLimits),
+                        {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
+  for (table::Flashcard& card : cards) {
     card.front = one_line(card.front);
     card.back = one_line(card.back);
   }
@@ -82,7 +82,7 @@ std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view d
                     "\n#notetype:" + kReversedNoteType + "\n";
   std::set<std::pair<std::string, std::string>> written;
   for (const SavedEntry& e : entries)
-    for (view::Flashcard& card : anki_cards(e, gender_name))
+    for (table::Flashcard& card : anki_cards(e, gender_name))
       if (written.insert({card.front, card.back}).second)
         out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
   return out;

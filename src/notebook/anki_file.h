@@ -7,7 +7,7 @@
 //   #notetype:Basic (and reversed card)
 //   <form>\t<back>           one note per distinct form of each entry's table
 //
-// A note is one flashcard (view::flashcards): the form on the front; the base form
+// A note is one flashcard (table::flashcards): the form on the front; the base form
 // with the form's places, the gender and the meaning on the back ("potoka\tpotok：
 // 単数 ２格・生格／男性名詞・不活動体／小川"). The reversed note type makes the card
 // of each direction. The same note from two entries (two words of one table) is
@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "notebook/saved_entry.h"
-#include "view/table_export.h"
+#include "table/table_export.h"
 
 namespace notebook {
 
@@ -39,8 +39,8 @@ std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view d
 
 // The entry's cards, each field one line, not yet quoted: the table as the window
 // showed it, with the typed word as the query.
-std::vector<view::Flashcard> anki_cards(const SavedEntry& entry,
-                                        const GenderName& gender_name = {});
+std::vector<table::Flashcard> anki_cards(const SavedEntry& entry,
+                                         const GenderName& gender_name = {});
 
 // The entry as a message names it: the word and, when it differs, its base form
 // (without hyphenation marks): "potoka（potok）".

@@ -162,10 +162,10 @@ bool is_unusable_file(int code) {
 }
 
 // The rows of entry `id`.
-reader::TableRows read_rows(sqlite3* db, std::int64_t id) {
+table::TableRows read_rows(sqlite3* db, std::int64_t id) {
   Statement s(db, "SELECT row, text FROM saved_cells WHERE entry = ? ORDER BY row, cell");
   s.bind(1, id);
-  reader::TableRows rows;
+  table::TableRows rows;
   std::int64_t current = -1;
   while (s.step()) {
     if (s.integer(0) != current) {

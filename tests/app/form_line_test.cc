@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_helpers.h"
+#include "view/grid_limits.h"
 
 namespace app {
 namespace {
@@ -45,7 +46,7 @@ TEST(FormLine, WhichFormThenTheGender) {
   EXPECT_EQ(form_line("", ""), "");
 }
 
-const reader::TableRows kVerb = {
+const table::TableRows kVerb = {
     {"", "jednotné číslo", "množné číslo"},
     {"3. osoba", "patří", "patří"},
     {"rozkazovací způsob", "patř", "patřme, patřte"},
@@ -62,7 +63,9 @@ class WhichFormText : public ::testing::TestWithParam<WhichFormCase> {};
 
 TEST_P(WhichFormText, WhereTheWordStandsElseThatItIsNotThere) {
   const WhichFormCase& c = GetParam();
-  EXPECT_EQ(which_form_text(view::build_display_model(kVerb, c.word), c.word, c.base_form), c.text);
+  EXPECT_EQ(
+      which_form_text(table::build_model(kVerb, c.word, view::kGridLimits), c.word, c.base_form),
+      c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

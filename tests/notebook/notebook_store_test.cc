@@ -27,7 +27,7 @@ NotebookStore::Clock ticking_clock(Seconds start = 1'700'000'000) {
 }
 
 SavedEntry entry(const std::string& word, const std::string& base_form,
-                 reader::TableRows rows = {{"1.", "a", "b"}}) {
+                 table::TableRows rows = {{"1.", "a", "b"}}) {
   SavedEntry e;
   e.word = word;
   e.base_form = base_form;
@@ -236,7 +236,7 @@ TEST(NotebookStore, SavedEntryComesBackWhole) {
 TEST(NotebookStore, HostileAndHugeCellTextRoundTripsExactly) {
   TestFolder folder;
   const std::string huge(4 * 1024 * 1024, 'x');
-  reader::TableRows rows = {
+  table::TableRows rows = {
       {"'); DROP TABLE saved; --", std::string("a\0b", 3), "\xff\xfe\xc3"},
       {"tab\there", "line\nbreak\r\n", "𝄞😀 [exec rm] $x {}"},
       {huge + "ž", "", " "},
@@ -325,7 +325,7 @@ TEST(NotebookStore, KilledDuringSavesLosesNothingCommitted) {
   if (child == 0) {
     close(pipe_fds[0]);
     NotebookStore store(folder.notebook());
-    reader::TableRows rows(10, {std::string(2000, 'a'), "b", "c"});
+    table::TableRows rows(10, {std::string(2000, 'a'), "b", "c"});
     for (int i = 0;; ++i) {
       if (!store.save(entry("w" + std::to_string(i), "b", rows))) _exit(2);
       const char c = 1;
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                          NotebookStore store(p);
                          for (int i = 0; i < 40; ++i)
                            store.save(entry("w" + std::to_string(i), "b",
-                                            reader::TableRows(10, {std::string(900, 'q')})));
+                                            table::TableRows(10, {std::string(900, 'q')})));
                        }
                        std::string bytes = bytes_of(p);
                        ASSERT_GT(bytes.size(), 40'000u);
@@ -520,7 +520,7 @@ TEST(NotebookStore, FullDiskRefusesTheSaveOnceAndKeepsWhatWasSaved) {
     if (listed(store) != "ženy/žena") _exit(11);
     const rlimit limit{256 * 1024, 256 * 1024};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(12);
-    const reader::TableRows huge(10, {std::string(100'000, 'x'), "b", "c"});
+    const table::TableRows huge(10, {std::string(100'000, 'x'), "b", "c"});
     if (store.save(entry("potoka", "potok", huge))) _exit(13);
     const auto problem = store.take_problem();
     if (!problem || problem->kind != ProblemKind::kDiskFull)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace reader {
+namespace table {
 
 // Rows of cell texts; a row holds at least one cell, texts are not normalised.
 using TableRows = std::vector<std::vector<std::string>>;
 
-}  // namespace reader
+}  // namespace table

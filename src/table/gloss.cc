@@ -1,6 +1,6 @@
 // The gloss engine on ICU: the grammar vocabulary's patterns translated to ICU
 // syntax, compiled once, and applied to a cell in the vocabulary's order.
-#include "view/gloss.h"
+#include "table/gloss.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -10,9 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "view/unicode_text.h"
+#include "table/unicode_text.h"
 
-namespace view {
+namespace table {
 namespace {
 
 using detail::from_utf8;
@@ -191,4 +191,4 @@ std::string convert_cz_terms(std::string_view text, GlossStyle style) {
   return gloss_terms(text, style).text;
 }
 
-}  // namespace view
+}  // namespace table

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace view::detail {
+namespace table::detail {
 
 // Word characters: letters, numbers of any script, "_". Spelled out because ICU's
 // \w also takes marks and joiners, and its \b follows the same wider class. The
@@ -24,4 +24,4 @@ std::string to_utf8(const icu::UnicodeString& u);
 // normalize_spaces on UTF-16.
 icu::UnicodeString normalize_u(const icu::UnicodeString& t);
 
-}  // namespace view::detail
+}  // namespace table::detail

@@ -1,4 +1,4 @@
-#include "view/cell_text_rules.h"
+#include "table/cell_text_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,11 @@
 
 #include "test_helpers.h"
 
-namespace view {
+namespace table {
 namespace {
+
+// Any cap shows the rule; this one is the window's.
+constexpr size_t kCap = 10000;
 
 struct TextCase {
   std::string input;
@@ -421,18 +424,18 @@ TEST(HighlightRanges, TimeIsLinearInCellAndQuery) {
 
 TEST(ShortenCellText, CutsAtTheCharacterCapAndMarksTheCut) {
   std::string at_cap;
-  for (size_t i = 0; i < kMaxCellChars; ++i) at_cap += i % 2 ? "ž" : "a";
-  EXPECT_EQ(shorten_cell_text(""), "");
-  EXPECT_EQ(shorten_cell_text("žena"), "žena");
-  EXPECT_EQ(shorten_cell_text(at_cap), at_cap);  // exactly the cap: nothing cut
-  EXPECT_EQ(shorten_cell_text(at_cap + "x"), at_cap + "\u2026");
-  EXPECT_EQ(shorten_cell_text(at_cap + "\U0001F600 and more"), at_cap + "\u2026");
+  for (size_t i = 0; i < kCap; ++i) at_cap += i % 2 ? "ž" : "a";
+  EXPECT_EQ(shorten_cell_text("", kCap), "");
+  EXPECT_EQ(shorten_cell_text("žena", kCap), "žena");
+  EXPECT_EQ(shorten_cell_text(at_cap, kCap), at_cap);  // exactly the cap: nothing cut
+  EXPECT_EQ(shorten_cell_text(at_cap + "x", kCap), at_cap + "\u2026");
+  EXPECT_EQ(shorten_cell_text(at_cap + "\U0001F600 and more", kCap), at_cap + "\u2026");
   // Counted in characters, not bytes: ten thousand two-byte letters stay whole.
   std::string wide;
-  for (size_t i = 0; i < kMaxCellChars; ++i) wide += "ž";
-  EXPECT_EQ(shorten_cell_text(wide), wide);
-  EXPECT_EQ(czt_test::count_chars(shorten_cell_text(wide + wide)),
-            static_cast<int>(kMaxCellChars) + 1);
+  for (size_t i = 0; i < kCap; ++i) wide += "ž";
+  EXPECT_EQ(shorten_cell_text(wide, kCap), wide);
+  EXPECT_EQ(czt_test::count_chars(shorten_cell_text(wide + wide, kCap)),
+            static_cast<int>(kCap) + 1);
 }
 
 // ---------------------------------------------------------------- estimate and counts
@@ -473,4 +476,4 @@ TEST(TextIndex, Str) {
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace table

@@ -20,25 +20,25 @@
 #include <string_view>
 #include <vector>
 
-#include "view/display_model.h"
+#include "table/table_model.h"
 
-namespace view {
+namespace table {
 
 // The glosses of the header's terms joined by "・", or its text when it has none.
-std::string header_name(const DisplayCell& header);
+std::string header_name(const Cell& header);
 
 // True when a form of the table (a cell outside row 0 and column 0) holds the
 // highlighted query.
-bool holds_form(const std::vector<DisplayRow>& model);
+bool holds_form(const Model& model);
 
 // The place of the form at `row`, `col` (both from 1): its two header names in the
 // order above, joined by a space; "" when both headers are empty.
-std::string place_name(const std::vector<DisplayRow>& model, size_t row, int col);
+std::string place_name(const Model& model, size_t row, int col);
 
 // "word：" followed by every place where the query is highlighted, merged
 // ("potok：単数 １格・主格／４格・対格"); headers themselves are no places. "" when
 // no form is highlighted.
-std::string which_form_line(const std::vector<DisplayRow>& model, std::string_view query_word);
+std::string which_form_line(const Model& model, std::string_view query_word);
 
 // A form of the table (a cell's text as shown) and all its places, merged.
 struct FormPlaces {
@@ -47,6 +47,6 @@ struct FormPlaces {
 };
 
 // Every distinct form of the table, in reading order (row by row), each once.
-std::vector<FormPlaces> distinct_forms(const std::vector<DisplayRow>& model);
+std::vector<FormPlaces> distinct_forms(const Model& model);
 
-}  // namespace view
+}  // namespace table

@@ -1,39 +1,42 @@
-#include "view/display_model.h"
+#include "table/table_model.h"
 
 #include <gtest/gtest.h>
 
+#include "table/table_export.h"
+
 #include <string>
 
-namespace view {
+namespace table {
 namespace {
 
 TEST(DisplayModel, ShowsTheFirstRowsEachPaddedOrCutToTheColumns) {
-  reader::TableRows rows;
-  for (int i = 0; i < kMaxRows + 2; ++i) rows.push_back({"r" + std::to_string(i)});
+  TableRows rows;
+  for (int i = 0; i < kCardLimits.max_rows + 2; ++i) rows.push_back({"r" + std::to_string(i)});
   rows[1] = {"a", "b", "c", "d"};
-  const std::vector<DisplayRow> model = build_display_model(rows, "");
-  ASSERT_EQ(model.size(), static_cast<size_t>(kMaxRows));
+  const Model model = build_model(rows, "", kCardLimits);
+  ASSERT_EQ(model.size(), static_cast<size_t>(kCardLimits.max_rows));
   EXPECT_EQ(model[0][0].text, "r0");
   EXPECT_EQ(model[0][1].text, "");
   EXPECT_EQ(model[0][2].text, "");
   EXPECT_EQ(model[1][2].text, "c");  // "d" is cut off
   EXPECT_EQ(model.back()[0].text, "r9");
-  EXPECT_TRUE(build_display_model({}, "pes").empty());
+  EXPECT_TRUE(build_model({}, "pes", kCardLimits).empty());
 }
 
 TEST(DisplayModel, EachCellIsTheRulesAppliedToItsText) {
   // The text rules in their order, and the highlight computed on the shown text.
-  const std::string long_cell(kMaxCellChars + 5, 'x');
-  const reader::TableRows rows = {{"1.\u00A0pád  2", "Žena", "ženy 3"},
-                                  {"přechodník přítomný m.", "přechodník přítomný m.", long_cell},
-                                  {"ŽENA žena", "ženatý", "žena-x"}};
-  const std::vector<DisplayRow> model = build_display_model(rows, " žena ");
+  const std::string long_cell(kCardLimits.max_cell_chars + 5, 'x');
+  const TableRows rows = {{"1.\u00A0pád  2", "Žena", "ženy 3"},
+                          {"přechodník přítomný m.", "přechodník přítomný m.", long_cell},
+                          {"ŽENA žena", "ženatý", "žena-x"}};
+  const Model model = build_model(rows, " žena ", kCardLimits);
   ASSERT_EQ(model.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    for (int j = 0; j < kMaxCols; ++j) {
-      const DisplayCell& cell = model[i][static_cast<size_t>(j)];
+    for (int j = 0; j < kColumns; ++j) {
+      const Cell& cell = model[i][static_cast<size_t>(j)];
       const std::string text =
-          shorten_cell_text(convert_cz_terms(normalize_spaces(rows[i][static_cast<size_t>(j)])));
+          shorten_cell_text(convert_cz_terms(normalize_spaces(rows[i][static_cast<size_t>(j)])),
+                            kCardLimits.max_cell_chars);
       EXPECT_EQ(cell.text, text) << i << "," << j;
       EXPECT_EQ(cell.highlights.size(), highlight_ranges(text, prepare_query("žena")).size())
           << i << "," << j;
@@ -49,9 +52,9 @@ TEST(DisplayModel, EachCellIsTheRulesAppliedToItsText) {
 }
 
 TEST(DisplayModel, AnEmptyQueryHighlightsNothing) {
-  const std::vector<DisplayRow> model = build_display_model({{"žena", " ", ""}}, "  ");
-  for (const DisplayCell& cell : model.at(0)) EXPECT_TRUE(cell.highlights.empty());
+  const Model model = build_model({{"žena", " ", ""}}, "  ", kCardLimits);
+  for (const Cell& cell : model.at(0)) EXPECT_TRUE(cell.highlights.empty());
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace table

@@ -24,29 +24,25 @@
 #include <utility>
 #include <vector>
 
-#include "view/gloss.h"
-#include "view/highlight.h"
+#include "table/gloss.h"
+#include "table/highlight.h"
 
-namespace view {
+namespace table {
 
-inline constexpr int kMaxCols = 3;
-inline constexpr int kMaxRows = 10;
+// The site's tables have a header column and two columns of forms (singular and
+// plural); every table of the program has these three columns.
+inline constexpr int kColumns = 3;
 
 // No-break, thin and narrow no-break spaces to " "; runs of 2+ spaces/tabs to one
 // space; Unicode trim; then one trailing "\s+\d+" removed. "" stays "".
 std::string normalize_spaces(std::string_view t);
 
-// Most characters of one cell shown. Real cells hold a few dozen; the text widget
-// lays out a long line in time that grows with its square, so a page with a
-// megabyte in one cell would freeze the window for minutes.
-inline constexpr size_t kMaxCellChars = 10000;
-
-// The display text as shown: its first kMaxCellChars characters, followed by "…"
-// when any were cut off; a shorter text comes back unchanged.
-std::string shorten_cell_text(std::string text);
+// The text's first `max_chars` characters, followed by "…" when any were cut off; a
+// shorter text comes back unchanged.
+std::string shorten_cell_text(std::string text, size_t max_chars);
 
 // A copy of cols padded with "" or cut to exactly n texts.
-std::vector<std::string> pad_cols(const std::vector<std::string>& cols, int n = kMaxCols);
+std::vector<std::string> pad_cols(const std::vector<std::string>& cols, int n = kColumns);
 
 // Column 0 only: normalised, lower-cased text holds the mark of the masculine present
 // transgressive ("přechodník") and "m.", or holds that term's gloss
@@ -59,4 +55,4 @@ std::string prepare_query(std::string_view word);
 // Estimated display lines: chars(normalize_spaces(text)) / max(1, width) + 1, >= 1.
 int estimate_lines(std::string_view text, int width_chars);
 
-}  // namespace view
+}  // namespace table

@@ -1,53 +1,51 @@
-#include "view/table_export.h"
+#include "table/table_export.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace view {
+namespace table {
 namespace {
 
-const reader::TableRows kNoun = {
+const TableRows kNoun = {
     {"pád", "jednotné číslo", "množné číslo"},
     {"1. pád", "potok", "potoky"},
     {"2. pád", "potoka", ""},
 };
 
 TEST(TableAsTsv, EveryShownRowAsShown) {
-  EXPECT_EQ(table_as_tsv(build_display_model(kNoun, "potok")),
+  EXPECT_EQ(table_as_tsv(build_model(kNoun, "potok", kCardLimits)),
             "pád\tjednotné číslo(単数)\tmnožné číslo(複数)\n"
             "1. pád(１格・主格)\tpotok\tpotoky\n"
             "2. pád(２格・生格)\tpotoka\t\n");
   // Short rows padded, long ones cut, as the grid shows them; rows past the grid's
   // last are left out.
-  reader::TableRows rows(kMaxRows + 3, {"a"});
+  TableRows rows(kCardLimits.max_rows + 3, {"a"});
   rows[0] = {"a", "b", "c", "d"};
-  const std::string tsv = table_as_tsv(build_display_model(rows, ""));
-  EXPECT_EQ(line_count(tsv), static_cast<size_t>(kMaxRows));
+  const std::string tsv = table_as_tsv(build_model(rows, "", kCardLimits));
+  EXPECT_EQ(line_count(tsv), static_cast<size_t>(kCardLimits.max_rows));
   EXPECT_EQ(tsv.substr(0, 8), "a\tb\tc\na\t");
   EXPECT_EQ(table_as_tsv({}), "");
 }
 
 TEST(TableAsTsv, TabsAndLineBreaksInACellBecomeSpaces) {
-  const reader::TableRows rows = {{"a\tb", "c\nd", "e\r\nf"}};
-  EXPECT_EQ(table_as_tsv(build_display_model(rows, "")), "a b\tc d\te  f\n");
+  const TableRows rows = {{"a\tb", "c\nd", "e\r\nf"}};
+  EXPECT_EQ(table_as_tsv(build_model(rows, "", kCardLimits)), "a b\tc d\te  f\n");
 }
 
 // Characters that other programs take for a line's end: none may split a row.
 TEST(TableAsTsv, EveryLineSeparatorInACellBecomesASpace) {
-  const reader::TableRows rows = {{"a\u0085b", "c\u2028d", "e\u2029f"},
-                                  {"g\vh", "i\fj", "k\u2028\u2029l"}};
-  const std::vector<DisplayRow> model = build_display_model(rows, "");
+  const TableRows rows = {{"a\u0085b", "c\u2028d", "e\u2029f"}, {"g\vh", "i\fj", "k\u2028\u2029l"}};
+  const Model model = build_model(rows, "", kCardLimits);
   EXPECT_EQ(table_as_tsv(model), "a b\tc d\te f\ng h\ti j\tk  l\n");
   // A letter that merely shares a byte with a separator stays ("ą" is C4 85, "⁨" E2 81 A8).
-  EXPECT_EQ(table_as_tsv(build_display_model({{"\u0105", "\u2068x", "\u0128"}}, "")),
+  EXPECT_EQ(table_as_tsv(build_model({{"\u0105", "\u2068x", "\u0128"}}, "", kCardLimits)),
             "\u0105\t\u2068x\t\u0128\n");
 }
 
 TEST(FlashcardLines, EveryLineSeparatorInACellBecomesASpace) {
-  const reader::TableRows rows = {{"", "jednotné číslo", ""},
-                                  {"budoucí\u2029čas", "a\u0085b\vc", ""}};
-  EXPECT_EQ(flashcard_lines(build_display_model(rows, ""),
+  const TableRows rows = {{"", "jednotné číslo", ""}, {"budoucí\u2029čas", "a\u0085b\vc", ""}};
+  EXPECT_EQ(flashcard_lines(build_model(rows, "", kCardLimits),
                             {.base_form = "x\u2028y\fz", .meaning = "m\u2029n"}),
             "a b c\tx y z：budoucí čas／m n\n"
             "x y z：budoucí čas／m n\ta b c\n");
@@ -64,7 +62,7 @@ class FormulaCells : public ::testing::TestWithParam<FormulaCase> {};
 
 TEST_P(FormulaCells, StartWithAnApostropheInTheTableCopy) {
   const FormulaCase& c = GetParam();
-  EXPECT_EQ(table_as_tsv(build_display_model({{c.cell, "x", c.cell}}, "")),
+  EXPECT_EQ(table_as_tsv(build_model({{c.cell, "x", c.cell}}, "", kCardLimits)),
             std::string(c.copied) + "\tx\t" + c.copied + "\n");
 }
 
@@ -72,10 +70,10 @@ TEST_P(FormulaCells, StartWithAnApostropheInTheFlashcardLines) {
   const FormulaCase& c = GetParam();
   // The form begins one line and the base form, or the place when there is none,
   // the other.
-  EXPECT_EQ(flashcard_lines(build_display_model({{"", "", ""}, {"", c.cell, ""}}, "nést"),
+  EXPECT_EQ(flashcard_lines(build_model({{"", "", ""}, {"", c.cell, ""}}, "nést", kCardLimits),
                             {.base_form = "nést"}),
             std::string(c.copied) + "\tnést\nnést\t" + c.copied + "\n");
-  EXPECT_EQ(flashcard_lines(build_display_model({{"", c.cell, ""}, {"", "nes", ""}}, ""), {}),
+  EXPECT_EQ(flashcard_lines(build_model({{"", c.cell, ""}, {"", "nes", ""}}, "", kCardLimits), {}),
             std::string("nes\t") + c.copied + "\n" + c.copied + "\tnes\n");
 }
 
@@ -93,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlashcardLines, ABaseFormThatCouldStartAFormulaStartsWithAnApostrophe) {
-  const std::vector<DisplayRow> model =
-      build_display_model({{"", "jednotné číslo", ""}, {"1. pád", "nes", ""}}, "");
+  const Model model =
+      build_model({{"", "jednotné číslo", ""}, {"1. pád", "nes", ""}}, "", kCardLimits);
   EXPECT_EQ(flashcard_lines(model, {.base_form = "=1+1"}),
             "nes\t'=1+1：単数 １格・主格\n'=1+1：単数 １格・主格\tnes\n");
   EXPECT_EQ(flashcard_lines(model, {.base_form = "@x"}),
@@ -106,7 +104,7 @@ TEST(FlashcardLines, ABaseFormThatCouldStartAFormulaStartsWithAnApostrophe) {
 
 struct CardsCase {
   const char* name;
-  reader::TableRows rows;
+  TableRows rows;
   CardWords words;
   std::vector<std::pair<std::string, std::string>> cards;  // front, back
 };
@@ -116,12 +114,12 @@ class Flashcards : public ::testing::TestWithParam<CardsCase> {};
 TEST_P(Flashcards, OneCardPerDistinctFormWithItsPlacesMerged) {
   const CardsCase& c = GetParam();
   std::vector<std::pair<std::string, std::string>> cards;
-  for (const Flashcard& card : flashcards(build_display_model(c.rows, ""), c.words))
+  for (const Flashcard& card : flashcards(build_model(c.rows, "", kCardLimits), c.words))
     cards.emplace_back(card.front, card.back);
   EXPECT_EQ(cards, c.cards);
 }
 
-const reader::TableRows kPotok = {
+const TableRows kPotok = {
     {"pád", "jednotné číslo", "množné číslo"},
     {"1. pád", "potok", "potoky"},
     {"2. pád", "potoka", "potoků"},
@@ -132,7 +130,7 @@ const reader::TableRows kPotok = {
     {"7. pád", "potokem", "potoky"},
 };
 
-const reader::TableRows kNest = {
+const TableRows kNest = {
     {"", "jednotné číslo", "množné číslo"},
     {"3. osoba", "nese", "nesou"},
     {"rozkazovací způsob", "nes", "nesme, neste"},
@@ -201,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each card twice, one line per direction, each line two fields.
 TEST(FlashcardLines, EachCardInBothDirections) {
   EXPECT_EQ(
-      flashcard_lines(build_display_model(kNoun, ""),
+      flashcard_lines(build_model(kNoun, "", kCardLimits),
                       {.base_form = "po-tok", .meaning = "小川・流れ（brook,\tcreek\nstream）"}),
       "potok\tpotok：単数 １格・主格／小川・流れ（brook, creek stream）\n"
       "potok：単数 １格・主格／小川・流れ（brook, creek stream）\tpotok\n"
@@ -213,4 +211,4 @@ TEST(FlashcardLines, EachCardInBothDirections) {
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace table

@@ -1,7 +1,6 @@
-// The shown table as text for other programs, built from the display model (what
-// the grid shows). Pure; no toolkit.
+// A table as text for other programs, built from its table model. Pure; no toolkit.
 //
-//   table_as_tsv     every shown row, its kMaxCols cells as shown (glossed headers)
+//   table_as_tsv     every row of the model, its kColumns cells as shown (glossed headers)
 //                    joined by tabs, one line each
 //   flashcards       one card per distinct form of the table: the form on its
 //                    front; on its back the base form and every place of the form,
@@ -22,11 +21,16 @@
 #include <string_view>
 #include <vector>
 
-#include "view/display_model.h"
+#include "table/table_model.h"
 
-namespace view {
+namespace table {
 
-std::string table_as_tsv(const std::vector<DisplayRow>& model);
+// How much of a table its cards hold: as much as the window shows
+// (view/grid_limits.h), so that a card never teaches a form the learner could not
+// see in the table, whether it comes from the shown table or from a saved one.
+inline constexpr ModelLimits kCardLimits{10, 10000};
+
+std::string table_as_tsv(const Model& model);
 
 // What a card says of its word beside the form.
 struct CardWords {
@@ -45,11 +49,11 @@ struct Flashcard {
 // form has no place to name; the gender and meaning follow when they are known. A
 // form with nothing at all to say of it makes no card. The
 // texts are as shown (a cell's line breaks not yet replaced).
-std::vector<Flashcard> flashcards(const std::vector<DisplayRow>& model, const CardWords& words);
+std::vector<Flashcard> flashcards(const Model& model, const CardWords& words);
 
-std::string flashcard_lines(const std::vector<DisplayRow>& model, const CardWords& words);
+std::string flashcard_lines(const Model& model, const CardWords& words);
 
 // How many lines the text holds.
 size_t line_count(std::string_view lines);
 
-}  // namespace view
+}  // namespace table

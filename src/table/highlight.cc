@@ -1,6 +1,6 @@
 // The query highlight on ICU: whole-word, case-folded, literal search in a cell's
 // display text, with the offsets turned into Tk indices.
-#include "view/highlight.h"
+#include "table/highlight.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "view/unicode_text.h"
+#include "table/unicode_text.h"
 
-namespace view {
+namespace table {
 
 using detail::from_utf8;
 using detail::is_word_char;
@@ -151,4 +151,4 @@ std::vector<std::pair<TextIndex, TextIndex>> highlight_ranges(std::string_view d
   return HighlightQuery(q).ranges(display_text);
 }
 
-}  // namespace view
+}  // namespace table

@@ -1,15 +1,17 @@
-#include "view/form_names.h"
+#include "table/form_names.h"
 
 #include <gtest/gtest.h>
+
+#include "table/table_export.h"
 
 #include <string>
 
 #include "test_helpers.h"
 
-namespace view {
+namespace table {
 namespace {
 
-const reader::TableRows kNoun = {
+const TableRows kNoun = {
     {"pád", "jednotné číslo", "množné číslo"},
     {"1. pád", "potok", "potoky"},
     {"2. pád", "potoka", "potoků"},
@@ -20,14 +22,14 @@ const reader::TableRows kNoun = {
     {"7. pád", "potokem", "potoky"},
 };
 
-const reader::TableRows kZena = {
+const TableRows kZena = {
     {"pád", "jednotné číslo", "množné číslo"},
     {"1. pád", "žena", "ženy"},
     {"2. pád", "ženy", "žen"},
     {"4. pád", "ženu", "ženy"},
 };
 
-const reader::TableRows kVerb = {
+const TableRows kVerb = {
     {"", "jednotné číslo", "množné číslo"},
     {"1. osoba", "nesu", "neseme"},
     {"3. osoba", "patří", "patří"},
@@ -39,7 +41,7 @@ const reader::TableRows kVerb = {
 
 struct WhichFormCase {
   const char* name;
-  const reader::TableRows* rows;
+  const TableRows* rows;
   const char* word;
   const char* line;
 };
@@ -48,8 +50,8 @@ class WhichFormLine : public ::testing::TestWithParam<WhichFormCase> {};
 
 TEST_P(WhichFormLine, NamesEveryHighlightedForm) {
   const WhichFormCase& c = GetParam();
-  const reader::TableRows rows = c.rows ? *c.rows : reader::TableRows{};
-  EXPECT_EQ(which_form_line(build_display_model(rows, c.word), c.word), c.line);
+  const TableRows rows = c.rows ? *c.rows : TableRows{};
+  EXPECT_EQ(which_form_line(build_model(rows, c.word, kCardLimits), c.word), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,10 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
     czt_test::CaseName());
 
 TEST(WhichFormLine, EmptyHeadersLeaveTheOtherName) {
-  const reader::TableRows rows = {{"", "", "množné číslo"}, {"1. pád", "a", "a"}, {"", "a", ""}};
-  EXPECT_EQ(which_form_line(build_display_model(rows, "a"), "a"), "a：１格・主格、複数 １格・主格");
+  const TableRows rows = {{"", "", "množné číslo"}, {"1. pád", "a", "a"}, {"", "a", ""}};
+  EXPECT_EQ(which_form_line(build_model(rows, "a", kCardLimits), "a"),
+            "a：１格・主格、複数 １格・主格");
   // A form under two empty headers has no place to name.
-  EXPECT_EQ(which_form_line(build_display_model({{"", "", ""}, {"", "a", ""}}, "a"), "a"), "");
+  EXPECT_EQ(which_form_line(build_model({{"", "", ""}, {"", "a", ""}}, "a", kCardLimits), "a"), "");
 }
 
 struct HeaderCase {
@@ -92,7 +95,7 @@ struct HeaderCase {
 class HeaderName : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderName, GlossesElseTheText) {
-  const std::vector<DisplayRow> model = build_display_model({{GetParam().cell}}, "");
+  const Model model = build_model({{GetParam().cell}}, "", kCardLimits);
   EXPECT_EQ(header_name(model[0][0]), GetParam().header);
 }
 
@@ -113,25 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
 // The order of a place's names follows the kinds of the header's terms, whatever
 // its text looks like.
 TEST(PlaceName, ACaseIsKnownByItsKindNotByItsText) {
-  const auto model = build_display_model(
-      {{"", "jednotné číslo", "množné číslo"}, {"čas 格", "a", "c"}, {"2. pád", "b", ""}}, "");
+  const auto model = build_model(
+      {{"", "jednotné číslo", "množné číslo"}, {"čas 格", "a", "c"}, {"2. pád", "b", ""}}, "",
+      kCardLimits);
   EXPECT_EQ(place_name(model, 1, 1), "čas 格 単数");
   EXPECT_EQ(place_name(model, 2, 1), "単数 ２格・生格");
 }
 
 TEST(HoldsForm, OnlyAFormOutsideTheHeaders) {
-  EXPECT_TRUE(holds_form(build_display_model(kNoun, "potoka")));
-  EXPECT_FALSE(holds_form(build_display_model(kNoun, "číslo")));  // a header only
-  EXPECT_FALSE(holds_form(build_display_model(kNoun, "pes")));
-  EXPECT_FALSE(holds_form(build_display_model(kNoun, "")));
+  EXPECT_TRUE(holds_form(build_model(kNoun, "potoka", kCardLimits)));
+  EXPECT_FALSE(holds_form(build_model(kNoun, "číslo", kCardLimits)));  // a header only
+  EXPECT_FALSE(holds_form(build_model(kNoun, "pes", kCardLimits)));
+  EXPECT_FALSE(holds_form(build_model(kNoun, "", kCardLimits)));
   EXPECT_FALSE(holds_form({}));
   // A form under two empty headers is held, though it has no place to name.
-  EXPECT_TRUE(holds_form(build_display_model({{"", "", ""}, {"", "a", ""}}, "a")));
+  EXPECT_TRUE(holds_form(build_model({{"", "", ""}, {"", "a", ""}}, "a", kCardLimits)));
 }
 
 TEST(PlaceName, NumberBeforeCaseAndPersonBeforeNumber) {
-  const auto noun = build_display_model(kNoun, "");
-  const auto verb = build_display_model(kVerb, "");
+  const auto noun = build_model(kNoun, "", kCardLimits);
+  const auto verb = build_model(kVerb, "", kCardLimits);
   EXPECT_EQ(place_name(noun, 2, 1), "単数 ２格・生格");
   EXPECT_EQ(place_name(noun, 7, 2), "複数 ７格・造格");
   EXPECT_EQ(place_name(verb, 1, 2), "1人称 複数");
@@ -140,10 +144,10 @@ TEST(PlaceName, NumberBeforeCaseAndPersonBeforeNumber) {
   EXPECT_EQ(place_name(verb, 6, 1), "副動詞過去男性形");
   EXPECT_EQ(place_name(verb, 5, 1), "budoucí čas");
   EXPECT_EQ(
-      place_name(build_display_model({{"", "", "množné číslo"}, {"2. pád", "", "kalhot"}}, ""), 1,
-                 2),
+      place_name(build_model({{"", "", "množné číslo"}, {"2. pád", "", "kalhot"}}, "", kCardLimits),
+                 1, 2),
       "複数 ２格・生格");
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace table

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace view {
+namespace table {
 
 // A Tk text index "line.column" (line from 1, column from 0, in characters).
 struct TextIndex {
@@ -43,4 +43,4 @@ class HighlightQuery {
   std::unique_ptr<Compiled> compiled_;  // null for an empty query
 };
 
-}  // namespace view
+}  // namespace table

@@ -9,7 +9,7 @@
 
 #include "grammar/grammar_terms.h"
 
-namespace view {
+namespace table {
 
 // What a term's pattern puts in place of the Czech term it matches.
 enum class GlossStyle {
@@ -31,4 +31,4 @@ GlossedText gloss_terms(std::string_view text, GlossStyle style = GlossStyle::kT
 // gloss_terms(text, style).text.
 std::string convert_cz_terms(std::string_view text, GlossStyle style = GlossStyle::kTermAndGloss);
 
-}  // namespace view
+}  // namespace table

@@ -2,7 +2,7 @@
 // held as icu::UnicodeString (UTF-16) inside; every offset handed out is converted
 // to code points first. The gloss engine is in gloss.cc, the highlight search in
 // highlight.cc.
-#include "view/cell_text_rules.h"
+#include "table/cell_text_rules.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -11,11 +11,11 @@
 #include <algorithm>
 
 #include "grammar/grammar_terms.h"
+#include "table/unicode_text.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
-#include "view/unicode_text.h"
 
-namespace view {
+namespace table {
 namespace detail {
 
 using icu::UnicodeString;
@@ -114,10 +114,10 @@ std::string normalize_spaces(std::string_view t) {
   return to_utf8(normalize_u(from_utf8(t)));
 }
 
-std::string shorten_cell_text(std::string text) {
+std::string shorten_cell_text(std::string text, size_t max_chars) {
   // Each character takes at least one byte: a text this short cannot be too long.
-  if (text.size() <= kMaxCellChars) return text;
-  const size_t end = text::first_chars(text, kMaxCellChars).size();
+  if (text.size() <= max_chars) return text;
+  const size_t end = text::first_chars(text, max_chars).size();
   if (end == text.size()) return text;
   text.resize(end);
   text += "…";
@@ -162,4 +162,4 @@ int estimate_lines(std::string_view text, int width_chars) {
   return std::max(1, chars / w + 1);
 }
 
-}  // namespace view
+}  // namespace table

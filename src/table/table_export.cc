@@ -1,11 +1,11 @@
-#include "view/table_export.h"
+#include "table/table_export.h"
 
 #include <algorithm>
 
+#include "table/form_names.h"
 #include "text/hyphenation.h"
-#include "view/form_names.h"
 
-namespace view {
+namespace table {
 namespace {
 
 // The byte length of the line or column separator that `text` starts with, or 0:
@@ -52,10 +52,10 @@ std::string as_plain_field(std::string field) {
 
 }  // namespace
 
-std::string table_as_tsv(const std::vector<DisplayRow>& model) {
+std::string table_as_tsv(const Model& model) {
   std::string out;
-  for (const DisplayRow& row : model) {
-    for (int j = 0; j < kMaxCols; ++j) {
+  for (const Row& row : model) {
+    for (int j = 0; j < kColumns; ++j) {
       if (j > 0) out += '\t';
       out += as_plain_field(on_one_line(row[static_cast<size_t>(j)].text));
     }
@@ -64,7 +64,7 @@ std::string table_as_tsv(const std::vector<DisplayRow>& model) {
   return out;
 }
 
-std::vector<Flashcard> flashcards(const std::vector<DisplayRow>& model, const CardWords& words) {
+std::vector<Flashcard> flashcards(const Model& model, const CardWords& words) {
   const std::string base = text::without_hyphenation(words.base_form);
   std::vector<Flashcard> cards;
   for (FormPlaces& f : distinct_forms(model)) {
@@ -81,7 +81,7 @@ std::vector<Flashcard> flashcards(const std::vector<DisplayRow>& model, const Ca
   return cards;
 }
 
-std::string flashcard_lines(const std::vector<DisplayRow>& model, const CardWords& words) {
+std::string flashcard_lines(const Model& model, const CardWords& words) {
   std::string out;
   for (const Flashcard& card : flashcards(model, words)) {
     const std::string front = as_plain_field(on_one_line(card.front));
@@ -96,4 +96,4 @@ size_t line_count(std::string_view lines) {
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
 }
 
-}  // namespace view
+}  // namespace table
