@@ -12,10 +12,10 @@
 #include "app/form_line.h"
 #include "app/lemma_line.h"
 #include "app/meaning_line.h"
+#include "app/notebook_texts.h"
 #include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "meaning/site_notes.h"
-#include "notebook/notebook_texts.h"
 #include "table/table_export.h"
 #include "text/hyphenation.h"
 #include "text/utf8.h"
@@ -77,7 +77,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   std::vector<std::string> earlier;
   for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
   history_.load(earlier);
-  set_anki_url(notebook::kAnkiConnectUrl);
+  set_anki_url(anki::kAnkiConnectUrl);
   build_widgets();
   tell_notebook_problem();
 }
@@ -312,7 +312,7 @@ void MainWindow::get_declension() {
     clear_homonyms();
     offer_words_meant(word);
   } catch (const reader::FetchError& e) {
-    if (notebook::site_unreachable(e.kind()) && show_saved_instead(word)) return;
+    if (reader::site_unreachable(e.kind()) && show_saved_instead(word)) return;
     show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
   } catch (const std::exception& e) {
     show_error(tk_, "エラー", std::string(kErrorPrefix) + failure_text(e));
@@ -412,7 +412,7 @@ void MainWindow::show_status(const std::string& text, bool lasting) {
 
 void MainWindow::tell_notebook_problem() {
   if (const auto problem = notebook_->take_problem())
-    show_status(notebook::problem_text(*problem), true);
+    show_status(app::problem_text(*problem), true);
 }
 
 std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
@@ -460,7 +460,7 @@ void MainWindow::save_shown_entry() {
     show_status("単語帳に保存しました: " + entry.word);
     if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh();
   } else if (const auto problem = notebook_->take_problem()) {
-    show_status(notebook::problem_text(*problem), true);
+    show_status(app::problem_text(*problem), true);
   } else {
     show_status("単語帳に保存できませんでした。");
   }
@@ -474,7 +474,7 @@ void MainWindow::show_saved(const notebook::SavedEntry& entry, bool offline) {
   clear_homonyms();
   if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the first-start hint
   show_table(reader::FoundTable{entry.rows, entry.base_form, entry.gender}, "");
-  const std::string date = notebook::date_text(entry.saved_at);
+  const std::string date = app::date_text(entry.saved_at);
   show_status(offline
                   ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
                   : "単語帳の表（" + date + " 保存）を表示しています。",

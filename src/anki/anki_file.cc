@@ -1,13 +1,12 @@
-#include "notebook/anki_file.h"
+#include "anki/anki_file.h"
 
 #include <set>
 #include <utility>
 
-#include "notebook/notebook_texts.h"
 #include "table/table_model.h"
 #include "text/hyphenation.h"
 
-namespace notebook {
+namespace anki {
 namespace {
 
 // Anki reads a field that starts with a quote as quoted: such fields (and any field
@@ -57,13 +56,14 @@ std::string one_line(std::string_view text) {
   return out;
 }
 
-std::string entry_name(const SavedEntry& entry) {
+std::string entry_name(const notebook::SavedEntry& entry) {
   const std::string word = one_line(entry.word);
   const std::string base = one_line(text::without_hyphenation(entry.base_form));
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 
-std::vector<table::Flashcard> anki_cards(const SavedEntry& entry, const GenderName& gender_name) {
+std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
+                                         const GenderName& gender_name) {
   const std::string gender =
       gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
   std::vector<table::Flashcard> cards =
@@ -76,16 +76,16 @@ std::vector<table::Flashcard> anki_cards(const SavedEntry& entry, const GenderNa
   return cards;
 }
 
-std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck,
+std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
                       const GenderName& gender_name) {
   std::string out = "#separator:tab\n#html:false\n#deck:" + one_line(deck) +
                     "\n#notetype:" + kReversedNoteType + "\n";
   std::set<std::pair<std::string, std::string>> written;
-  for (const SavedEntry& e : entries)
+  for (const notebook::SavedEntry& e : entries)
     for (table::Flashcard& card : anki_cards(e, gender_name))
       if (written.insert({card.front, card.back}).second)
         out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
   return out;
 }
 
-}  // namespace notebook
+}  // namespace anki
