@@ -5,6 +5,7 @@
 
 #include "table/table_model.h"
 #include "text/hyphenation.h"
+#include "text/one_line.h"
 
 namespace anki {
 namespace {
@@ -24,41 +25,9 @@ std::string field(const std::string& text, bool first) {
 
 }  // namespace
 
-std::string one_line(std::string_view text) {
-  std::string out;
-  bool space = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    // C0 controls, DEL, and the C1 controls U+0080..U+009F (and U+2028/2029) count as
-    // spaces.
-    bool blank = c < 0x20 || c == 0x7f || c == ' ';
-    size_t skip = 0;
-    if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0 &&
-        static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-      blank = true;
-      skip = 1;
-    } else if (c == 0xe2 && text.substr(i, 3) == "\xe2\x80\xa8") {
-      blank = true;
-      skip = 2;
-    } else if (c == 0xe2 && text.substr(i, 3) == "\xe2\x80\xa9") {
-      blank = true;
-      skip = 2;
-    }
-    if (blank) {
-      space = !out.empty();
-      i += skip;
-      continue;
-    }
-    if (space) out += ' ';
-    space = false;
-    out += static_cast<char>(c);
-  }
-  return out;
-}
-
 std::string entry_name(const notebook::SavedEntry& entry) {
-  const std::string word = one_line(entry.word);
-  const std::string base = one_line(text::without_hyphenation(entry.base_form));
+  const std::string word = text::one_line(entry.word);
+  const std::string base = text::one_line(text::without_hyphenation(entry.base_form));
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 
@@ -70,15 +39,15 @@ std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
       table::flashcards(table::build_model(entry.rows, entry.word, table::kCardLimits),
                         {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
   for (table::Flashcard& card : cards) {
-    card.front = one_line(card.front);
-    card.back = one_line(card.back);
+    card.front = text::one_line(card.front);
+    card.back = text::one_line(card.back);
   }
   return cards;
 }
 
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
                       const GenderName& gender_name) {
-  std::string out = "#separator:tab\n#html:false\n#deck:" + one_line(deck) +
+  std::string out = "#separator:tab\n#html:false\n#deck:" + text::one_line(deck) +
                     "\n#notetype:" + kReversedNoteType + "\n";
   std::set<std::pair<std::string, std::string>> written;
   for (const notebook::SavedEntry& e : entries)

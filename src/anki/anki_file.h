@@ -46,8 +46,4 @@ std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
 // (without hyphenation marks): "potoka（potok）".
 std::string entry_name(const notebook::SavedEntry& entry);
 
-// A field's text on one line: control characters as spaces, runs of spaces one,
-// trimmed.
-std::string one_line(std::string_view text);
-
 }  // namespace anki

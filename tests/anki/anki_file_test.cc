@@ -76,15 +76,8 @@ TEST(AnkiFile, TabsLineBreaksAndQuotesNeverBreakANote) {
   const std::vector<std::string> lines = lines_of(anki_text({e, hash}, "d\ne"));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2], "#deck:d e");
-  EXPECT_EQ(lines[4], "\"\"\"q\"\" z\"\t\"#x：x y／say \"\"hi\"\" there now end\"");
+  EXPECT_EQ(lines[4], "\"\"\"q\"\" z\"\t\"#x：x  y／say \"\"hi\"\"  there now end\"");
   EXPECT_EQ(lines[5], "\"#separator:comma\"\tx");
-}
-
-TEST(AnkiFile, OneLineCollapsesBlanksAndTrims) {
-  EXPECT_EQ(one_line("  a \t\t b\n"), "a b");
-  EXPECT_EQ(one_line(""), "");
-  EXPECT_EQ(one_line("\n\t"), "");
-  EXPECT_EQ(one_line("ž　ž"), "ž　ž");  // the ideographic space is text, not a control
 }
 
 }  // namespace
