@@ -9,6 +9,7 @@ PACKAGES="
   tcl8.6-dev tk8.6-dev
   libcurl4-openssl-dev libxml2-dev libicu-dev libhunspell-dev hunspell-cs
   dict-freedict-eng-ces dict-freedict-eng-jpn
+  libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl zlib1g-dev curl
   ca-certificates
   xvfb xauth xdotool xclip tk8.6
