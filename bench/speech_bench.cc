@@ -6,12 +6,13 @@
 //              percentile of --words words
 //   first use  the same for the first word of a process (engine start, voice and
 //              connection included), each in a new process: median of --runs
-//   memory     resident memory after the first process's words, against before its
-//              speaker was made (the engine's data, the connection, the worker)
+//   memory     resident memory after each first-use process's 10 words, against
+//              before its speaker was made (the engine's data, the connection, the
+//              worker): median of --runs
 //
 //   speech_bench [--quick] [--words N] [--runs N]
 //
-// --quick: 3 words, 1 run (CI).
+// --quick: 3 words, 1 run of 3 words (CI).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +72,7 @@ class TimedSpeaker {
   speech::Speaker speaker_;
 };
 
-// The child's part: one first use, then `words` words; prints
+// The child's part: a first use, then more words up to `words`; prints
 // "<first use ms> <resident kB before> <resident kB after>".
 int first_use(int words) {
   const long before = czt_test::resident_kb();
@@ -83,7 +84,7 @@ int first_use(int words) {
 }
 
 // Runs this program as a first-use child and reads its line.
-void run_child(std::vector<double>& first, std::vector<double>& growth_kb) {
+void run_child(int words, std::vector<double>& first, std::vector<double>& growth_kb) {
   int out[2];
   if (pipe(out) != 0) czt_bench::fail(kProgram, "pipe");
   posix_spawn_file_actions_t actions;
@@ -92,7 +93,8 @@ void run_child(std::vector<double>& first, std::vector<double>& growth_kb) {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   char self[] = "/proc/self/exe";
   char mode[] = "--first-use";
-  char* argv[] = {self, mode, nullptr};
+  std::string count = std::to_string(words);
+  char* argv[] = {self, mode, count.data(), nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) {
     czt_bench::fail(kProgram, "cannot start a child");
@@ -122,11 +124,15 @@ void run_child(std::vector<double>& first, std::vector<double>& growth_kb) {
 int main(int argc, char** argv) {
   int words = 30;
   int runs = 7;
+  int child_words = 10;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--first-use") == 0) return first_use(10);
+    if (std::strcmp(argv[i], "--first-use") == 0 && i + 1 < argc) {
+      return first_use(std::atoi(argv[i + 1]));
+    }
     if (std::strcmp(argv[i], "--quick") == 0) {
       words = 3;
       runs = 1;
+      child_words = 3;
     } else if (std::strcmp(argv[i], "--words") == 0 && i + 1 < argc) {
       words = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
@@ -143,7 +149,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> first;
   std::vector<double> growth_kb;
-  for (int i = 0; i < runs; ++i) run_child(first, growth_kb);
+  for (int i = 0; i < runs; ++i) run_child(child_words, first, growth_kb);
 
   TimedSpeaker speaker;
   speaker.speak_once();  // the engine started and the server connected
@@ -155,7 +161,7 @@ int main(int argc, char** argv) {
       czt_bench::median(loaded), czt_bench::percentile(loaded, 0.9), words);
   std::printf("speak() to first samples, first use: %.2f ms median (%d processes)\n",
               czt_bench::median(first), runs);
-  std::printf("resident memory after 10 words:     +%.0f kB median\n",
+  std::printf("resident memory after %d words:      +%.0f kB median\n", child_words,
               czt_bench::median(growth_kb));
   return 0;
 }

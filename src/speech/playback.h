@@ -33,6 +33,12 @@ struct PlaybackOptions {
   // How much longer than the sound itself a play may take before it is given up as
   // stalled.
   std::chrono::milliseconds play_margin{3000};
+  // How much sound the server is asked to hold ahead of what it plays: little, so
+  // that a word starts at once, yet enough that a busy machine makes no gap.
+  std::chrono::milliseconds buffer_ahead{100};
+  // How long an ended play waits for the server to hear of its end (it then drops
+  // what it still holds of a stopped word).
+  std::chrono::milliseconds stop_flush_limit{100};
   // The name the sound server's mixer shows for this program.
   std::string application_name = "czech-tables";
 };

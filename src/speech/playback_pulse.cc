@@ -5,7 +5,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
-#include <atomic>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,19 +17,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How much sound the server is asked to keep ahead of what it plays: small enough
-// that a word starts at once, large enough that a busy machine causes no gap.
-constexpr std::chrono::milliseconds kTargetLatency{100};
-// How long a stopped play waits for the server to hear of the stop.
-constexpr std::chrono::milliseconds kStopFlushLimit{100};
-
 std::string context_error(pa_context* context) { return pa_strerror(pa_context_errno(context)); }
 
 // Runs one turn of the loop, waiting at most until `deadline`.
 void run_once(pa_mainloop* loop, Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+  const auto timeout = std::clamp<long long>(left.count(), 0, INT_MAX);
   // The prepare step only fails when the loop was told to quit, which this loop never is.
-  if (pa_mainloop_prepare(loop, static_cast<int>(std::max<long long>(left.count(), 0))) < 0) return;
+  if (pa_mainloop_prepare(loop, static_cast<int>(timeout)) < 0) return;
   if (pa_mainloop_poll(loop) < 0) return;
   pa_mainloop_dispatch(loop);
 }
@@ -114,7 +109,7 @@ struct Playback::Impl {
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = static_cast<std::uint32_t>(
-        pa_usec_to_bytes(std::chrono::microseconds(kTargetLatency).count(), &spec));
+        pa_usec_to_bytes(std::chrono::microseconds(options.buffer_ahead).count(), &spec));
     attributes.prebuf = static_cast<std::uint32_t>(-1);
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
@@ -128,7 +123,7 @@ struct Playback::Impl {
     // Disconnecting drops what the server still holds: a stopped word ends at once.
     pa_stream_disconnect(stream);
     pa_stream_unref(stream);
-    const auto flush_deadline = Clock::now() + kStopFlushLimit;
+    const auto flush_deadline = Clock::now() + options.stop_flush_limit;
     while (pa_context_is_pending(context) > 0 && Clock::now() < flush_deadline) {
       run_once(loop, flush_deadline);
     }

@@ -7,8 +7,9 @@
 //
 // A failure of the latest word is kept for poll(), which the window calls on its
 // own thread (from a timer) until the word is no longer busy; it also goes to
-// SpeakerEvents::failed, on the worker thread. A stopped or replaced word reports nothing. The
-// speaker holds no text for the user: the window turns the failure's kind into its own sentence.
+// SpeakerEvents::failed, on the worker thread. A stopped or replaced word reports
+// nothing. The speaker holds no text for the user: the window turns the failure's
+// kind into its own sentence (app/speech_failure_text.h).
 #pragma once
 
 #include <condition_variable>

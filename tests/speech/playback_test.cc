@@ -89,7 +89,7 @@ TEST_F(PlaybackTest, AStopEndsTheWordAtOnce) {
   const auto stop_time = Clock::now();
   stop.request_stop();
   ASSERT_EQ(played.wait_for(std::chrono::seconds(2)), std::future_status::ready);
-  EXPECT_LE(ms_since(stop_time), 150);
+  EXPECT_LE(ms_since(stop_time), 150 * czt_test::kSanitizerSlowdown);
   EXPECT_FALSE(played.get());
   std::this_thread::sleep_for(milliseconds(300));
   // What the server still held was dropped: about the half second before the stop.
@@ -125,7 +125,7 @@ TEST(PlaybackWithoutServer, FailsAtOnce) {
   Playback playback;
   const auto start = Clock::now();
   const auto failure = playback.play(sound);
-  EXPECT_LE(ms_since(start), 200);
+  EXPECT_LE(ms_since(start), 200 * czt_test::kSanitizerSlowdown);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->kind, SpeechFailureKind::kNoSoundOutput);
   EXPECT_FALSE(failure->detail.empty());
@@ -189,7 +189,7 @@ TEST(PlaybackWithoutServer, AStopEndsTheConnectionAttempt) {
   const auto stop_time = Clock::now();
   stop.request_stop();
   ASSERT_EQ(connected.wait_for(std::chrono::seconds(2)), std::future_status::ready);
-  EXPECT_LE(ms_since(stop_time), 100);
+  EXPECT_LE(ms_since(stop_time), 100 * czt_test::kSanitizerSlowdown);
   EXPECT_TRUE(connected.get());
 }
 

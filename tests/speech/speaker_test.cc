@@ -97,7 +97,7 @@ TEST_F(SpeakerTest, SaysAWordWithoutHoldingTheCaller) {
   EXPECT_FALSE(speaker.busy());
   const auto start = Clock::now();
   speaker.speak(kWord);  // the first use: the engine and the connection start now
-  EXPECT_LE(ms_since(start), 20);
+  EXPECT_LE(ms_since(start), 20 * czt_test::kSanitizerSlowdown);
   EXPECT_TRUE(speaker.busy());
   const Outcome outcome = wait_until_idle(speaker, milliseconds(5000));
   ASSERT_TRUE(outcome.ended);
@@ -153,7 +153,7 @@ TEST_F(SpeakerTest, StopEndsTheWordAtOnce) {
   speaker.stop();
   const Outcome outcome = wait_until_idle(speaker, milliseconds(1000));
   ASSERT_TRUE(outcome.ended);
-  EXPECT_LE(ms_since(start), 150);
+  EXPECT_LE(ms_since(start), 150 * czt_test::kSanitizerSlowdown);
   EXPECT_FALSE(outcome.failure);  // a stop is no failure
   EXPECT_LT(heard_ms(), 1000);
 }
@@ -164,7 +164,7 @@ TEST_F(SpeakerTest, DestructionWhileSpeakingEndsCleanly) {
   ASSERT_TRUE(count_.wait_for_start(1, milliseconds(5000)));
   const auto start = Clock::now();
   speaker.reset();
-  EXPECT_LE(ms_since(start), 150);
+  EXPECT_LE(ms_since(start), 150 * czt_test::kSanitizerSlowdown);
   EXPECT_LT(heard_ms(), 1000);
 }
 
@@ -175,7 +175,7 @@ TEST_F(SpeakerTest, DestructionRightAfterASpeakEndsCleanly) {
       Speaker speaker;
       speaker.speak(kWord);
     }
-    EXPECT_LE(ms_since(start), 500) << i;
+    EXPECT_LE(ms_since(start), 500 * czt_test::kSanitizerSlowdown) << i;
   }
   EXPECT_EQ(count_.failed, 0);
 }
@@ -205,7 +205,7 @@ TEST(SpeakerWithoutServer, ReportsTheFailureQuickly) {
   speaker.speak(kWord);
   const Outcome outcome = wait_until_idle(speaker, milliseconds(2000));
   ASSERT_TRUE(outcome.ended);
-  EXPECT_LE(ms_since(start), 300);
+  EXPECT_LE(ms_since(start), 300 * czt_test::kSanitizerSlowdown);
   ASSERT_TRUE(outcome.failure);
   EXPECT_EQ(outcome.failure->kind, SpeechFailureKind::kNoSoundOutput);
   EXPECT_EQ(count.failed, 1);
@@ -233,7 +233,7 @@ TEST(SpeakerWithoutServer, DestructionWhileConnectingEndsCleanly) {
   EXPECT_TRUE(speaker->busy());
   const auto start = Clock::now();
   speaker.reset();
-  EXPECT_LE(ms_since(start), 150);
+  EXPECT_LE(ms_since(start), 150 * czt_test::kSanitizerSlowdown);
   ::close(silent);
 }
 

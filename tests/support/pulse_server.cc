@@ -77,7 +77,7 @@ bool wait_until(Done done, std::chrono::milliseconds limit) {
   const auto deadline = Clock::now() + limit;
   while (!done()) {
     if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
 }
@@ -104,18 +104,24 @@ PulseServer::PulseServer(const std::string& folder)
                                   std::chrono::seconds(10));
   if (!ready_) return;
   // Left alone, the null sink renders two-second blocks ahead and a new stream is
-  // heard only after them, up to two seconds late; a silent stream at a low latency
+  // heard only after them, up to two seconds late. A silent stream at a low latency
   // keeps it in small blocks, so that a stream starts at once, as on a sound card's
-  // sink. The server is ready once the blocks rendered before are used up.
+  // sink; suspending and resuming the sink drops the blocks rendered before.
   keep_awake_ =
       spawn({CZT_PACAT, "--playback", "--raw", "--latency-msec=10", "/dev/zero"},
             {"PULSE_SERVER=" + address_, "HOME=/nonexistent", "PATH=/usr/bin:/bin"}, "", "");
-  ready_ = keep_awake_ > 0 && wait_until(
-                                  [this] {
-                                    const long latency = sink_latency_us(address_);
-                                    return latency >= 0 && latency < 50000;
-                                  },
-                                  std::chrono::seconds(10));
+  ready_ = keep_awake_ > 0 &&
+           wait_until([this] { return !pactl(address_, "list short sink-inputs").empty(); },
+                      std::chrono::seconds(10));
+  if (!ready_) return;
+  pactl(address_, "suspend-sink null 1");
+  pactl(address_, "suspend-sink null 0");
+  ready_ = wait_until(
+      [this] {
+        const long latency = sink_latency_us(address_);
+        return latency >= 0 && latency < 50000;
+      },
+      std::chrono::seconds(10));
 }
 
 PulseServer::~PulseServer() {
