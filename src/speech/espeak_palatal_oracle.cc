@@ -6,7 +6,7 @@
 #include <string>
 
 #include "speech/czech_sounds.h"
-#include "speech/espeak_library.h"
+#include "speech/espeak_engine.h"
 #include "text/utf8.h"
 
 namespace speech {
@@ -80,8 +80,8 @@ std::optional<std::vector<bool>> EspeakPalatalOracle::palatal(std::string_view w
   const std::string input(word);  // NUL-terminated for the library
   std::string phonemes;
   {
-    std::lock_guard<std::mutex> hold(espeak_library::lock());
-    if (!espeak_library::ready_locked()) return std::nullopt;
+    const EspeakLock engine;
+    if (engine.failure()) return std::nullopt;
     const void* next = input.c_str();
     // One clause per call; a word is one clause, but the loop keeps whatever the
     // library makes of it.

@@ -6,8 +6,9 @@
 //
 // When the library cannot be set up, or its phonemes do not line up with the
 // word's letters (it spelled the word out, or dropped a vowel), the answer is
-// nullopt and the rules fall back on the plain rule. Safe from any thread (calls
-// take espeak_library::lock()); the library is set up on the first question.
+// nullopt and the rules fall back on the plain rule. Safe from any thread (each
+// question holds an EspeakLock); the engine starts on the first question unless
+// it runs already (espeak_engine.h).
 #pragma once
 
 #include <optional>

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "speech/czech_sounds.h"
-#include "speech/espeak_library.h"
+#include "speech/espeak_engine.h"
 
 namespace speech {
 namespace {
@@ -57,8 +56,8 @@ TEST(EspeakPhonemesTest, EverySoundHasAName) {
 // What the voice makes of our phonemes, in its own IPA, one string per word with
 // the phonemes separated by '_' (the library's phoneme trace while it synthesises).
 std::vector<std::string> voice_ipa(const std::string& espeak) {
-  std::lock_guard<std::mutex> hold(espeak_library::lock());
-  EXPECT_TRUE(espeak_library::ready_locked());
+  const EspeakLock engine;
+  EXPECT_FALSE(engine.failure());
   espeak_SetSynthCallback([](short*, int, espeak_EVENT*) { return 0; });
   char* trace = nullptr;
   size_t size = 0;
