@@ -32,12 +32,16 @@ std::string entry_name(const notebook::SavedEntry& entry) {
 }
 
 std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
-                                         const GenderName& gender_name) {
+                                         const GenderName& gender_name,
+                                         const table::PronunciationOf& pronunciation_of) {
   const std::string gender =
       gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
   std::vector<table::Flashcard> cards =
       table::flashcards(table::build_model(entry.rows, entry.word, table::kCardLimits),
-                        {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
+                        {.base_form = entry.base_form,
+                         .gender = gender,
+                         .meaning = entry.meaning,
+                         .pronunciation_of = pronunciation_of});
   for (table::Flashcard& card : cards) {
     card.front = text::one_line(card.front);
     card.back = text::one_line(card.back);
@@ -46,12 +50,13 @@ std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
 }
 
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
-                      const GenderName& gender_name) {
+                      const GenderName& gender_name,
+                      const table::PronunciationOf& pronunciation_of) {
   std::string out = "#separator:tab\n#html:false\n#deck:" + text::one_line(deck) +
                     "\n#notetype:" + kReversedNoteType + "\n";
   std::set<std::pair<std::string, std::string>> written;
   for (const notebook::SavedEntry& e : entries)
-    for (table::Flashcard& card : anki_cards(e, gender_name))
+    for (table::Flashcard& card : anki_cards(e, gender_name, pronunciation_of))
       if (written.insert({card.front, card.back}).second)
         out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
   return out;

@@ -8,11 +8,12 @@
 //   <form>\t<back>           one note per distinct form of each entry's table
 //
 // A note is one flashcard (table::flashcards): the form on the front; the base form
-// with the form's places, the gender and the meaning on the back ("potoka\tpotok：
-// 単数 ２格・生格／男性名詞・不活動体／小川"). The reversed note type makes the card
-// of each direction. The same note from two entries (two words of one table) is
-// written once. Text is put on one line: tabs, line breaks and other control
-// characters become spaces, runs of spaces one. A field holding a quote, or a front
+// with the form's places, how the form is said (when given), the gender and the
+// meaning on the back ("potoka\tpotok：単数 ２格・生格／[ˈpotoka]／男性名詞・
+// 不活動体／小川"). The file carries no sound: Anki's text import copies no media.
+// The reversed note type makes the card of each direction. The same note from two
+// entries (two words of one table) is written once. Text is put on one line: tabs, line breaks and
+// other control characters become spaces, runs of spaces one. A field holding a quote, or a front
 // starting with "#", is quoted with its quotes doubled, as Anki reads quoted fields.
 // Pure; no toolkit.
 #pragma once
@@ -35,12 +36,14 @@ inline constexpr const char* kReversedNoteType = "Basic (and reversed card)";
 using GenderName = std::function<std::string(std::string_view)>;
 
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
-                      const GenderName& gender_name = {});
+                      const GenderName& gender_name = {},
+                      const table::PronunciationOf& pronunciation_of = {});
 
 // The entry's cards, each field one line, not yet quoted: the table as the window
 // showed it, with the typed word as the query.
 std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
-                                         const GenderName& gender_name = {});
+                                         const GenderName& gender_name = {},
+                                         const table::PronunciationOf& pronunciation_of = {});
 
 // The entry as a message names it: the word and, when it differs, its base form
 // (without hyphenation marks): "potoka（potok）".

@@ -38,7 +38,8 @@ std::vector<Flashcard> flashcards(const Model& model, const CardWords& words) {
     std::string back = base;
     if (!base.empty() && !f.places.empty()) back += "：";
     back += f.places;
-    for (std::string_view more : {words.gender, words.meaning}) {
+    const std::string said = words.pronunciation_of ? words.pronunciation_of(f.form) : "";
+    for (std::string_view more : {std::string_view(said), words.gender, words.meaning}) {
       if (more.empty()) continue;
       if (!back.empty()) back += "／";
       back += more;

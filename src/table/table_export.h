@@ -4,9 +4,10 @@
 //                    joined by tabs, one line each
 //   flashcards       one card per distinct form of the table: the form on its
 //                    front; on its back the base form and every place of the form,
-//                    merged as the which-form line merges them, then the gender and
-//                    the meaning ("potok：単数 ３格・与格／５格・呼格／６格・前置格
-//                    ／男性名詞・不活動体／小川"); empty cells and headers skipped
+//                    merged as the which-form line merges them, then how the form
+//                    is said, the gender and the meaning ("potok：単数 ３格・与格／
+//                    ５格・呼格／[ˈpotoku]／男性名詞・不活動体／小川"); empty cells and
+//                    headers skipped
 //   flashcard_lines  each card as two lines, both directions, as a reversed note
 //                    type asks: "front\tback" (form -> base form and place), then
 //                    "back\tfront" (base form and place -> form)
@@ -17,6 +18,7 @@
 // "-" or "@") begins with an apostrophe, in both copies.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +34,17 @@ inline constexpr ModelLimits kCardLimits{10, 10000};
 
 std::string table_as_tsv(const Model& model);
 
+// How a form is said, as its card shows it ("[ˈpotoku]"), or "". The caller makes
+// it with the transcription rules; the table model knows no phonology.
+using PronunciationOf = std::function<std::string(std::string_view form)>;
+
 // What a card says of its word beside the form.
 struct CardWords {
   std::string_view base_form =
       {};                         // as the lemma line shows it; its hyphenation marks are left out
   std::string_view gender = {};   // the gender's name as the window shows it, or ""
   std::string_view meaning = {};  // the meaning line's text, or ""
+  PronunciationOf pronunciation_of = {};  // none given, no pronunciation
 };
 
 struct Flashcard {
@@ -46,7 +53,8 @@ struct Flashcard {
 };
 
 // The back holds the places alone without a base form, the base form alone when a
-// form has no place to name; the gender and meaning follow when they are known. A
+// form has no place to name; the pronunciation, gender and meaning follow when they
+// are known. A
 // form with nothing at all to say of it makes no card. The
 // texts are as shown (a cell's line breaks not yet replaced).
 std::vector<Flashcard> flashcards(const Model& model, const CardWords& words);

@@ -60,6 +60,17 @@ TEST(AnkiFile, HeaderThenOneNotePerFormAndLine) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+// How each form is said goes on its card's back, after the places.
+TEST(AnkiFile, CarriesThePronunciationGiven) {
+  const std::vector<std::string> lines =
+      lines_of(anki_text({potoka()}, "d", {}, [](std::string_view form) {
+        return form == "potok" ? std::string("[ˈpotok]") : std::string();
+      }));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[4], "potok\tpotok：単数 １格・主格／[ˈpotok]／m. neživ.／小川");
+  EXPECT_EQ(lines[5], "potoky\tpotok：複数 １格・主格／m. neživ.／小川");
+}
+
 // Whatever the cells hold, each note stays one line of exactly two fields.
 TEST(AnkiFile, TabsLineBreaksAndQuotesNeverBreakANote) {
   notebook::SavedEntry e;
