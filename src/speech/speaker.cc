@@ -89,6 +89,10 @@ void Speaker::say(const Request& request) {
   }
   if (auto failure = playback_.connect(request.stop)) return report(request, *failure);
   if (request.stop.stop_requested()) return;
+  if (events_.synthesizing) {
+    events_.synthesizing(request.input == Input::kPhonemes ? request.text
+                                                           : czech_letters(request.text));
+  }
   const Synthesis synthesis = request.input == Input::kPhonemes
                                   ? synthesizer_.synthesize_phonemes(request.text, request.stop)
                                   : synthesizer_.synthesize_letters(request.text, request.stop);

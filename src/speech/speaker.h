@@ -35,6 +35,9 @@ struct SpeakerOptions {
 struct SpeakerEvents {
   std::function<void()> started;  // a word's first samples went to the sound server
   std::function<void(const SpeechFailure&)> failed;
+  // The text about to reach the engine, as it goes there: the phoneme string a
+  // speak() was given, or the Czech letters a speak_letters() kept.
+  std::function<void(const std::string& input)> synthesizing = {};
 };
 
 class Speaker {

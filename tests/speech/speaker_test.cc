@@ -8,8 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "pulse_server.h"
 #include "scratch_folder.h"
@@ -106,6 +109,25 @@ TEST_F(SpeakerTest, SaysAWordWithoutHoldingTheCaller) {
   EXPECT_EQ(count_.failed, 0);
   const Synthesis synthesis = Synthesizer().synthesize_phonemes(kWord);
   EXPECT_NEAR(heard_ms(), czt_test::sounding_ms(synthesis.sound.samples, kRate), 60);
+}
+
+TEST_F(SpeakerTest, TellsWhatReachesTheEngine) {
+  std::mutex mutex;
+  std::vector<std::string> inputs;
+  SpeakerEvents events = count_.events();
+  events.synthesizing = [&](const std::string& input) {
+    std::lock_guard<std::mutex> lock(mutex);
+    inputs.push_back(input);
+  };
+  Speaker speaker({}, events);
+  speaker.speak(kWord);
+  ASSERT_TRUE(wait_until_idle(speaker, milliseconds(5000)).ended);
+  speaker.speak_letters("Hrad 12!");
+  ASSERT_TRUE(wait_until_idle(speaker, milliseconds(5000)).ended);
+  speaker.speak("a]] ahoj [[a");  // refused before the engine
+  ASSERT_TRUE(wait_until_idle(speaker, milliseconds(5000)).ended);
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(inputs, (std::vector<std::string>{kWord, "hrad"}));
 }
 
 TEST_F(SpeakerTest, SaysTheLettersOfAWord) {
