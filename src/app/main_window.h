@@ -17,6 +17,10 @@
 // menu or Ctrl+Shift+C, saved in the learner's notebook (Ctrl+S, the save button),
 // sent to a running Anki (the menu's "Ankiに追加"), and the notebook window
 // (Ctrl+B) shows saved entries in this window again.
+//
+// Under the meaning line the pronunciation line gives the base form's IPA (and the
+// typed word's when it is said otherwise), and each form cell's tooltip its forms'
+// IPA; the line's "▶" button and Ctrl+P say a word (speak_shown_word).
 #pragma once
 
 #include <filesystem>
@@ -30,6 +34,7 @@
 #include "app/connection_warm_up.h"
 #include "app/lookup_history.h"
 #include "app/notebook_window.h"
+#include "app/word_voice.h"
 #include "clipboard/clipboard_watch.h"
 #include "meaning/meaning_finder.h"
 #include "notebook/notebook_store.h"
@@ -84,6 +89,11 @@ struct Widgets {
   static constexpr const char* kFormLabel = ".container.form";
   // Under those, packed only while it has text: what the word means.
   static constexpr const char* kMeaningLabel = ".container.meaning";
+  // Under those, packed only while it has text: how the word is said, after the
+  // button that says it (not packed in a build without speech).
+  static constexpr const char* kPronunciationFrame = ".container.pronunciation";
+  static constexpr const char* kSpeakButton = ".container.pronunciation.speak";
+  static constexpr const char* kPronunciationLabel = ".container.pronunciation.line";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   static constexpr const char* kSizerFrame = ".container.sizer";
@@ -100,6 +110,7 @@ inline constexpr const char* kLemmaVar = "lemma_var";
 inline constexpr const char* kStatusVar = "status_var";
 inline constexpr const char* kFormVar = "form_var";
 inline constexpr const char* kMeaningVar = "meaning_var";
+inline constexpr const char* kPronunciationVar = "pronunciation_var";
 
 class MainWindow {
  public:
@@ -126,6 +137,12 @@ class MainWindow {
   void clear_homonyms();
   void show_homonyms(const std::vector<reader::HomonymCandidate>& items);
   void pick_homonym(const reader::HomonymCandidate& candidate);
+
+  // Says the word marked in the shown table (its mark showing: one marked in an
+  // earlier table does not count), else the typed word if the table holds it, else
+  // the base form; nothing but a status message while no table is shown. The ▶
+  // button and Ctrl+P.
+  void speak_shown_word();
 
   // The shown table to the clipboard, as tab-separated rows or as flashcard lines;
   // nothing while no table is shown.
@@ -158,6 +175,7 @@ class MainWindow {
   view::FontZoom& zoom() { return zoom_; }
   view::Tooltip& tooltip() { return tooltip_; }
   ConnectionWarmUp& warm_up() { return warm_up_; }
+  WordVoice& voice() { return voice_; }
   reader::SiteReader& site_reader() { return site_reader_; }
 
  private:
@@ -167,6 +185,8 @@ class MainWindow {
   void set_form_line(const std::string& line);
   // The meaning line: shown with `line`, or taken away when it is empty.
   void set_meaning_line(const std::string& line);
+  // The pronunciation line, the same way.
+  void set_pronunciation_line(const std::string& line);
   // The meaning of `word` once the dictionaries are loaded (waiting for them the first
   // time); none when they cannot be used.
   meaning::Meaning meaning_of(std::string_view word, meaning::PartOfSpeech wanted);
@@ -224,6 +244,8 @@ class MainWindow {
   int status_serial_ = 0;        // the status message a pending clear belongs to
   bool status_lasting_ = false;  // the status line holds a message that stays
   std::string shown_meaning_;    // the meaning on the flashcards and a saved entry
+  // Last, so that it goes first: its word stopped while what it reports to stands.
+  WordVoice voice_;
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

@@ -1,6 +1,6 @@
 // The main window's fixed widgets and the lines over the table: fonts, the widget
 // tree, the bindings that reach the window's own commands, and how the lemma line,
-// the which-form line and the meaning line show or go.
+// the which-form line, the meaning line and the pronunciation line show or go.
 #include <algorithm>
 
 #include "app/lemma_line.h"
@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kSaveTooltip = "表示中の表を単語帳に保存します（Ctrl+S）";
 constexpr const char* kNotebookTooltip = "単語帳と検索の履歴を開きます（Ctrl+B）";
+constexpr const char* kSpeakTooltip = "単語を発音します（Ctrl+P）";
 
 void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options) {
   for (const auto& n : tk.call_list({"font", "names"}))
@@ -35,6 +36,7 @@ void MainWindow::build_widgets() {
   tk_.set_var(kStatusVar, "");
   tk_.set_var(kFormVar, "");
   tk_.set_var(kMeaningVar, "");
+  tk_.set_var(kPronunciationVar, "");
 
   tk_.call({"wm", "title", W::kRoot, "チェコ語変化表"});
   // The window grows with its content, and a page may offer thousands of candidates in
@@ -74,6 +76,16 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
   tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont,
             "-justify", "left"});
+  tk_.call({"frame", W::kPronunciationFrame});
+  tk_.define(kSpeakCommand, [this](const std::vector<std::string>&) { speak_shown_word(); });
+  tk_.call({"button", W::kSpeakButton, "-text", "▶", "-font", view::kCellFont, "-padx", 4, "-pady",
+            0, "-command", kSpeakCommand});
+  tk_.call({"label", W::kPronunciationLabel, "-textvariable", kPronunciationVar, "-font",
+            view::kCellFont});
+  // A build without speech shows the line without its button.
+  if (WordVoice::can_speak())
+    tk_.call({"pack", W::kSpeakButton, "-side", "left", "-padx", tk::Arg{0, 6}});
+  tk_.call({"pack", W::kPronunciationLabel, "-side", "left"});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
   tk_.call({"frame", W::kSizerFrame});
@@ -108,6 +120,8 @@ void MainWindow::build_widgets() {
   tooltip_.attach(W::kSaveButton, kSaveTooltip);
   tooltip_.attach(W::kNotebookButton, kNotebookTooltip);
   bind_notebook_keys(tk_, W::kRoot);
+  bind_speech_key(tk_, W::kRoot);
+  tooltip_.attach(W::kSpeakButton, kSpeakTooltip);
   warm_up_.bind_signs(W::kRoot, W::kEntry);
   watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
 }
@@ -124,6 +138,20 @@ void MainWindow::set_form_line(const std::string& line) {
     tk_.call({"pack", Widgets::kFormLabel, "-after", Widgets::kLemmaLabel, "-anchor", "w", "-padx",
               10, "-pady", tk::Arg{0, 4}});
   }
+}
+
+void MainWindow::set_pronunciation_line(const std::string& line) {
+  tk_.set_var(kPronunciationVar, line);
+  if (line.empty()) {
+    tk_.call({"pack", "forget", Widgets::kPronunciationFrame});
+    return;
+  }
+  // Under the lowest of the lines above it that shows.
+  const char* above = Widgets::kLemmaLabel;
+  for (const char* label : {Widgets::kFormLabel, Widgets::kMeaningLabel})
+    if (!tk_.call({"winfo", "manager", label}).empty()) above = label;
+  tk_.call({"pack", Widgets::kPronunciationFrame, "-after", above, "-anchor", "w", "-padx", 10,
+            "-pady", tk::Arg{0, 4}});
 }
 
 void MainWindow::set_meaning_line(const std::string& line) {

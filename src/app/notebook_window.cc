@@ -11,6 +11,7 @@
 #include "anki/anki_file.h"
 #include "app/form_line.h"
 #include "app/notebook_texts.h"
+#include "app/word_voice.h"
 #include "text/hyphenation.h"
 #include "view/ui_font.h"
 
@@ -312,7 +313,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
   for (const notebook::SavedLine& line : store_.saved_lines())
     if (matches_filter(line, filter))
       if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = anki::anki_text(entries, kDeckName, gender_name);
+  const std::string text = anki::anki_text(entries, kDeckName, gender_name, card_pronunciation);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

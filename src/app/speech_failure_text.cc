@@ -1,5 +1,6 @@
 #include "app/speech_failure_text.h"
 
+#include "text/one_line.h"
 #include "text/utf8.h"
 
 namespace app {
@@ -29,10 +30,7 @@ std::string speech_failure_text(const speech::SpeechFailure& failure) {
   if (failure.detail.empty() || failure.kind == speech::SpeechFailureKind::kNothingToSpeak) {
     return line;
   }
-  std::string detail = text::repaired_utf8(failure.detail);
-  for (char& c : detail) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-  }
+  std::string detail = text::one_line(text::repaired_utf8(failure.detail));
   if (text::char_count(detail) > kMaxSpeechDetailChars) {
     detail = std::string(text::first_chars(detail, kMaxSpeechDetailChars)) + "…";
   }

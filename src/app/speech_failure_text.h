@@ -15,6 +15,10 @@ namespace app {
 inline constexpr const char* kSpeechFailurePrefix = "音声を再生できません：";
 inline constexpr std::size_t kMaxSpeechDetailChars = 80;
 
+// What a build without speech synthesis says when asked to speak.
+inline constexpr const char* kNoSpeechText =
+    "音声を再生できません：この版には音声合成（espeak-ng）が含まれていません";
+
 // The reason for a kind of speech failure, without the prefix.
 std::string_view speech_failure_reason(speech::SpeechFailureKind kind);
 

@@ -351,10 +351,12 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   EXPECT_EQ(window->grid().cells().size(), 12u);
   EXPECT_EQ(lemma(), "原形（分綴）：les");
   expect_block_gone();
-  // The typed word stands in the table: the which-form line under the lemma line.
+  // The typed word stands in the table: the which-form line under the lemma line,
+  // then how the word is said.
   EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
               ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel,
-                          app::Widgets::kSizerFrame, app::Widgets::kTableFrame));
+                          app::Widgets::kPronunciationFrame, app::Widgets::kSizerFrame,
+                          app::Widgets::kTableFrame));
 }
 
 TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {

@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {SpeechFailureKind::kEngine, "No such file\nor directory\t"},
                           "音声を再生できません：音声合成エンジン（espeak-ng）を起動できません"
                           "（No such file or directory ）"},
+        SpeechFailureCase{"LineSeparatorsInTheDetail",
+                          {SpeechFailureKind::kPlayback, "a\u2028b\u0085c"},
+                          "音声を再生できません：再生が途中で止まりました（a b c）"},
         SpeechFailureCase{"IllFormedDetail",
                           {SpeechFailureKind::kVoice, "cs: \xff"},
                           "音声を再生できません：チェコ語の音声データがありません（cs: \uFFFD）"}),
@@ -53,6 +56,10 @@ TEST(SpeechFailureText, LongDetailIsCut) {
       speech_failure_text({SpeechFailureKind::kSynthesis, std::string(500, 'x')});
   EXPECT_EQ(text, std::string("音声を再生できません：音声を合成できませんでした（") +
                       std::string(kMaxSpeechDetailChars, 'x') + "…）");
+}
+
+TEST(SpeechFailureText, ABuildWithoutSpeechSaysSoInTheSameWords) {
+  EXPECT_EQ(std::string(kNoSpeechText).rfind(kSpeechFailurePrefix, 0), 0u);
 }
 
 TEST(SpeechFailureText, EachKindHasItsOwnReason) {
