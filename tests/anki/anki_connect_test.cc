@@ -105,6 +105,23 @@ TEST(AnkiConnect, OnlyTheNotesAnkiLacksAreAdded) {
   EXPECT_EQ(anki.actions.back(), "canAddNotes");
 }
 
+// A damaged saved entry (bytes that are not UTF-8) still makes valid requests, its
+// bad bytes sent as U+FFFD.
+TEST(AnkiConnect, TextThatIsNotUtf8IsSentAsReplacementCharacters) {
+  AnkiStandIn anki;
+  notebook::SavedEntry e = potoka();
+  e.meaning =
+      "a\xff"
+      "b";
+  e.rows = {{"pád", "jednotné číslo"}, {"1. pád", "po\xc3"}};
+  const AnkiOutcome outcome = add_to_anki(e, to_deck("d"), through(anki));
+  EXPECT_EQ(outcome.result, AnkiResult::kAdded);
+  ASSERT_EQ(anki.added_notes.size(), 1u);
+  EXPECT_THAT(anki.added_notes[0],
+              ::testing::StartsWith("基本（裏表反転カード付き）|表面=po\ufffd|"));
+  EXPECT_THAT(anki.added_notes[0], ::testing::EndsWith("a\ufffdb"));
+}
+
 struct FailureCase {
   const char* name;
   std::function<void(AnkiStandIn&)> arrange;
