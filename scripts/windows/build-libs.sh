@@ -38,8 +38,11 @@ for p in $SOURCES; do
   [ -n "$v" ] || { echo "build-libs: no source package $p" >&2; exit 1; }
   versions="$versions $p=$v"
 done
-JSON_VERSION="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2>/dev/null)" ||
-  { echo "build-libs: nlohmann-json3-dev is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+JSON_VERSION="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2>/dev/null || true)"
+if [ -z "$JSON_VERSION" ] || [ ! -f /usr/include/nlohmann/json.hpp ]; then
+  echo "build-libs: nlohmann-json3-dev is not installed (scripts/install-deps.sh)" >&2
+  exit 1
+fi
 key="$(echo "recipe $RECIPE:$versions nlohmann-json3-dev=$JSON_VERSION" | sha256sum | cut -c1-12)"
 PREFIX="$CACHE/libs-$key"
 if [ -f "$PREFIX/.complete" ]; then
