@@ -85,8 +85,17 @@ class NotebookWindow {
 
  private:
   void build();
+  void define_commands();
+  void bind_keys();
   void fill_list();
   void choose_export_file();
+  // The commands of the keys and buttons that have no public method: Down or Return in
+  // the filter moves into the list; Return or a double click on a history line looks
+  // its word up; the keep switch and the clearing of the history.
+  void move_into_list();
+  void look_up_selected_history();
+  void apply_keep_switch();
+  void clear_history();
   void message(const std::string& text);
 
   tk::Interp& tk_;
