@@ -1,11 +1,14 @@
-// The notebook window: the saved words in a list with a filter, to open (the saved
-// table in the main window, no request), delete and export as an Anki text file;
-// beside them the history of lookups, its switch and its clearing.
+// The notebook window (a toplevel whose two tabs are a ttk::notebook): the saved
+// entries of the learner's notebook (notebook::NotebookStore) in a list with a filter,
+// to open (the saved table in the main window, no request), delete, export as an Anki
+// text file and add to a running Anki (the main window sends it); beside them the
+// history of lookups, its switch and its clearing.
 //
-// Keys: the filter field has the focus at opening; Down moves into the list, Return
-// opens the selected entry (a history word is looked up), Delete removes the
-// selected entries, Escape closes the window, Ctrl+Tab changes the tab. Closing
-// withdraws the window; it is built once and kept.
+// Keys, bound by this window on its own widgets (bind_keys in notebook_window.cc):
+// the filter field has the focus at opening; Down moves into the list, Return opens
+// the selected entry (a history word is looked up), Delete removes the selected
+// entries, Escape closes the window, Ctrl+Tab changes the tab. Closing withdraws the
+// window; it is built once and kept.
 #pragma once
 
 #include <cstdint>
