@@ -162,8 +162,11 @@ void NotebookWindow::define_commands() {
       {"::czt::notebook_keep", &NotebookWindow::apply_keep_switch},
       {"::czt::notebook_clear_history", &NotebookWindow::clear_history},
   };
-  for (const auto& [name, method] : commands)
-    tk_.define(name, [this, method](const std::vector<std::string>&) { (this->*method)(); });
+  for (const auto& command : commands) {
+    tk_.define(command.first, [this, method = command.second](const std::vector<std::string>&) {
+      (this->*method)();
+    });
+  }
 }
 
 // The window's keys (the main window's are bound in window_keys.cc).
