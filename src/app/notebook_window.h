@@ -1,11 +1,14 @@
-// The notebook window: the saved words in a list with a filter, to open (the saved
-// table in the main window, no request), delete and export as an Anki text file;
-// beside them the history of lookups, its switch and its clearing.
+// The notebook window (a toplevel whose two tabs are a ttk::notebook): the saved
+// entries of the learner's notebook (notebook::NotebookStore) in a list with a filter,
+// to open (the saved table in the main window, no request), delete, export as an Anki
+// text file and add to a running Anki (the main window sends it); beside them the
+// history of lookups, its switch and its clearing.
 //
-// Keys: the filter field has the focus at opening; Down moves into the list, Return
-// opens the selected entry (a history word is looked up), Delete removes the
-// selected entries, Escape closes the window, Ctrl+Tab changes the tab. Closing
-// withdraws the window; it is built once and kept.
+// Keys, bound by this window on its own widgets (bind_keys in notebook_window.cc):
+// the filter field has the focus at opening; Down moves into the list, Return opens
+// the selected entry (a history word is looked up), Delete removes the selected
+// entries, Escape closes the window, Ctrl+Tab changes the tab. Closing withdraws the
+// window; it is built once and kept.
 #pragma once
 
 #include <cstdint>
@@ -84,8 +87,17 @@ class NotebookWindow {
 
  private:
   void build();
+  void define_commands();
+  void bind_keys();
   void fill_list();
   void choose_export_file();
+  // The commands of the keys and buttons that have no public method: Down or Return in
+  // the filter moves into the list; Return or a double click on a history line looks
+  // its word up; the keep switch and the clearing of the history.
+  void move_into_list();
+  void look_up_selected_history();
+  void apply_keep_switch();
+  void clear_history();
   void message(const std::string& text);
 
   tk::Interp& tk_;
