@@ -11,6 +11,7 @@ PACKAGES="
   libespeak-ng-dev espeak-ng-data libpulse-dev
   dict-freedict-eng-ces dict-freedict-eng-jpn
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl zlib1g-dev curl
+  nlohmann-json3-dev
   ca-certificates
   xvfb xauth xdotool xclip tk8.6
   pulseaudio pulseaudio-utils

@@ -1,11 +1,14 @@
-// The notebook window: the saved words in a list with a filter, to open (the saved
-// table in the main window, no request), delete and export as an Anki text file;
-// beside them the history of lookups, its switch and its clearing.
+// The notebook window (a toplevel whose two tabs are a ttk::notebook): the saved
+// entries of the learner's notebook (notebook::NotebookStore) in a list with a filter,
+// to open (the saved table in the main window, no request), delete, export as an Anki
+// text file and add to a running Anki (the main window sends it); beside them the
+// history of lookups, its switch and its clearing.
 //
-// Keys: the filter field has the focus at opening; Down moves into the list, Return
-// opens the selected entry (a history word is looked up), Delete removes the
-// selected entries, Escape closes the window, Ctrl+Tab changes the tab. Closing
-// withdraws the window; it is built once and kept.
+// Keys, bound by this window on its own widgets (bind_keys in notebook_window.cc):
+// the filter field has the focus at opening; Down moves into the list, Return opens
+// the selected entry (a history word is looked up), Delete removes the selected
+// entries, Escape closes the window, Ctrl+Tab changes the tab. Closing withdraws the
+// window; it is built once and kept.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "anki/anki_settings.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
 
@@ -40,13 +44,9 @@ class NotebookWindow {
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
   static constexpr const char* kStatusVar = "czt_notebook_status";
-  // The file name offered for an export.
-  static constexpr const char* kExportName = "czech-tables-anki.txt";
   // The most lines the list shows; the filter searches all saved words. A list of
   // ten thousand lines would take a quarter of a second to open.
   static constexpr size_t kMaxListed = 1000;
-  // The Anki deck the notes go to.
-  static constexpr const char* kDeckName = "チェコ語変化表";
 
   struct Actions {
     std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
@@ -55,7 +55,9 @@ class NotebookWindow {
     std::function<void(const notebook::SavedEntry&)> add_to_anki;
   };
 
-  NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions);
+  // `anki` gives the export's deck and the file name it offers.
+  NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
+                 anki::AnkiSettings anki = {});
   ~NotebookWindow();
   NotebookWindow(const NotebookWindow&) = delete;
   NotebookWindow& operator=(const NotebookWindow&) = delete;
@@ -85,13 +87,23 @@ class NotebookWindow {
 
  private:
   void build();
+  void define_commands();
+  void bind_keys();
   void fill_list();
   void choose_export_file();
+  // The commands of the keys and buttons that have no public method: Down or Return in
+  // the filter moves into the list; Return or a double click on a history line looks
+  // its word up; the keep switch and the clearing of the history.
+  void move_into_list();
+  void look_up_selected_history();
+  void apply_keep_switch();
+  void clear_history();
   void message(const std::string& text);
 
   tk::Interp& tk_;
   notebook::NotebookStore& store_;
   Actions actions_;
+  anki::AnkiSettings anki_;
   std::vector<notebook::SavedLine> lines_;  // all saved, latest first
   bool built_ = false;
 };
