@@ -282,8 +282,9 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   }
   ASSERT_EQ(lines.size(), 4u + 1005u);
   EXPECT_EQ(lines[0], "#separator:tab");
-  EXPECT_EQ(lines[4], "w1004\tsudý：単数 １格・主格");
-  EXPECT_EQ(lines.back(), "w0\tsudý：単数 １格・主格");
+  // The form's pronunciation on the back: its one Czech letter, w, said [f] at the end.
+  EXPECT_EQ(lines[4], "w1004\tsudý：単数 １格・主格／[f]");
+  EXPECT_EQ(lines.back(), "w0\tsudý：単数 １格・主格／[f]");
   // Filtered: the odd ones only.
   tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
   press_key(app::NotebookWindow::Paths::kFilter, "End");
