@@ -1,7 +1,5 @@
 #include "app/notebook_window.h"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -10,8 +8,10 @@
 
 #include "anki/anki_file.h"
 #include "app/form_line.h"
+#include "app/notebook_filter.h"
 #include "app/notebook_texts.h"
 #include "text/hyphenation.h"
+#include "text/white_space.h"
 #include "view/ui_font.h"
 
 namespace app {
@@ -19,24 +19,9 @@ namespace {
 
 using P = NotebookWindow::Paths;
 
-std::string folded(const std::string& text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(text).foldCase().toUTF8String(out);
-  return out;
-}
-
 std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
 
 }  // namespace
-
-bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
-  if (filter.empty()) return true;
-  const std::string f = folded(filter);
-  for (const std::string& field :
-       {line.word, text::without_hyphenation(line.base_form), line.meaning})
-    if (folded(field).find(f) != std::string::npos) return true;
-  return false;
-}
 
 NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions)
     : tk_(tk), store_(store), actions_(std::move(actions)) {}
@@ -46,7 +31,11 @@ NotebookWindow::~NotebookWindow() {
 }
 
 void NotebookWindow::show() {
-  if (!built_ || !tk_.exists(P::kTop)) build();
+  if (!built_ || !tk_.exists(P::kTop)) {
+    build();
+  } else if (!is_open()) {
+    tk_.call({P::kFilter, "delete", 0, "end"});
+  }
   refresh();
   refresh_history();
   tk_.call({"wm", "deiconify", P::kTop});
@@ -150,6 +139,8 @@ void NotebookWindow::build() {
   tk_.call({P::kList, "column", "date", "-width", 100, "-stretch", 0});
   tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
+  tk_.call(
+      {"ttk::label", P::kNoMatch, "-text", "該当する単語はありません", "-foreground", "gray40"});
 
   // The history.
   tk_.call({"ttk::frame", P::kHistoryTab, "-padding", 6});
@@ -186,6 +177,8 @@ void NotebookWindow::build() {
   tk_.call({"bind", P::kFilter, "<KeyRelease>", "::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<<Paste>>", "+after idle ::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<Down>", "::czt::notebook_into_list; break"});
+  // The entry's class binds Ctrl+A to the line start; as in the word field, it selects.
+  tk_.call({"bind", P::kFilter, "<Control-a>", "%W selection range 0 end; %W icursor end; break"});
   tk_.call(
       {"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
   tk_.call({"bind", P::kList, "<Return>", "::czt::notebook_open; break"});
@@ -213,6 +206,13 @@ void NotebookWindow::fill_list() {
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
               tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning,
                       app::date_text(line.saved_at)}});
+  }
+  // An empty list under a filter says so: the saved words are not lost.
+  if (matching == 0 && !text::trim_white_space(filter).empty()) {
+    tk_.call(
+        {"place", P::kNoMatch, "-in", P::kList, "-relx", 0.5, "-rely", 0.5, "-anchor", "center"});
+  } else {
+    tk_.call({"place", "forget", P::kNoMatch});
   }
   if (matching > kMaxListed) {
     message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " +

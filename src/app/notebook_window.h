@@ -2,7 +2,11 @@
 // table in the main window, no request), delete and export as an Anki text file;
 // beside them the history of lookups, its switch and its clearing.
 //
-// Keys: the filter field has the focus at opening; Down moves into the list, Return
+// The filter finds words typed without their marks (notebook_filter.h) and starts
+// empty at each opening, so that no filter left from last time hides saved words.
+//
+// Keys: the filter field has the focus at opening (Ctrl+A selects its text, as in the
+// main window's word field); Down moves into the list, Return
 // opens the selected entry (a history word is looked up), Delete removes the
 // selected entries, Escape closes the window, Ctrl+Tab changes the tab. Closing
 // withdraws the window; it is built once and kept.
@@ -27,6 +31,8 @@ class NotebookWindow {
     static constexpr const char* kSavedTab = ".notebook.tabs.saved";
     static constexpr const char* kFilter = ".notebook.tabs.saved.filter";
     static constexpr const char* kList = ".notebook.tabs.saved.list";
+    // Over the list while the filter lets no saved word through.
+    static constexpr const char* kNoMatch = ".notebook.tabs.saved.nomatch";
     static constexpr const char* kOpenButton = ".notebook.tabs.saved.buttons.open";
     static constexpr const char* kDeleteButton = ".notebook.tabs.saved.buttons.delete";
     static constexpr const char* kExportButton = ".notebook.tabs.saved.buttons.export";
@@ -60,7 +66,8 @@ class NotebookWindow {
   NotebookWindow(const NotebookWindow&) = delete;
   NotebookWindow& operator=(const NotebookWindow&) = delete;
 
-  // Shows the window (built at the first call), raised, the filter field focused.
+  // Shows the window (built at the first call), raised, the filter field focused; a
+  // window that was closed opens with the filter empty.
   void show();
   void close();
   // Whether the window is on the screen; a closed one is only withdrawn, and show()
@@ -95,10 +102,5 @@ class NotebookWindow {
   std::vector<notebook::SavedLine> lines_;  // all saved, latest first
   bool built_ = false;
 };
-
-// Whether a saved line matches a filter text: the text found in the word, the base
-// form (without hyphenation marks) or the meaning, letters of any case (an empty filter matches
-// all).
-bool matches_filter(const notebook::SavedLine& line, const std::string& filter);
 
 }  // namespace app

@@ -178,6 +178,42 @@ TEST_F(NotebookWindowTest, NotebookWindowByKeyboardFiltersOpensAndDeletes) {
   EXPECT_TRUE(dialogs.empty());
 }
 
+TEST_F(NotebookWindowTest, FilterFindsWordsTypedWithoutMarksAndStartsEmptyAtEachOpening) {
+  for (const char* word : {"potoka", "žena", "patří"}) {
+    look_up(word);
+    press_with(W::kEntry, "Control", "s");
+  }
+  press_with(W::kEntry, "Control", "b");
+  auto type_filter = [&](const std::string& text) {
+    tk->call({N::kFilter, "delete", 0, "end"});
+    tk->call({N::kFilter, "insert", "end", text.substr(0, text.size() - 1)});
+    press_key(N::kFilter, text.substr(text.size() - 1));  // the last letter by key
+  };
+  auto no_match_shown = [&] { return tk->call({"winfo", "ismapped", N::kNoMatch}) == "1"; };
+  type_filter("zen");
+  EXPECT_THAT(listed_words(), ElementsAre("žena"));
+  type_filter("PATRI");
+  EXPECT_THAT(listed_words(), ElementsAre("patří"));
+  EXPECT_FALSE(no_match_shown());
+  type_filter("xyz");
+  EXPECT_TRUE(listed_words().empty());
+  ASSERT_TRUE(no_match_shown());
+  EXPECT_EQ(tk->call({N::kNoMatch, "cget", "-text"}), "該当する単語はありません");
+
+  // Ctrl+A selects the filter's whole text, as in the word field.
+  press_with(N::kFilter, "Control", "a");
+  ASSERT_EQ(tk->call({N::kFilter, "selection", "present"}), "1");
+  EXPECT_EQ(tk->call({N::kFilter, "index", "sel.first"}), "0");
+  EXPECT_EQ(tk->call({N::kFilter, "index", "sel.last"}), "3");
+
+  // Closed with a filter left, opened again: every saved word is there.
+  press_key(N::kFilter, "Escape");
+  press_with(W::kEntry, "Control", "b");
+  EXPECT_EQ(tk->call({N::kFilter, "get"}), "");
+  EXPECT_THAT(listed_words(), ElementsAre("patří", "žena", "potoka"));
+  EXPECT_FALSE(no_match_shown());
+}
+
 TEST_F(NotebookWindowTest, UnreachableSiteShowsTheSavedTableInsteadOfTheError) {
   look_up("potoka");
   press_with(W::kEntry, "Control", "s");
