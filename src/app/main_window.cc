@@ -53,6 +53,9 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
     table_menu_.attach(cell);
   });
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
+  // After a pick, or a letter typed on a choice, the keyboard is back in the word field.
+  homonyms_.set_focus_home(Widgets::kEntry);
+  suggestions_.set_focus_home(Widgets::kEntry);
   tk_.define(kLookUpCommand, [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
   set_window_icon(tk_);

@@ -5,6 +5,12 @@
 // Labels come from pages and the dictionary and reach the buttons as Tcl_Obj words;
 // each button runs its own C++ action through a command named by the block, never
 // by the label.
+//
+// The keyboard reaches the choices: the first button takes the focus when the block
+// shows, Left and Right move it along the row (Tab too), and Return or Space on a
+// focused button presses it, instead of what Return does elsewhere in the window.
+// A letter typed on a button goes to the block's focus home, where the focus also
+// goes back when the block goes from under it.
 #pragma once
 
 #include <functional>
@@ -30,9 +36,13 @@ class ButtonBlock {
   ButtonBlock(const ButtonBlock&) = delete;
   ButtonBlock& operator=(const ButtonBlock&) = delete;
 
-  // Replaces the block with the heading and one button per choice, in order. A press
-  // runs the choice's action, which may clear or replace this block. Throws
-  // tk::Error.
+  // The entry (the word field) where the focus goes back and letters typed on a
+  // button go, replacing its text as typing over a selection would; none, neither.
+  void set_focus_home(std::string entry) { focus_home_ = std::move(entry); }
+
+  // Replaces the block with the heading and one button per choice, in order, the
+  // first one focused. A press runs the choice's action, which may clear or replace
+  // this block. Throws tk::Error.
   void show(const std::vector<Choice>& choices);
   // Destroys the buttons and unpacks the frame; never fails.
   void clear() noexcept;
@@ -46,6 +56,9 @@ class ButtonBlock {
   std::string heading_;
   std::string command_prefix_;
   std::vector<std::string> commands_;
+  std::string focus_home_;
+  std::string move_command_;   // focus to a button of the row, by index
+  std::string typed_command_;  // a key with its character typed on a button
 };
 
 }  // namespace view
