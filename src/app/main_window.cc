@@ -141,6 +141,7 @@ void MainWindow::get_declension() {
     return;
   }
   original_query_word_ = word;
+  clear_word_status();
   meanings_.start();  // read while the page is on its way
   if (std::exchange(hint_shown_, false))
     grid_.clear_table_frame();  // the hint is the area's only content
@@ -225,6 +226,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
+  clear_word_status();
   try {
     BusyCursor busy(tk_, Widgets::kRoot);
     const reader::PageResult result = site_reader_.open_candidate(candidate);
@@ -242,8 +244,6 @@ void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
 }
 
 void MainWindow::remember_lookup(bool again) {
-  // The site's table replaces a saved one, and its mark.
-  if (status_lasting_) show_status("");
   history_.record(original_query_word_,
                   again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   if (again) return;  // a step along the trail: nothing new
@@ -252,15 +252,23 @@ void MainWindow::remember_lookup(bool again) {
   if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh_history();
 }
 
-void MainWindow::show_status(const std::string& text, bool lasting) {
+void MainWindow::show_status(const std::string& text, StatusLife life) {
   tk_.set_var(kStatusVar, text);
   const int serial = ++status_serial_;
-  status_lasting_ = lasting;
-  if (lasting) return;
+  status_text_ = text;
+  status_life_ = life;
+  if (life != StatusLife::kBrief) return;
   tk_.after(kStatusMs, [this, serial, text] {
     if (serial == status_serial_ && tk_.get_var(kStatusVar) == text)
       tk_.try_call({"set", kStatusVar, ""});
   });
+}
+
+void MainWindow::clear_word_status() {
+  // Another writer's text (a copy's confirmation) is left to its own timer.
+  if (status_life_ == StatusLife::kUntilReplaced || status_text_.empty()) return;
+  if (tk_.get_var(kStatusVar) == status_text_) show_status("");
+  status_text_.clear();
 }
 
 }  // namespace app

@@ -184,8 +184,18 @@ class MainWindow {
   std::optional<notebook::SavedEntry> shown_entry() const;
   // A lookup that showed a table, into the history and the notebook's.
   void remember_lookup(bool again);
-  // A message in the status line, taken away after a while unless `lasting`.
-  void show_status(const std::string& text, bool lasting = false);
+  // How long a message of the window's own stays in the status line. Whatever it
+  // says of the word shown goes when the next lookup starts, with that word; the
+  // copies' confirmations (view/word_selection.h) keep their own timing.
+  enum class StatusLife {
+    kBrief,            // a few seconds, or until the next lookup
+    kUntilNextLookup,  // what is shown (a saved table), how Anki took it
+    kUntilReplaced,    // a problem of the notebook: it outlasts any word
+  };
+  void show_status(const std::string& text, StatusLife life = StatusLife::kBrief);
+  // At the start of a lookup: the status line's message of the window's own, unless
+  // it outlasts words.
+  void clear_word_status();
   // The store's problem, if one is new, in the status line.
   void tell_notebook_problem();
   // After an unreachable site: the saved table of `word` (or of its base form), if
@@ -221,9 +231,10 @@ class MainWindow {
   std::unique_ptr<notebook::NotebookStore> notebook_;
   std::unique_ptr<NotebookWindow> notebook_window_;
   std::unique_ptr<AnkiSender> anki_;
-  int status_serial_ = 0;        // the status message a pending clear belongs to
-  bool status_lasting_ = false;  // the status line holds a message that stays
-  std::string shown_meaning_;    // the meaning on the flashcards and a saved entry
+  int status_serial_ = 0;    // the status message a pending clear belongs to
+  std::string status_text_;  // the window's own last message, and how long it stays
+  StatusLife status_life_ = StatusLife::kBrief;
+  std::string shown_meaning_;  // the meaning on the flashcards and a saved entry
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

@@ -31,7 +31,7 @@ void MainWindow::copy_flashcards() {
 
 void MainWindow::tell_notebook_problem() {
   if (const auto problem = notebook_->take_problem())
-    show_status(app::problem_text(*problem), true);
+    show_status(app::problem_text(*problem), StatusLife::kUntilReplaced);
 }
 
 std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
@@ -50,7 +50,7 @@ void MainWindow::set_anki_url(const std::string& url) {
   anki_ = std::make_unique<AnkiSender>(
       tk_,
       [this](const std::string& message) {
-        show_status(message, true);
+        show_status(message, StatusLife::kUntilNextLookup);
         if (notebook_window_) notebook_window_->report(message);
       },
       url);
@@ -79,7 +79,7 @@ void MainWindow::save_shown_entry() {
     show_status("単語帳に保存しました: " + entry.word);
     if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh();
   } else if (const auto problem = notebook_->take_problem()) {
-    show_status(app::problem_text(*problem), true);
+    show_status(app::problem_text(*problem), StatusLife::kUntilReplaced);
   } else {
     show_status("単語帳に保存できませんでした。");
   }
@@ -97,7 +97,7 @@ void MainWindow::show_saved(const notebook::SavedEntry& entry, bool offline) {
   show_status(offline
                   ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
                   : "単語帳の表（" + date + " 保存）を表示しています。",
-              true);
+              StatusLife::kUntilNextLookup);
 }
 
 bool MainWindow::show_saved_instead(const std::string& word) {

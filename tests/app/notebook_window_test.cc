@@ -8,6 +8,7 @@
 
 #include "../anki/anki_stand_in.h"
 #include "notebook/notebook_store.h"
+#include "window_events.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -214,6 +215,38 @@ TEST_F(NotebookWindowTest, FilterFindsWordsTypedWithoutMarksAndStartsEmptyAtEach
   EXPECT_FALSE(no_match_shown());
 }
 
+// A message of the window's own about the word shown goes when the next lookup
+// starts, whatever that lookup finds; a copy's confirmation keeps its own timing.
+TEST_F(NotebookWindowTest, AMessageAboutTheShownWordGoesWhenTheNextLookupStarts) {
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "s");
+  ASSERT_EQ(status(), "単語帳に保存しました: potoka");
+  look_up("neznámé");  // nothing found: the dialog, and no table
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(status(), "");
+
+  // The saved table's mark, then a lookup that fails.
+  press_with(W::kEntry, "Control", "b");
+  press_key(N::kFilter, "Down");
+  press_key(N::kList, "Return");
+  ASSERT_THAT(status(), HasSubstr("単語帳の表（"));
+  server->set_default(respond(500, "Internal Server Error"));
+  look_up("potoka");
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].title, "エラー");
+  EXPECT_EQ(status(), "");
+
+  // A word copied from the table: its confirmation outlasts the next lookup's start.
+  serve_words({{"potoka", "noun_potok.html"}, {"žena", "noun_zena.html"}});
+  look_up("potoka");
+  const std::string cell = window->grid().cells().at(4);
+  double_click(*tk, cell, "1.1");
+  press_ctrl_c(*tk, cell);
+  ASSERT_THAT(status(), HasSubstr("コピーしました: "));
+  look_up("žena");
+  EXPECT_THAT(status(), HasSubstr("コピーしました: "));
+}
+
 TEST_F(NotebookWindowTest, UnreachableSiteShowsTheSavedTableInsteadOfTheError) {
   look_up("potoka");
   press_with(W::kEntry, "Control", "s");
@@ -241,6 +274,8 @@ TEST_F(NotebookWindowTest, UnusableNotebookIsSetAsideAndTheLearnerToldOnce) {
   reopen(server->base_url());
   EXPECT_THAT(status(), HasSubstr("単語帳のファイルが読めないため「notebook.sqlite3.broken-"));
   look_up("potoka");
+  // Not a word's message: the notebook's problem outlasts the lookup.
+  EXPECT_THAT(status(), HasSubstr("単語帳のファイルが読めないため"));
   press_with(W::kEntry, "Control", "s");
   EXPECT_EQ(status(), "単語帳に保存しました: potoka");
   EXPECT_TRUE(dialogs.empty());
