@@ -19,6 +19,9 @@ namespace {
 
 using P = NotebookWindow::Paths;
 
+// After a deletion or a clearing: how to take it back.
+constexpr const char* kUndoHint = "「元に戻す」（Ctrl+Z）で戻せます。";
+
 std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
 
 }  // namespace
@@ -45,6 +48,7 @@ void NotebookWindow::show() {
 
 void NotebookWindow::close() {
   if (built_ && tk_.exists(P::kTop)) tk_.call({"wm", "withdraw", P::kTop});
+  set_undo(std::nullopt);
 }
 
 bool NotebookWindow::is_open() const {
@@ -91,8 +95,14 @@ void NotebookWindow::build() {
     }
   });
   tk_.define("::czt::notebook_clear_history", [this](const std::vector<std::string>&) {
+    std::vector<notebook::HistoryEntry> cleared = store_.history();
     if (store_.clear_history()) {
-      message("履歴を消去しました。");
+      if (cleared.empty()) {
+        message("履歴を消去しました。");
+      } else {
+        message("履歴を消去しました。" + std::string(kUndoHint));
+        set_undo(Undo{{}, std::move(cleared)});
+      }
       if (actions_.history_cleared) actions_.history_cleared();
     } else if (const auto problem = store_.take_problem()) {
       message(app::problem_text(*problem));
@@ -171,6 +181,13 @@ void NotebookWindow::build() {
   tk_.set_var(kStatusVar, "");
   tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
   tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+
+  tk_.define("::czt::notebook_undo", [this](const std::vector<std::string>&) { undo(); });
+  tk_.call({"ttk::button", P::kUndoButton, "-text", "元に戻す", "-command", "::czt::notebook_undo",
+            "-state", "disabled"});
+  tk_.call({"pack", P::kUndoButton, "-side", "right", "-before", P::kStatus, "-padx", 10, "-pady",
+            tk::Arg{0, 8}});
+  tk_.call({"bind", P::kTop, "<Control-z>", "::czt::notebook_undo"});
 
   tk_.call({"wm", "protocol", P::kTop, "WM_DELETE_WINDOW", "::czt::notebook_close"});
   tk_.call({"bind", P::kTop, "<Escape>", "::czt::notebook_close"});
@@ -276,13 +293,19 @@ void NotebookWindow::delete_selected() {
     message("削除する単語を選んでください。");
     return;
   }
-  size_t removed = 0;
-  for (const std::string& item : selected)
-    if (store_.remove(std::stoll(item.substr(1)))) ++removed;
+  // Each entry is read whole before it goes, so that undo() can put it back.
+  std::vector<notebook::SavedEntry> removed;
+  for (const std::string& item : selected) {
+    const std::int64_t id = std::stoll(item.substr(1));
+    std::optional<notebook::SavedEntry> entry = store_.saved(id);
+    if (entry && store_.remove(id)) removed.push_back(std::move(*entry));
+  }
+  const size_t count = removed.size();
+  if (count > 0) set_undo(Undo{std::move(removed), {}});
   if (const auto problem = store_.take_problem()) {
     message(app::problem_text(*problem));
   } else {
-    message(std::to_string(removed) + " 語を削除しました。");
+    message(std::to_string(count) + " 語を削除しました。" + (count > 0 ? kUndoHint : ""));
   }
   // The focus stays in the list: on the line after the first removed one, else before it.
   const std::vector<std::string> before = tk_.call_list({P::kList, "children", ""});
@@ -299,11 +322,54 @@ void NotebookWindow::delete_selected() {
     next = *earlier;
   }
   refresh();
+  if (actions_.saved_changed) actions_.saved_changed();
   if (!next.empty() && tk_.call({P::kList, "exists", next}) == "1") {
     tk_.call({P::kList, "selection", "set", next});
     tk_.call({P::kList, "focus", next});
     tk_.call({P::kList, "see", next});
   }
+}
+
+void NotebookWindow::undo() {
+  if (!undo_) {
+    message("元に戻す削除・消去はありません。");
+    return;
+  }
+  if (!undo_->entries.empty()) {
+    if (!store_.restore(undo_->entries)) {
+      if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+      return;  // kept, to be tried again
+    }
+    std::vector<std::string> items;
+    for (const notebook::SavedEntry& e : undo_->entries) items.push_back(item_id(e.id));
+    message("削除した " + std::to_string(undo_->entries.size()) + " 語を元に戻しました。");
+    set_undo(std::nullopt);
+    refresh();
+    if (actions_.saved_changed) actions_.saved_changed();
+    // The entries put back are selected, where their old ids still name them.
+    std::vector<std::string> back;
+    for (const std::string& item : items)
+      if (tk_.call({P::kList, "exists", item}) == "1") back.push_back(item);
+    if (!back.empty()) {
+      tk_.call({P::kList, "selection", "set", tk::Arg::list(back)});
+      tk_.call({P::kList, "see", back.front()});
+    }
+    return;
+  }
+  if (!store_.restore_history(undo_->history)) {
+    if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+    return;
+  }
+  message("消去した履歴を元に戻しました。");
+  set_undo(std::nullopt);
+  refresh_history();
+  if (actions_.history_restored) actions_.history_restored();
+}
+
+void NotebookWindow::set_undo(std::optional<Undo> undo) {
+  undo_ = std::move(undo);
+  if (built_ && tk_.exists(P::kUndoButton))
+    tk_.call({P::kUndoButton, "configure", "-state", undo_ ? "normal" : "disabled"});
 }
 
 bool NotebookWindow::export_to(const std::filesystem::path& file) {

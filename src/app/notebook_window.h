@@ -5,16 +5,21 @@
 // The filter finds words typed without their marks (notebook_filter.h) and starts
 // empty at each opening, so that no filter left from last time hides saved words.
 //
+// The last deletion of saved words, or clearing of the history, can be undone (the
+// button "元に戻す", Ctrl+Z) until the window closes: a slip of the finger loses
+// nothing.
+//
 // Keys: the filter field has the focus at opening (Ctrl+A selects its text, as in the
 // main window's word field); Down moves into the list, Return
 // opens the selected entry (a history word is looked up), Delete removes the
-// selected entries, Escape closes the window, Ctrl+Tab changes the tab. Closing
-// withdraws the window; it is built once and kept.
+// selected entries, Ctrl+Z undoes, Escape closes the window, Ctrl+Tab changes the
+// tab. Closing withdraws the window; it is built once and kept.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,7 @@ class NotebookWindow {
     static constexpr const char* kKeepHistory = ".notebook.tabs.history.buttons.keep";
     static constexpr const char* kClearHistory = ".notebook.tabs.history.buttons.clear";
     static constexpr const char* kStatus = ".notebook.status";
+    static constexpr const char* kUndoButton = ".notebook.undo";
   };
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
@@ -59,6 +65,8 @@ class NotebookWindow {
     std::function<void(const std::string&)> look_up;        // look a history word up
     std::function<void()> history_cleared;
     std::function<void(const notebook::SavedEntry&)> add_to_anki;
+    std::function<void()> saved_changed;  // entries deleted or put back
+    std::function<void()> history_restored;
   };
 
   NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions);
@@ -82,6 +90,9 @@ class NotebookWindow {
   // (whether it was written). The export button asks for the file.
   void open_selected();
   void delete_selected();
+  // The last deletion or clearing put back; a message when there is none.
+  void undo();
+  bool can_undo() const { return undo_.has_value(); }
   void add_selected_to_anki();
   // A message in the window's status line (when it is built).
   void report(const std::string& text) { message(text); }
@@ -95,12 +106,19 @@ class NotebookWindow {
   void fill_list();
   void choose_export_file();
   void message(const std::string& text);
+  // What the last deletion or clearing took, or nothing; the undo button follows.
+  struct Undo {
+    std::vector<notebook::SavedEntry> entries;
+    std::vector<notebook::HistoryEntry> history;
+  };
+  void set_undo(std::optional<Undo> undo);
 
   tk::Interp& tk_;
   notebook::NotebookStore& store_;
   Actions actions_;
   std::vector<notebook::SavedLine> lines_;  // all saved, latest first
   bool built_ = false;
+  std::optional<Undo> undo_;
 };
 
 }  // namespace app
