@@ -62,15 +62,20 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   notebook_ = std::make_unique<notebook::NotebookStore>(std::move(notebook_path));
   // Up/Down reach every word the notebook keeps, no more.
   static_assert(LookupHistory::kMaxWords == notebook::NotebookStore::kMaxHistory);
-  std::vector<std::string> earlier;
-  for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
-  history_.load(earlier);
+  load_history();
   set_anki_url(anki::kAnkiConnectUrl);
   build_widgets();
   tell_notebook_problem();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::load_history() {
+  std::vector<std::string> earlier;
+  for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
+  history_ = LookupHistory();
+  history_.load(earlier);
+}
 
 meaning::Meaning MainWindow::meaning_of(std::string_view word, meaning::PartOfSpeech wanted) {
   // The meaning is a help beside the table: whatever goes wrong leaves its line empty.
@@ -104,6 +109,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
       meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
   shown_meaning_ = meaning_field(m);
   set_meaning_line(meaning_line(m));
+  show_save_state();
 }
 
 void MainWindow::clear_shown_table() {
@@ -112,6 +118,7 @@ void MainWindow::clear_shown_table() {
   tk_.set_var(kLemmaVar, "");
   set_form_line("");
   set_meaning_line("");
+  show_save_state();
 }
 
 void MainWindow::look_up_again(const std::optional<std::string>& word) {
@@ -223,6 +230,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   tk_.set_var(kLemmaVar, "");
   set_form_line("");
   set_meaning_line("");
+  show_save_state();
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {

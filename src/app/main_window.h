@@ -63,6 +63,12 @@ inline constexpr const char* kClipboardTooltip =
     "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
 inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を変えられます";
 
+// The save button's texts: while the shown entry is in the notebook it says so, and
+// its tooltip gives the date it was saved.
+inline constexpr const char* kSaveLabel = "保存";
+inline constexpr const char* kSavedLabel = "保存済み";
+inline constexpr const char* kSaveTooltip = "表示中の表を単語帳に保存します（Ctrl+S）";
+
 // What the table area shows at start, until the first lookup: what to do first.
 inline constexpr const char* kFirstStartHint = "チェコ語の単語を入力して Enter";
 
@@ -196,8 +202,12 @@ class MainWindow {
   // At the start of a lookup: the status line's message of the window's own, unless
   // it outlasts words.
   void clear_word_status();
+  // The words Up/Down and Alt+Left/Right reach: the notebook's history, afresh.
+  void load_history();
   // The store's problem, if one is new, in the status line.
   void tell_notebook_problem();
+  // The save button's text and tooltip: whether the shown entry is in the notebook.
+  void show_save_state();
   // After an unreachable site: the saved table of `word` (or of its base form), if
   // the notebook has one; whether it was shown.
   bool show_saved_instead(const std::string& word);

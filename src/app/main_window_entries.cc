@@ -46,6 +46,16 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
   return entry;
 }
 
+void MainWindow::show_save_state() {
+  std::optional<notebook::SavedLine> saved;
+  if (!shown_model_.empty()) saved = notebook_->find_line(original_query_word_, shown_base_form_);
+  tk_.call({Widgets::kSaveButton, "configure", "-text", saved ? kSavedLabel : kSaveLabel});
+  tooltip_.attach(Widgets::kSaveButton, saved ? "単語帳に保存済み（" +
+                                                    app::date_text(saved->saved_at) +
+                                                    "）。押すと保存し直します（Ctrl+S）"
+                                              : kSaveTooltip);
+}
+
 void MainWindow::set_anki_url(const std::string& url) {
   anki_ = std::make_unique<AnkiSender>(
       tk_,
@@ -77,6 +87,7 @@ void MainWindow::save_shown_entry() {
   const notebook::SavedEntry& entry = *shown;
   if (notebook_->save(entry)) {
     show_status("単語帳に保存しました: " + entry.word);
+    show_save_state();
     if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh();
   } else if (const auto problem = notebook_->take_problem()) {
     show_status(app::problem_text(*problem), StatusLife::kUntilReplaced);
@@ -114,6 +125,8 @@ void MainWindow::open_notebook() {
     actions.look_up = [this](const std::string& word) { look_up(word); };
     actions.history_cleared = [this] { history_ = LookupHistory(); };
     actions.add_to_anki = [this](const notebook::SavedEntry& entry) { add_to_anki(entry); };
+    actions.saved_changed = [this] { show_save_state(); };
+    actions.history_restored = [this] { load_history(); };
     notebook_window_ = std::make_unique<NotebookWindow>(tk_, *notebook_, std::move(actions));
   }
   notebook_window_->show();

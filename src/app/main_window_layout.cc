@@ -6,12 +6,12 @@
 #include "app/lemma_line.h"
 #include "app/main_window.h"
 #include "app/window_keys.h"
+#include "view/text_width.h"
 #include "view/ui_font.h"
 
 namespace app {
 namespace {
 
-constexpr const char* kSaveTooltip = "表示中の表を単語帳に保存します（Ctrl+S）";
 constexpr const char* kNotebookTooltip = "単語帳と検索の履歴を開きます（Ctrl+B）";
 
 void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options) {
@@ -54,14 +54,18 @@ void MainWindow::build_widgets() {
   tk_.call(
       {"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", kLookUpCommand});
   tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
-  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font",
-            tk::Arg{view::ui_font_family(tk_), 14}, "-background", "lightgray", "-command",
-            "::czt::toggle_clipboard"});
+  // The buttons whose text changes keep one width: the buttons beside them stay put.
+  const tk::Arg button_font{view::ui_font_family(tk_), 14};
+  tk_.call({"button", W::kClipboardButton, "-text", clipboard::kButtonOffText, "-font", button_font,
+            "-background", "lightgray", "-command", "::czt::toggle_clipboard", "-width",
+            view::width_for_texts(tk_, button_font,
+                                  {clipboard::kButtonOffText, clipboard::kButtonOnText})});
   tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
   tk_.define(kSaveEntryCommand, [this](const std::vector<std::string>&) { save_shown_entry(); });
   tk_.define(kOpenNotebookCommand, [this](const std::vector<std::string>&) { open_notebook(); });
-  tk_.call({"button", W::kSaveButton, "-text", "保存", "-font",
-            tk::Arg{view::ui_font_family(tk_), 14}, "-command", kSaveEntryCommand});
+  tk_.call({"button", W::kSaveButton, "-text", kSaveLabel, "-font", button_font, "-command",
+            kSaveEntryCommand, "-width",
+            view::width_for_texts(tk_, button_font, {kSaveLabel, kSavedLabel})});
   tk_.call({"pack", W::kSaveButton, "-side", "left", "-padx", tk::Arg{0, 5}});
   tk_.call({"button", W::kNotebookButton, "-text", "単語帳", "-font",
             tk::Arg{view::ui_font_family(tk_), 14}, "-command", kOpenNotebookCommand});

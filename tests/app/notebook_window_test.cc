@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../anki/anki_stand_in.h"
+#include "app/notebook_texts.h"
 #include "notebook/notebook_store.h"
 #include "window_events.h"
 #include "window_fixture.h"
@@ -245,6 +246,117 @@ TEST_F(NotebookWindowTest, AMessageAboutTheShownWordGoesWhenTheNextLookupStarts)
   ASSERT_THAT(status(), HasSubstr("コピーしました: "));
   look_up("žena");
   EXPECT_THAT(status(), HasSubstr("コピーしました: "));
+}
+
+// Delete and clear act at once, and the last of them can be undone until the window
+// closes: the entries come back whole, with their dates.
+TEST_F(NotebookWindowTest, DeletingAndClearingCanBeUndoneUntilTheWindowCloses) {
+  for (const char* word : {"potoka", "žena", "patří"}) {
+    look_up(word);
+    press_with(W::kEntry, "Control", "s");
+  }
+  const std::vector<notebook::SavedLine> before = window->notebook().saved_lines();
+  std::vector<table::TableRows> rows_before;
+  for (const notebook::SavedLine& line : before)
+    rows_before.push_back(window->notebook().saved(line.id)->rows);
+  press_with(W::kEntry, "Control", "b");
+  auto undo_enabled = [&] { return tk->call({N::kUndoButton, "cget", "-state"}) == "normal"; };
+  auto notebook_status = [&] { return tk->get_var(app::NotebookWindow::kStatusVar); };
+  EXPECT_EQ(tk->call({N::kUndoButton, "cget", "-text"}), "元に戻す");
+  EXPECT_FALSE(undo_enabled());
+
+  const std::vector<std::string> items = tk->call_list({N::kList, "children", ""});
+  ASSERT_EQ(items.size(), 3u);
+  tk->call({N::kList, "selection", "set", tk::Arg::list({items[1], items[2]})});
+  press_key(N::kList, "Delete");
+  EXPECT_THAT(listed_words(), ElementsAre("patří"));
+  EXPECT_THAT(notebook_status(), HasSubstr("2 語を削除しました。"));
+  EXPECT_TRUE(undo_enabled());
+
+  press_with(N::kList, "Control", "z");
+  EXPECT_THAT(listed_words(), ElementsAre("patří", "žena", "potoka"));
+  EXPECT_EQ(notebook_status(), "削除した 2 語を元に戻しました。");
+  EXPECT_FALSE(undo_enabled());
+  const std::vector<notebook::SavedLine> after = window->notebook().saved_lines();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].id, before[i].id);
+    EXPECT_EQ(after[i].saved_at, before[i].saved_at);
+    EXPECT_EQ(window->notebook().saved(after[i].id)->rows, rows_before[i]);
+  }
+  press_with(N::kList, "Control", "z");  // nothing more to undo
+  EXPECT_EQ(notebook_status(), "元に戻す削除・消去はありません。");
+  EXPECT_EQ(window->notebook().saved_lines().size(), 3u);
+
+  // The history: cleared, then back by the button, for Up in the word field too.
+  tk->call({N::kClearHistory, "invoke"});
+  EXPECT_TRUE(window->notebook().history().empty());
+  EXPECT_THAT(notebook_status(), HasSubstr("履歴を消去しました。"));
+  ASSERT_TRUE(undo_enabled());
+  tk->call({N::kUndoButton, "invoke"});
+  EXPECT_EQ(window->notebook().history().size(), 3u);
+  EXPECT_EQ(tk->call_list({N::kHistoryList, "children", ""}).size(), 3u);
+  EXPECT_EQ(notebook_status(), "消去した履歴を元に戻しました。");
+  type_word("");
+  press_key(W::kEntry, "Up");
+  EXPECT_EQ(field(), "patří");
+
+  // Closing the window ends what can be undone.
+  press_with(W::kEntry, "Control", "b");
+  tk->call({N::kList, "selection", "set", tk->call_list({N::kList, "children", ""}).front()});
+  press_key(N::kList, "Delete");
+  ASSERT_TRUE(undo_enabled());
+  press_key(N::kList, "Escape");
+  press_with(W::kEntry, "Control", "b");
+  EXPECT_FALSE(undo_enabled());
+  press_with(N::kFilter, "Control", "z");
+  EXPECT_THAT(listed_words(), ElementsAre("žena", "potoka"));
+  EXPECT_TRUE(dialogs.empty());
+}
+
+// The save button tells whether the shown entry is in the notebook, and since when,
+// at one width.
+TEST_F(NotebookWindowTest, SaveButtonSaysSavedWhileTheShownEntryIsInTheNotebook) {
+  auto label = [&] { return tk->call({W::kSaveButton, "cget", "-text"}); };
+  auto width = [&] {
+    tk->update();
+    return std::stoi(tk->call({"winfo", "reqwidth", W::kSaveButton}));
+  };
+  auto tooltip = [&] {
+    tk->call({"event", "generate", W::kSaveButton, "<Enter>", "-x", 3, "-y", 3});
+    pump_while_not(
+        *tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(2000));
+    const std::string text = window->tooltip().text();
+    window->tooltip().hide();
+    return text;
+  };
+  const int unsaved_width = width();
+  EXPECT_EQ(label(), "保存");
+  look_up("potoka");
+  EXPECT_EQ(label(), "保存");
+  EXPECT_EQ(tooltip(), "表示中の表を単語帳に保存します（Ctrl+S）");
+  press_with(W::kEntry, "Control", "s");
+  EXPECT_EQ(label(), "保存済み");
+  EXPECT_EQ(width(), unsaved_width);
+  EXPECT_THAT(tooltip(), HasSubstr("単語帳に保存済み（" + app::date_text(time(nullptr)) + "）"));
+
+  look_up("žena");
+  EXPECT_EQ(label(), "保存");
+  look_up("potoka");  // saved before: known again from the notebook
+  EXPECT_EQ(label(), "保存済み");
+  look_up("neznámé");  // nothing found: no table shown, nothing saved
+  EXPECT_EQ(label(), "保存");
+
+  reopen(server->base_url());
+  look_up("potoka");
+  EXPECT_EQ(label(), "保存済み");
+  // Deleted in the notebook window, and put back.
+  press_with(W::kEntry, "Control", "b");
+  press_key(N::kFilter, "Down");
+  press_key(N::kList, "Delete");
+  EXPECT_EQ(label(), "保存");
+  press_with(N::kList, "Control", "z");
+  EXPECT_EQ(label(), "保存済み");
 }
 
 TEST_F(NotebookWindowTest, UnreachableSiteShowsTheSavedTableInsteadOfTheError) {
