@@ -54,6 +54,9 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   });
   sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
   // After a pick, or a letter typed on a choice, the keyboard is back in the word field.
+  zoom_.set_zoom_hook([this] {
+    if (notebook_window_) notebook_window_->fonts_changed();
+  });
   homonyms_.set_focus_home(Widgets::kEntry);
   suggestions_.set_focus_home(Widgets::kEntry);
   tk_.define(kLookUpCommand, [this](const std::vector<std::string>&) { get_declension(); });

@@ -30,6 +30,7 @@
 #include "app/connection_warm_up.h"
 #include "app/lookup_history.h"
 #include "app/notebook_window.h"
+#include "app/window_fonts.h"
 #include "clipboard/clipboard_watch.h"
 #include "meaning/meaning_finder.h"
 #include "notebook/notebook_store.h"
@@ -45,13 +46,6 @@
 #include "view/word_selection.h"
 
 namespace app {
-
-// Tk font name of the word label, word field and fetch button: the window's family
-// (view/ui_font.h), 18 bold.
-inline constexpr const char* kFont = "czt_font";
-
-// Tk font name of the lemma line: the window's family, 16 bold; it zooms with the cells.
-inline constexpr const char* kLemmaFont = "czt_lemma_font";
 
 // The longest word looked up, in characters: longer than any Czech word or phrase,
 // short of anything a server refuses as a URL. Longer text (a whole page taken from

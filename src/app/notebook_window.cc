@@ -10,14 +10,26 @@
 #include "app/form_line.h"
 #include "app/notebook_filter.h"
 #include "app/notebook_texts.h"
+#include "app/window_fonts.h"
+#include "app/window_keys.h"
 #include "text/hyphenation.h"
 #include "text/white_space.h"
+#include "view/list_columns.h"
+#include "view/table_grid.h"
 #include "view/ui_font.h"
 
 namespace app {
 namespace {
 
 using P = NotebookWindow::Paths;
+
+// The lists' fonts: the main window's table and lemma line, zooming with them.
+const view::ListFonts kListFonts{view::kCellFont, kLemmaFont};
+// How wide a word and a meaning may make their columns, in widths of "0"; what the
+// date column holds is as wide as this.
+constexpr int kWordChars = 18;
+constexpr int kMeaningChars = 48;
+constexpr const char* kDateSample = "2026-12-31";
 
 // After a deletion or a clearing: how to take it back.
 constexpr const char* kUndoHint = "「元に戻す」（Ctrl+Z）で戻せます。";
@@ -56,7 +68,6 @@ bool NotebookWindow::is_open() const {
 }
 
 void NotebookWindow::build() {
-  const std::string family = view::ui_font_family(tk_);
   tk_.call({"toplevel", P::kTop});
   tk_.call({"wm", "title", P::kTop, "単語帳"});
   tk_.call({"wm", "minsize", P::kTop, 480, 320});
@@ -146,7 +157,6 @@ void NotebookWindow::build() {
       {"word", "単語"}, {"base", "原形"}, {"meaning", "意味"}, {"date", "保存日"}};
   for (const auto& [column, heading] : columns)
     tk_.call({P::kList, "heading", column, "-text", heading, "-anchor", "w"});
-  tk_.call({P::kList, "column", "date", "-width", 100, "-stretch", 0});
   tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
   tk_.call(
@@ -203,12 +213,72 @@ void NotebookWindow::build() {
   tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
   tk_.call({"bind", P::kHistoryList, "<Return>", "::czt::notebook_history_open; break"});
   tk_.call({"bind", P::kHistoryList, "<Double-Button-1>", "::czt::notebook_history_open"});
+  bind_zoom_keys(tk_, P::kTop);
   built_ = true;
+  apply_fonts();
+}
+
+void NotebookWindow::apply_fonts() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  // The lists in the table's fonts, which zoom; the rest as the main window's buttons.
+  const tk::Arg small{view::ui_font_family(tk_), 14};
+  tk_.call({"ttk::style", "configure", "Czt.Treeview", "-font", kListFonts.lines, "-rowheight",
+            view::list_row_height(tk_, kListFonts)});
+  tk_.call({"ttk::style", "configure", "Czt.Treeview.Heading", "-font", kListFonts.headings});
+  for (const char* style : {"Czt.TButton", "Czt.TCheckbutton", "Czt.TNotebook.Tab"})
+    tk_.call({"ttk::style", "configure", style, "-font", small});
+  for (const char* list : {P::kList, P::kHistoryList})
+    tk_.call({list, "configure", "-style", "Czt.Treeview"});
+  for (const char* button : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton,
+                             P::kClearHistory, P::kUndoButton})
+    tk_.call({button, "configure", "-style", "Czt.TButton"});
+  tk_.call({P::kKeepHistory, "configure", "-style", "Czt.TCheckbutton"});
+  tk_.call({P::kTabs, "configure", "-style", "Czt.TNotebook"});
+  tk_.call({P::kFilter, "configure", "-font", kListFonts.lines});
+  tk_.call({P::kNoMatch, "configure", "-font", kListFonts.lines});
+  for (const std::string label :
+       {std::string(P::kSavedTab) + ".top.label", std::string(P::kStatus)})
+    tk_.call({label, "configure", "-font", small});
+}
+
+void NotebookWindow::fonts_changed() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  apply_fonts();
+  fit_columns();
+  fit_history_columns(store_.history());
+}
+
+void NotebookWindow::fit_columns() {
+  std::vector<std::string> words, bases, meanings;
+  for (const notebook::SavedLine& line : lines_) {
+    words.push_back(line.word);
+    bases.push_back(text::without_hyphenation(line.base_form));
+    meanings.push_back(line.meaning);
+  }
+  view::fit_list_columns(tk_, P::kList, kListFonts,
+                         {{"word", "単語", std::move(words), kWordChars},
+                          {"base", "原形", std::move(bases), kWordChars},
+                          {"meaning", "意味", std::move(meanings), kMeaningChars, true},
+                          {"date", "保存日", {kDateSample}, kWordChars}});
+}
+
+void NotebookWindow::fit_history_columns(const std::vector<notebook::HistoryEntry>& entries) {
+  std::vector<std::string> words, bases;
+  for (const notebook::HistoryEntry& h : entries) {
+    words.push_back(h.word);
+    bases.push_back(text::without_hyphenation(h.base_form));
+  }
+  view::fit_list_columns(tk_, P::kHistoryList, kListFonts,
+                         {{"word", "単語", std::move(words), kWordChars, true},
+                          {"base", "原形", std::move(bases), kWordChars},
+                          {"date", "検索日", {kDateSample}, kWordChars}});
 }
 
 void NotebookWindow::refresh() {
   lines_ = store_.saved_lines();
-  if (built_) fill_list();
+  if (!built_) return;
+  fit_columns();
+  fill_list();
 }
 
 void NotebookWindow::fill_list() {
@@ -246,6 +316,7 @@ void NotebookWindow::refresh_history() {
   tk_.call(
       {P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
   const std::vector<notebook::HistoryEntry> entries = store_.history();
+  fit_history_columns(entries);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
               tk::Arg{it->word, text::without_hyphenation(it->base_form),

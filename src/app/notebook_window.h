@@ -84,6 +84,8 @@ class NotebookWindow {
   // The lists read again from the store.
   void refresh();
   void refresh_history();
+  // After a zoom: the lists' rows and columns fitted to the fonts' new size.
+  void fonts_changed();
 
   // The selected saved entry opened; the selected ones deleted; every saved entry
   // the filter lets through (listed or past the list's end) exported to `file`
@@ -103,6 +105,11 @@ class NotebookWindow {
 
  private:
   void build();
+  // The lists in the main window's fonts (app/window_fonts.h), their columns sized
+  // to what they hold (view/list_columns.h), the meaning widest.
+  void apply_fonts();
+  void fit_columns();
+  void fit_history_columns(const std::vector<notebook::HistoryEntry>& entries);
   void fill_list();
   void choose_export_file();
   void message(const std::string& text);

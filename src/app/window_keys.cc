@@ -38,12 +38,7 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   tk.call({"bind", root, "<Control-c>", view::kCopyWordCommand});
   tk.call({"bind", root, "<Escape>", "::czt::clear_word_field"});
   tk.call({"bind", root, "<Control-l>", "::czt::focus_word_field"});
-  for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
-    tk.call({"bind", root, key, "::czt::zoom_in"});
-  for (const char* key : {"<Control-minus>", "<Control-KP_Subtract>"})
-    tk.call({"bind", root, key, "::czt::zoom_out"});
-  for (const char* key : {"<Control-Key-0>", "<Control-KP_0>"})
-    tk.call({"bind", root, key, "::czt::zoom_reset"});
+  bind_zoom_keys(tk, root);
   // The entry's class binds Ctrl+A to the line start; `break` keeps it from running.
   tk.call({"bind", entry, "<Control-a>", "::czt::select_word_field; break"});
   // On X11 the entry's class pastes beside a selection; as in every desktop text
@@ -62,6 +57,15 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
     tk.call({entry, "xview", "insert"});
   });
   tk.call({"bind", entry, "<<Paste>>", "::czt::paste_word; break"});
+}
+
+void bind_zoom_keys(tk::Interp& tk, const std::string& window) {
+  for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
+    tk.call({"bind", window, key, "::czt::zoom_in"});
+  for (const char* key : {"<Control-minus>", "<Control-KP_Subtract>"})
+    tk.call({"bind", window, key, "::czt::zoom_out"});
+  for (const char* key : {"<Control-Key-0>", "<Control-KP_0>"})
+    tk.call({"bind", window, key, "::czt::zoom_reset"});
 }
 
 void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const std::string& entry,

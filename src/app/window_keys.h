@@ -25,8 +25,9 @@
 // And the notebook's:
 //   Ctrl+S                    saves the shown entry (kSaveEntryCommand)
 //   Ctrl+B                    opens the notebook window (kOpenNotebookCommand)
-// The notebook window's own keys (Escape, Delete, Return in its lists) are bound by
-// that window (app/notebook_window.h), on its widgets.
+// The notebook window's own keys (Escape, Delete, Return in its lists, Ctrl+Z) are
+// bound by that window (app/notebook_window.h), on its widgets; the zoom keys work
+// there too.
 #pragma once
 
 #include <functional>
@@ -49,6 +50,10 @@ inline constexpr const char* kOpenNotebookCommand = "::czt::open_notebook";
 // the main window `root`; `entry` is the word field. `zoom` outlives the window.
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
                       view::FontZoom& zoom);
+
+// Binds the zoom keys alone on another window (`window`, a toplevel): the notebook's
+// lists show the table's fonts. bind_window_keys() must have run.
+void bind_zoom_keys(tk::Interp& tk, const std::string& window);
 
 // What the copy and history keys run.
 struct CopyAndHistoryActions {

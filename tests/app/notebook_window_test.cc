@@ -359,6 +359,52 @@ TEST_F(NotebookWindowTest, SaveButtonSaysSavedWhileTheShownEntryIsInTheNotebook)
   EXPECT_EQ(label(), "保存済み");
 }
 
+// The lists in the main window's fonts, zooming with the table, their columns sized
+// to what they hold: the meaning is not cut, and it is the widest.
+TEST_F(NotebookWindowTest, ListsShowTheTablesFontsAndFitTheirColumnsToWhatTheyHold) {
+  const std::string meaning = "小川・流れ・渓流（brook, creek, stream, rivulet）";
+  for (const auto& [word, base] : {std::pair{"potoka", "po-tok"}, {"potok", "po-tok"}}) {
+    notebook::SavedEntry e;
+    e.word = word;
+    e.base_form = base;
+    e.meaning = meaning;
+    e.rows = {{"pád", "jednotné číslo"}, {"1. pád", "potok"}};
+    ASSERT_TRUE(window->notebook().save(e));
+  }
+  look_up("potoka");  // a history line
+  press_with(W::kEntry, "Control", "b");
+  for (const char* list : {N::kList, N::kHistoryList})
+    EXPECT_EQ(tk->call({list, "cget", "-style"}), "Czt.Treeview");
+  EXPECT_EQ(tk->call({"ttk::style", "lookup", "Czt.Treeview", "-font"}), view::kCellFont);
+  EXPECT_EQ(tk->call({"ttk::style", "lookup", "Czt.Treeview.Heading", "-font"}), app::kLemmaFont);
+  auto width = [&](const char* list, const char* column) {
+    return std::stoi(tk->call({list, "column", column, "-width"}));
+  };
+  auto measure = [&](const std::string& text) {
+    return std::stoi(tk->call({"font", "measure", view::kCellFont, text}));
+  };
+  auto row_height = [&] {
+    return std::stoi(tk->call({"ttk::style", "lookup", "Czt.Treeview", "-rowheight"}));
+  };
+  EXPECT_GE(width(N::kList, "meaning"), measure(meaning));
+  EXPECT_GE(width(N::kList, "word"), measure("potoka"));
+  EXPECT_GE(width(N::kList, "date"), measure("2026-12-15"));
+  for (const char* other : {"word", "base", "date"})
+    EXPECT_GT(width(N::kList, "meaning"), width(N::kList, other)) << other;
+  // The word and base form take what they hold, not a third of the list each.
+  EXPECT_LT(width(N::kList, "word"), 3 * measure("potoka"));
+  EXPECT_GE(row_height(), std::stoi(tk->call({"font", "metrics", view::kCellFont, "-linespace"})));
+
+  // Ctrl+plus in the notebook window zooms both windows; the lists' rows follow.
+  const int meaning_before = width(N::kList, "meaning");
+  const int row_before = row_height();
+  press_with(N::kList, "Control", "plus");
+  EXPECT_EQ(window->zoom().size(), view::kBaseTextSize + 2);
+  EXPECT_GT(row_height(), row_before);
+  EXPECT_GT(width(N::kList, "meaning"), meaning_before);
+  EXPECT_GE(width(N::kList, "meaning"), measure(meaning));
+}
+
 TEST_F(NotebookWindowTest, UnreachableSiteShowsTheSavedTableInsteadOfTheError) {
   look_up("potoka");
   press_with(W::kEntry, "Control", "s");
