@@ -38,6 +38,8 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       watch_(tk, Widgets::kClipboardButton, Widgets::kEntry),
       zoom_(tk, {view::kCellFont, kLemmaFont}, Widgets::kRoot),
       tooltip_(tk, Widgets::kTooltip),
+      table_area_(tk, Widgets::kTableArea),
+      window_size_(tk, Widgets::kRoot),
       tk_(tk),
       warm_up_(tk, site_reader_),
       site_reader_(std::move(site)),
@@ -51,8 +53,14 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   grid_.set_cell_hook([this](const std::string& cell) {
     selection_.setup_cell(cell);
     table_menu_.attach(cell);
+    table_area_.attach_wheel(cell);
   });
-  sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
+  sizer_.set_grip_hook([this](const std::string& grip) {
+    tooltip_.attach(grip, kSizerTooltip);
+    table_area_.attach_wheel(grip);
+  });
+  // A larger table (another, a zoom, a wider column) may make the window grow.
+  table_area_.set_resize_hook([this] { window_size_.fit_soon(); });
   // After a pick, or a letter typed on a choice, the keyboard is back in the word field.
   zoom_.set_zoom_hook([this] {
     if (notebook_window_) notebook_window_->fonts_changed();
@@ -97,6 +105,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   shown_model_.clear();
   table::Model model = table::build_model(table.rows, original_query_word_, view::kGridLimits);
   grid_.render_table(model);
+  table_area_.scroll_to_start();
   const std::string_view base_form =
       !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
   set_lemma_line(base_form);
@@ -113,6 +122,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   shown_meaning_ = meaning_field(m);
   set_meaning_line(meaning_line(m));
   show_save_state();
+  window_size_.fit_soon();  // the lines too may ask for more width
 }
 
 void MainWindow::clear_shown_table() {
@@ -202,7 +212,10 @@ void MainWindow::offer_words_meant(const std::string& word) {
     std::vector<view::ButtonBlock::Choice> choices;
     for (const std::string& meant : words)
       choices.push_back({meant, [this, meant] { look_up(meant); }});
-    if (!choices.empty()) suggestions_.show(choices);
+    if (!choices.empty()) {
+      suggestions_.show(choices);
+      window_size_.fit_soon();
+    }
   } catch (const std::exception&) {
     suggestions_.clear();
   }
@@ -234,6 +247,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   set_form_line("");
   set_meaning_line("");
   show_save_state();
+  window_size_.fit_soon();
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {

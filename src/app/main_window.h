@@ -1,5 +1,10 @@
 // The main window and the lookup action.
 //
+// The window grows to show a larger table (up to the screen) but never shrinks by
+// itself, and keeps the size the learner gives it; a table larger than the room
+// scrolls (view/window_size.h, view/scroll_area.h). It is never narrower than its
+// toolbar, whose buttons keep their places whatever they say.
+//
 // Builds the fixed widget tree once (main_window_layout.cc), has the window's keys
 // bound (window_keys.h; Return looks the word up once per key press, wherever the
 // focus is) and runs lookups (main_window.cc): the word page is fetched, its best
@@ -39,10 +44,12 @@
 #include "tk/interp.h"
 #include "view/button_block.h"
 #include "view/font_zoom.h"
+#include "view/scroll_area.h"
 #include "view/sizer_bar.h"
 #include "view/table_grid.h"
 #include "view/table_menu.h"
 #include "view/tooltip.h"
+#include "view/window_size.h"
 #include "view/word_selection.h"
 
 namespace app {
@@ -86,10 +93,15 @@ struct Widgets {
   static constexpr const char* kMeaningLabel = ".container.meaning";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
-  static constexpr const char* kSizerFrame = ".container.sizer";
-  static constexpr const char* kTableFrame = ".container.table";
+  // The table area (view/scroll_area.h): the sizer bar over the table, scrolled
+  // together when they are larger than the room the window gives them.
+  static constexpr const char* kTableArea = ".container.area";
+  static constexpr const char* kTableCanvas = ".container.area.canvas";
+  static constexpr const char* kTableContent = ".container.area.canvas.content";
+  static constexpr const char* kSizerFrame = ".container.area.canvas.content.sizer";
+  static constexpr const char* kTableFrame = ".container.area.canvas.content.table";
   // In the table area from start to the first lookup.
-  static constexpr const char* kHint = ".container.table.hint";
+  static constexpr const char* kHint = ".container.area.canvas.content.table.hint";
   static constexpr const char* kStatus = ".status";
   static constexpr const char* kTooltip = ".tooltip";
   static constexpr const char* kTableMenu = ".tablemenu";
@@ -156,6 +168,8 @@ class MainWindow {
   view::WordSelection& selection() { return selection_; }
   clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
   view::FontZoom& zoom() { return zoom_; }
+  view::ScrollArea& table_area() { return table_area_; }
+  view::WindowSize& window_size() { return window_size_; }
   view::Tooltip& tooltip() { return tooltip_; }
   ConnectionWarmUp& warm_up() { return warm_up_; }
   reader::SiteReader& site_reader() { return site_reader_; }
@@ -213,6 +227,8 @@ class MainWindow {
   clipboard::ClipboardWatch watch_;
   view::FontZoom zoom_;
   view::Tooltip tooltip_;
+  view::ScrollArea table_area_;
+  view::WindowSize window_size_;
   tk::Interp& tk_;
   // The warm-up's event sources outlive the reader, whose running warm-up stops
   // watching them when the reader goes.

@@ -80,6 +80,10 @@ void MainWindow::build_widgets() {
             "-justify", "left"});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
+  // The table area takes the room the table asks for, or what the window has left,
+  // and scrolls; what the window has beyond it stays below, empty.
+  table_area_.build();
+  tk_.call({"pack", W::kTableArea, "-fill", "both"});
   tk_.call({"frame", W::kSizerFrame});
   tk_.call({"pack", W::kSizerFrame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::kTableFrame});
@@ -91,7 +95,9 @@ void MainWindow::build_widgets() {
   hint_shown_ = true;
 
   tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
-  tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+  // Packed before the container, so that a window smaller than its content keeps it.
+  tk_.call({"pack", W::kStatus, "-side", "bottom", "-before", W::kContainer, "-fill", "x", "-padx",
+            10, "-pady", tk::Arg{0, 8}});
 
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
@@ -114,6 +120,14 @@ void MainWindow::build_widgets() {
   bind_notebook_keys(tk_, W::kRoot);
   warm_up_.bind_signs(W::kRoot, W::kEntry);
   watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
+
+  // Never narrower than the toolbar, whose buttons would be cut off; tall enough for
+  // the toolbar, the status line and a few lines of the table.
+  tk_.update_idletasks();
+  const int line = std::stoi(tk_.call({"font", "metrics", view::kCellFont, "-linespace"}));
+  window_size_.start(std::stoi(tk_.call({"winfo", "reqwidth", W::kTop})),
+                     std::stoi(tk_.call({"winfo", "reqheight", W::kTop})) +
+                         std::stoi(tk_.call({"winfo", "reqheight", W::kStatus})) + 5 * line);
 }
 
 void MainWindow::set_lemma_line(std::string_view base_form) {

@@ -8,8 +8,8 @@
 // after a drag of the sizer bar, and the next table fits them anew.
 //
 // Enlarging stops at the largest step at which the window still fits the screen's
-// height: the window is held within the screen, and rows pushed past its lower edge
-// could not be reached. (A table too wide still has the sizer bar.)
+// height: the window is held within the screen, and a larger table would show only
+// in part, to be scrolled.
 #pragma once
 
 #include <functional>

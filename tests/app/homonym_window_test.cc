@@ -147,7 +147,7 @@ TEST_F(HomonymWindowTest, OfferShowsTheBlockBelowTheEmptiedTableArea) {
   EXPECT_TRUE(dialogs.empty());
   ASSERT_TRUE(homonyms_shown());
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
-              ElementsAre(W::kLemmaLabel, W::kSizerFrame, W::kTableFrame, W::kHomonymFrame));
+              ElementsAre(W::kLemmaLabel, W::kTableArea, W::kHomonymFrame));
   EXPECT_TRUE(window->grid().cells().empty());
   EXPECT_TRUE(tk->call_list({"winfo", "children", W::kTableFrame}).empty());
   EXPECT_EQ(lemma(), "");
@@ -379,9 +379,9 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   EXPECT_EQ(lemma(), "原形（分綴）：les");
   expect_block_gone();
   // The typed word stands in the table: the which-form line under the lemma line.
-  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
-              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel,
-                          app::Widgets::kSizerFrame, app::Widgets::kTableFrame));
+  EXPECT_THAT(
+      tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
+      ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel, app::Widgets::kTableArea));
 }
 
 TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {

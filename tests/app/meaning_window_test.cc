@@ -71,7 +71,8 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
     return std::find(order.begin(), order.end(), w) - order.begin();
   };
   EXPECT_LT(at(W::kFormLabel), at(W::kMeaningLabel));
-  EXPECT_LT(at(W::kMeaningLabel), at(W::kSizerFrame));
+  EXPECT_LT(at(W::kMeaningLabel), at(W::kTableArea));
+  EXPECT_LT(at(W::kTableArea), static_cast<std::ptrdiff_t>(order.size()));
 
   // The flashcards carry it on their back, after the gender.
   window->copy_flashcards();

@@ -153,9 +153,10 @@ TEST_P(BlockAfterTable, StandsRightBelowTheEmptiedTableArea) {
   ASSERT_TRUE(window->grid().cells().empty());
   ASSERT_EQ(tk->call({"winfo", "manager", GetParam().frame}), "pack");
   EXPECT_LE(std::stoi(tk->call({"winfo", "height", table})), 2);
-  const int table_bottom =
-      std::stoi(tk->call({"winfo", "y", table})) + std::stoi(tk->call({"winfo", "height", table}));
-  EXPECT_LE(std::stoi(tk->call({"winfo", "y", GetParam().frame})) - table_bottom, 2);
+  // On the screen: the table stands in the table area's canvas, the block in the window.
+  const int table_bottom = std::stoi(tk->call({"winfo", "rooty", table})) +
+                           std::stoi(tk->call({"winfo", "height", table}));
+  EXPECT_LE(std::stoi(tk->call({"winfo", "rooty", GetParam().frame})) - table_bottom, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
