@@ -1,7 +1,9 @@
 // Every key of the main window is bound here; the modules whose work a key starts
 // only register the command it calls.
 //
-//   Return                    looks the word in the word field up (kLookUpCommand)
+//   Return                    looks the word in the word field up (kLookUpCommand);
+//                             on a focused candidate or word meant it picks that one
+//                             instead (view/button_block.h binds it there)
 //   Ctrl+C                    copies the word marked in the table
 //                             (view::kCopyWordCommand, view/word_selection.h)
 //
