@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto padded = table::pad_cols(row, width);
   require(padded.size() == static_cast<size_t>(width > 0 ? width : 0), "pad_cols gives n texts");
 
-  // The display model the grid draws: the same steps, cell by cell.
+  // The table model the grid draws: the same steps, cell by cell.
   const table::Model model = table::build_model({row}, query, view::kGridLimits);
   require(model.size() == 1, "one row shown");
   for (int j = 0; j < view::kMaxCols; ++j) {

@@ -11,8 +11,8 @@
 // with the form's places, the gender and the meaning on the back ("potoka\tpotok：
 // 単数 ２格・生格／男性名詞・不活動体／小川"). The reversed note type makes the card
 // of each direction. The same note from two entries (two words of one table) is
-// written once. Text is put on one line: tabs, line breaks and other control
-// characters become spaces, runs of spaces one. A field holding a quote, or a front
+// written once. Text is put on one line by text::one_line (each tab, line break or
+// other control character becomes one space). A field holding a quote, or a front
 // starting with "#", is quoted with its quotes doubled, as Anki reads quoted fields.
 // Pure; no toolkit.
 #pragma once

@@ -74,7 +74,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   // Up/Down reach every word the notebook keeps, no more.
   static_assert(LookupHistory::kMaxWords == notebook::NotebookStore::kMaxHistory);
   load_history();
-  set_anki_url(anki::kAnkiConnectUrl);
+  set_anki_settings({});
   build_widgets();
   tell_notebook_problem();
 }

@@ -94,7 +94,9 @@ void MainWindow::build_widgets() {
   tk_.call({"grid", W::kHint, "-row", 0, "-column", 0, "-padx", 10, "-pady", 24});
   hint_shown_ = true;
 
-  tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
+  // One character wide, filling the window's width: no message, however long, asks
+  // for more room, so none resizes the window (a longer one is cut at its edge).
+  tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
   // Packed before the container, so that a window smaller than its content keeps it.
   tk_.call({"pack", W::kStatus, "-side", "bottom", "-before", W::kContainer, "-fill", "x", "-padx",
             10, "-pady", tk::Arg{0, 8}});

@@ -34,12 +34,16 @@ constexpr const char* kDateSample = "2026-12-31";
 // After a deletion or a clearing: how to take it back.
 constexpr const char* kUndoHint = "「元に戻す」（Ctrl+Z）で戻せます。";
 
+// A saved entry's line in the list is named "e<id>"; item_id and entry_id are the one
+// pair that writes and reads that name.
 std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
+std::int64_t entry_id(const std::string& item) { return std::stoll(item.substr(1)); }
 
 }  // namespace
 
-NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions)
-    : tk_(tk), store_(store), actions_(std::move(actions)) {}
+NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
+                               anki::AnkiSettings anki)
+    : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)) {}
 
 NotebookWindow::~NotebookWindow() {
   if (built_) tk_.try_call({"destroy", P::kTop});
@@ -71,55 +75,7 @@ void NotebookWindow::build() {
   tk_.call({"toplevel", P::kTop});
   tk_.call({"wm", "title", P::kTop, "単語帳"});
   tk_.call({"wm", "minsize", P::kTop, 480, 320});
-  tk_.define("::czt::notebook_close", [this](const std::vector<std::string>&) { close(); });
-  tk_.define("::czt::notebook_open", [this](const std::vector<std::string>&) { open_selected(); });
-  tk_.define("::czt::notebook_delete",
-             [this](const std::vector<std::string>&) { delete_selected(); });
-  tk_.define("::czt::notebook_anki",
-             [this](const std::vector<std::string>&) { add_selected_to_anki(); });
-  tk_.define("::czt::notebook_export",
-             [this](const std::vector<std::string>&) { choose_export_file(); });
-  tk_.define("::czt::notebook_filter", [this](const std::vector<std::string>&) { fill_list(); });
-  tk_.define("::czt::notebook_into_list", [this](const std::vector<std::string>&) {
-    const std::vector<std::string> items = tk_.call_list({P::kList, "children", ""});
-    if (items.empty()) return;
-    tk_.call({"focus", P::kList});
-    if (tk_.call({P::kList, "selection"}).empty()) {
-      tk_.call({P::kList, "selection", "set", items.front()});
-      tk_.call({P::kList, "focus", items.front()});
-    }
-  });
-  tk_.define("::czt::notebook_history_open", [this](const std::vector<std::string>&) {
-    const std::vector<std::string> selected = tk_.call_list({P::kHistoryList, "selection"});
-    if (selected.empty()) return;
-    const std::vector<std::string> values =
-        tk_.call_list({P::kHistoryList, "item", selected.front(), "-values"});
-    if (!values.empty() && actions_.look_up) actions_.look_up(values.front());
-  });
-  tk_.define("::czt::notebook_keep", [this](const std::vector<std::string>&) {
-    const bool keep = tk_.get_var(kKeepVar) == "1";
-    if (store_.set_keeps_history(keep)) {
-      message(keep ? "履歴を残します。" : "これからの検索は履歴に残しません。");
-    } else {
-      if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
-      tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
-    }
-  });
-  tk_.define("::czt::notebook_clear_history", [this](const std::vector<std::string>&) {
-    std::vector<notebook::HistoryEntry> cleared = store_.history();
-    if (store_.clear_history()) {
-      if (cleared.empty()) {
-        message("履歴を消去しました。");
-      } else {
-        message("履歴を消去しました。" + std::string(kUndoHint));
-        set_undo(Undo{{}, std::move(cleared)});
-      }
-      if (actions_.history_cleared) actions_.history_cleared();
-    } else if (const auto problem = store_.take_problem()) {
-      message(app::problem_text(*problem));
-    }
-    refresh_history();
-  });
+  define_commands();
 
   tk_.call({"ttk::notebook", P::kTabs});
   tk_.call({"ttk::notebook::enableTraversal", P::kTabs});
@@ -189,16 +145,47 @@ void NotebookWindow::build() {
   tk_.call({"pack", P::kHistoryList, "-side", "left", "-fill", "both", "-expand", 1});
 
   tk_.set_var(kStatusVar, "");
-  tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
+  // As the main window's: one character wide, filled out to the window's width, so
+  // no message resizes the window.
+  tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
   tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
-  tk_.define("::czt::notebook_undo", [this](const std::vector<std::string>&) { undo(); });
   tk_.call({"ttk::button", P::kUndoButton, "-text", "元に戻す", "-command", "::czt::notebook_undo",
             "-state", "disabled"});
   tk_.call({"pack", P::kUndoButton, "-side", "right", "-before", P::kStatus, "-padx", 10, "-pady",
             tk::Arg{0, 8}});
-  tk_.call({"bind", P::kTop, "<Control-z>", "::czt::notebook_undo"});
 
+  bind_keys();
+  built_ = true;
+  apply_fonts();
+}
+
+// Each command the window's buttons and keys call is a method; the names are the
+// program's own.
+void NotebookWindow::define_commands() {
+  using Method = void (NotebookWindow::*)();
+  const std::pair<const char*, Method> commands[] = {
+      {"::czt::notebook_close", &NotebookWindow::close},
+      {"::czt::notebook_open", &NotebookWindow::open_selected},
+      {"::czt::notebook_delete", &NotebookWindow::delete_selected},
+      {"::czt::notebook_anki", &NotebookWindow::add_selected_to_anki},
+      {"::czt::notebook_export", &NotebookWindow::choose_export_file},
+      {"::czt::notebook_filter", &NotebookWindow::fill_list},
+      {"::czt::notebook_into_list", &NotebookWindow::move_into_list},
+      {"::czt::notebook_history_open", &NotebookWindow::look_up_selected_history},
+      {"::czt::notebook_keep", &NotebookWindow::apply_keep_switch},
+      {"::czt::notebook_clear_history", &NotebookWindow::clear_history},
+      {"::czt::notebook_undo", &NotebookWindow::undo},
+  };
+  for (const auto& command : commands) {
+    tk_.define(command.first, [this, method = command.second](const std::vector<std::string>&) {
+      (this->*method)();
+    });
+  }
+}
+
+// The window's keys (the main window's are bound in window_keys.cc).
+void NotebookWindow::bind_keys() {
   tk_.call({"wm", "protocol", P::kTop, "WM_DELETE_WINDOW", "::czt::notebook_close"});
   tk_.call({"bind", P::kTop, "<Escape>", "::czt::notebook_close"});
   tk_.call({"bind", P::kFilter, "<KeyRelease>", "::czt::notebook_filter"});
@@ -213,9 +200,52 @@ void NotebookWindow::build() {
   tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
   tk_.call({"bind", P::kHistoryList, "<Return>", "::czt::notebook_history_open; break"});
   tk_.call({"bind", P::kHistoryList, "<Double-Button-1>", "::czt::notebook_history_open"});
+  tk_.call({"bind", P::kTop, "<Control-z>", "::czt::notebook_undo"});
   bind_zoom_keys(tk_, P::kTop);
-  built_ = true;
-  apply_fonts();
+}
+
+void NotebookWindow::move_into_list() {
+  const std::vector<std::string> items = tk_.call_list({P::kList, "children", ""});
+  if (items.empty()) return;
+  tk_.call({"focus", P::kList});
+  if (tk_.call({P::kList, "selection"}).empty()) {
+    tk_.call({P::kList, "selection", "set", items.front()});
+    tk_.call({P::kList, "focus", items.front()});
+  }
+}
+
+void NotebookWindow::look_up_selected_history() {
+  const std::vector<std::string> selected = tk_.call_list({P::kHistoryList, "selection"});
+  if (selected.empty()) return;
+  const std::vector<std::string> values =
+      tk_.call_list({P::kHistoryList, "item", selected.front(), "-values"});
+  if (!values.empty() && actions_.look_up) actions_.look_up(values.front());
+}
+
+void NotebookWindow::apply_keep_switch() {
+  const bool keep = tk_.get_var(kKeepVar) == "1";
+  if (store_.set_keeps_history(keep)) {
+    message(keep ? "履歴を残します。" : "これからの検索は履歴に残しません。");
+  } else {
+    if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+    tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
+  }
+}
+
+void NotebookWindow::clear_history() {
+  std::vector<notebook::HistoryEntry> cleared = store_.history();
+  if (store_.clear_history()) {
+    if (cleared.empty()) {
+      message("履歴を消去しました。");
+    } else {
+      message("履歴を消去しました。" + std::string(kUndoHint));
+      set_undo(Undo{{}, std::move(cleared)});
+    }
+    if (actions_.history_cleared) actions_.history_cleared();
+  } else if (const auto problem = store_.take_problem()) {
+    message(app::problem_text(*problem));
+  }
+  refresh_history();
 }
 
 void NotebookWindow::apply_fonts() {
@@ -328,7 +358,7 @@ std::vector<std::int64_t> NotebookWindow::listed_ids() {
   std::vector<std::int64_t> ids;
   if (!built_) return ids;
   for (const std::string& item : tk_.call_list({P::kList, "children", ""}))
-    ids.push_back(std::stoll(item.substr(1)));
+    ids.push_back(entry_id(item));
   return ids;
 }
 
@@ -338,8 +368,7 @@ void NotebookWindow::open_selected() {
     message("開く単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry =
-      store_.saved(std::stoll(selected.front().substr(1)));
+  const std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(selected.front()));
   if (!entry) {
     message("この単語は単語帳から読めませんでした。");
     return;
@@ -353,8 +382,7 @@ void NotebookWindow::add_selected_to_anki() {
     message("Ankiに追加する単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry =
-      store_.saved(std::stoll(selected.front().substr(1)));
+  const std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(selected.front()));
   if (entry && actions_.add_to_anki) actions_.add_to_anki(*entry);
 }
 
@@ -367,7 +395,7 @@ void NotebookWindow::delete_selected() {
   // Each entry is read whole before it goes, so that undo() can put it back.
   std::vector<notebook::SavedEntry> removed;
   for (const std::string& item : selected) {
-    const std::int64_t id = std::stoll(item.substr(1));
+    const std::int64_t id = entry_id(item);
     std::optional<notebook::SavedEntry> entry = store_.saved(id);
     if (entry && store_.remove(id)) removed.push_back(std::move(*entry));
   }
@@ -449,7 +477,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
   for (const notebook::SavedLine& line : store_.saved_lines())
     if (matches_filter(line, filter))
       if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = anki::anki_text(entries, kDeckName, gender_name);
+  const std::string text = anki::anki_text(entries, anki_.deck, gender_name);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
@@ -464,7 +492,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
 void NotebookWindow::choose_export_file() {
   const std::string file =
       tk_.call({"tk_getSaveFile", "-parent", P::kTop, "-title", "Anki用に書き出し", "-initialfile",
-                kExportName, "-defaultextension", ".txt", "-filetypes",
+                anki_.export_file_name, "-defaultextension", ".txt", "-filetypes",
                 tk::Arg{tk::Arg{"テキスト", ".txt"}, tk::Arg{"すべてのファイル", "*"}}});
   if (file.empty()) return;
   export_to(std::filesystem::path(std::u8string(file.begin(), file.end())));

@@ -1,6 +1,8 @@
-// The notebook window: the saved words in a list with a filter, to open (the saved
-// table in the main window, no request), delete and export as an Anki text file;
-// beside them the history of lookups, its switch and its clearing.
+// The notebook window (a toplevel whose two tabs are a ttk::notebook): the saved
+// entries of the learner's notebook (notebook::NotebookStore) in a list with a filter,
+// to open (the saved table in the main window, no request), delete, export as an Anki
+// text file and add to a running Anki (the main window sends it); beside them the
+// history of lookups, its switch and its clearing.
 //
 // The filter finds words typed without their marks (notebook_filter.h) and starts
 // empty at each opening, so that no filter left from last time hides saved words.
@@ -9,11 +11,12 @@
 // button "元に戻す", Ctrl+Z) until the window closes: a slip of the finger loses
 // nothing.
 //
-// Keys: the filter field has the focus at opening (Ctrl+A selects its text, as in the
-// main window's word field); Down moves into the list, Return
-// opens the selected entry (a history word is looked up), Delete removes the
-// selected entries, Ctrl+Z undoes, Escape closes the window, Ctrl+Tab changes the
-// tab. Closing withdraws the window; it is built once and kept.
+// Keys, bound by this window on its own widgets (bind_keys in notebook_window.cc):
+// the filter field has the focus at opening (Ctrl+A selects its text, as in the main
+// window's word field); Down moves into the list, Return opens the selected entry (a
+// history word is looked up), Delete removes the selected entries, Ctrl+Z undoes,
+// Escape closes the window, Ctrl+Tab changes the tab; the main window's zoom keys work
+// here too. Closing withdraws the window; it is built once and kept.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "anki/anki_settings.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
 
@@ -52,13 +56,9 @@ class NotebookWindow {
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
   static constexpr const char* kStatusVar = "czt_notebook_status";
-  // The file name offered for an export.
-  static constexpr const char* kExportName = "czech-tables-anki.txt";
   // The most lines the list shows; the filter searches all saved words. A list of
   // ten thousand lines would take a quarter of a second to open.
   static constexpr size_t kMaxListed = 1000;
-  // The Anki deck the notes go to.
-  static constexpr const char* kDeckName = "チェコ語変化表";
 
   struct Actions {
     std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
@@ -69,7 +69,9 @@ class NotebookWindow {
     std::function<void()> history_restored;
   };
 
-  NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions);
+  // `anki` gives the export's deck and the file name it offers.
+  NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
+                 anki::AnkiSettings anki = {});
   ~NotebookWindow();
   NotebookWindow(const NotebookWindow&) = delete;
   NotebookWindow& operator=(const NotebookWindow&) = delete;
@@ -105,6 +107,8 @@ class NotebookWindow {
 
  private:
   void build();
+  void define_commands();
+  void bind_keys();
   // The lists in the main window's fonts (app/window_fonts.h), their columns sized
   // to what they hold (view/list_columns.h), the meaning widest.
   void apply_fonts();
@@ -112,6 +116,13 @@ class NotebookWindow {
   void fit_history_columns(const std::vector<notebook::HistoryEntry>& entries);
   void fill_list();
   void choose_export_file();
+  // The commands of the keys and buttons that have no public method: Down or Return in
+  // the filter moves into the list; Return or a double click on a history line looks
+  // its word up; the keep switch and the clearing of the history.
+  void move_into_list();
+  void look_up_selected_history();
+  void apply_keep_switch();
+  void clear_history();
   void message(const std::string& text);
   // What the last deletion or clearing took, or nothing; the undo button follows.
   struct Undo {
@@ -123,6 +134,7 @@ class NotebookWindow {
   tk::Interp& tk_;
   notebook::NotebookStore& store_;
   Actions actions_;
+  anki::AnkiSettings anki_;
   std::vector<notebook::SavedLine> lines_;  // all saved, latest first
   bool built_ = false;
   std::optional<Undo> undo_;

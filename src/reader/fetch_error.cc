@@ -1,5 +1,8 @@
 #include "reader/fetch_error.h"
 
+#include "text/one_line.h"
+#include "text/white_space.h"
+
 namespace reader {
 
 FetchError::FetchError(FetchFailure kind, std::string detail, long status, std::string reason,
@@ -41,6 +44,18 @@ std::string detail_text(OwnDetail own) {
       return "a tag with more than " + n + " attributes";
   }
   return {};
+}
+
+std::string detail_line(std::string_view text) {
+  std::string out = text::one_line(text);
+  for (char& ch : out)
+    if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
+  return std::string(text::trim_ascii_white_space(out));
+}
+
+std::string cut_detail(std::string detail, size_t max_bytes) {
+  if (detail.size() > max_bytes) detail = detail.substr(0, max_bytes - 3) + "...";
+  return detail;
 }
 
 std::string_view failure_name(FetchFailure kind) {

@@ -7,7 +7,8 @@
 //   - the protocol the latest handshake agreed on by ALPN: a lookup that comes while
 //     a connection is being opened knows from it, before any answer, whether it may
 //     share that connection (HTTP/2).
-// One form per TLS library, chosen by CMake.
+// One form per TLS library, chosen by CMake (czt_tls_source): tls_hooks_openssl.cc,
+// tls_hooks_schannel.cc.
 #pragma once
 
 #include <curl/curl.h>

@@ -135,7 +135,7 @@ bool is_male_participle_header(std::string_view cell_text, int col_index) {
   if (col_index != 0) return false;
   // Normalising and lower-casing never make "m." or the gloss appear, so a text with
   // neither ("M." counts) cannot be the header. Every cell of the first column passes
-  // here once per table, and the full test made building the display model 10%
+  // here once per table, and the full test made building the table model 10%
   // slower (page_read_bench, BM_DisplayTexts, 80 against 88 us).
   // The masculine present transgressive: its mark ("přechodník") and its gloss.
   constexpr const grammar::Term& kHeader = grammar::term("přechodník přítomný, m.");

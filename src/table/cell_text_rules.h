@@ -7,7 +7,7 @@
 //   gloss_terms, convert_cz_terms
 //                              Czech grammar terms glossed in Japanese (gloss.h,
 //                              from the grammar vocabulary, grammar/grammar_terms.h)
-//   pad_cols                   a row cut or padded to the grid's columns
+//   pad_cols                   a row cut or padded to the table's kColumns columns
 //   is_male_participle_header  the header cell drawn two lines high
 //   prepare_query, highlight_ranges, HighlightQuery
 //                              where the looked-up word is highlighted (highlight.h)

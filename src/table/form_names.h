@@ -1,6 +1,7 @@
 // Where forms stand in a shown table, named in Japanese from the grammar terms of
 // its headers: the which-form line under the lemma line and the flashcard lines.
-// Pure; built only from a display model (what the grid shows), no toolkit.
+// Pure; built only from a table model (table_model.h: what the grid draws or the cards
+// hold), no toolkit.
 //
 // Row 0 holds the column headers and column 0 the row headers, as in every table
 // of the site; a cell elsewhere is a form. A header is named by the glosses of the

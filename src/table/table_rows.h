@@ -1,4 +1,5 @@
-// A table read from a page: rows of cell texts, as the reader hands them to the view.
+// A table read from a page: rows of cell texts, as the reader hands them on. The table
+// model is built from them (table_model.h); the notebook saves them as they came.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Windows: libcurl's Schannel offers no hook into the TLS session, so nothing is
-// counted (counting stays false) and the rules that need the counts go as follows.
+// libcurl's Schannel backend (the Windows build) offers no hook into the TLS session, so
+// nothing is counted (counting stays false) and the rules that need the counts go as follows.
 //   - Whether part of an answer arrived: it cannot be seen when the bytes that came
 //     are short of a whole status line, and libcurl then takes the answer for not
 //     begun and sends the request again on a new connection. So a request is never
