@@ -273,8 +273,11 @@ TEST_F(LookupWindowTest, WidgetTreeMatchesTheLayout) {
                           W::kSaveButton, W::kNotebookButton));
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
               ElementsAre(W::kLemmaLabel, W::kTableArea));
-  // The sizer bar over the table, both in the area's canvas, scrolled together.
-  EXPECT_THAT(tk->call_list({"pack", "slaves", W::kTableContent}),
+  // The sizer bar over the table, both in the area's canvas, scrolled together (after
+  // the area's own spacer, which holds the content as wide as the canvas).
+  const std::vector<std::string> content = tk->call_list({"pack", "slaves", W::kTableContent});
+  ASSERT_GE(content.size(), 2u);
+  EXPECT_THAT(std::vector<std::string>(content.end() - 2, content.end()),
               ElementsAre(W::kSizerFrame, W::kTableFrame));
   EXPECT_EQ(tk->call({"winfo", "parent", W::kTableContent}), W::kTableCanvas);
   EXPECT_EQ(tk->call({"winfo", "parent", W::kTableCanvas}), W::kTableArea);
