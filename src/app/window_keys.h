@@ -1,9 +1,7 @@
 // Every key of the main window is bound here; the modules whose work a key starts
 // only register the command it calls.
 //
-//   Return                    looks the word in the word field up (kLookUpCommand);
-//                             on a focused candidate or word meant it picks that one
-//                             instead (view/button_block.h binds it there)
+//   Return                    looks the word in the word field up (kLookUpCommand)
 //   Ctrl+C                    copies the word marked in the table
 //                             (view::kCopyWordCommand, view/word_selection.h)
 //
@@ -17,6 +15,12 @@
 //   Ctrl+0                    back to the size at start
 // The keypad's +, - and 0 with Ctrl do the same. Shift may be held (on a JIS
 // keyboard plus is Shift+;).
+//
+// On a candidate or a word meant (a choice of a view::ButtonBlock, which has the
+// focus when the block shows):
+//   Return (or Space)         picks the focused choice, instead of the lookup above
+//   Left / Right              moves the focus to the choice before / after it
+//   a letter                  starts a new word in the word field with it
 //
 // Beside them, the keys that copy the table and go back to earlier words:
 //   Ctrl+Shift+C              copies the shown table (Ctrl+C keeps copying the word)
@@ -49,7 +53,8 @@ inline constexpr const char* kSaveEntryCommand = "::czt::save_entry";
 inline constexpr const char* kOpenNotebookCommand = "::czt::open_notebook";
 
 // Binds Return, Ctrl+C and the keys around the word field and the table's size on
-// the main window `root`; `entry` is the word field. `zoom` outlives the window.
+// the main window `root`, and the keys on a choice; `entry` is the word field. `zoom`
+// outlives the window.
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
                       view::FontZoom& zoom);
 

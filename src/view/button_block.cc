@@ -1,8 +1,5 @@
 #include "view/button_block.h"
 
-#include <unicode/uchar.h>
-
-#include "text/utf8.h"
 #include "view/ui_font.h"
 
 namespace view {
@@ -12,31 +9,10 @@ ButtonBlock::ButtonBlock(tk::Interp& tk, std::string frame, std::string heading,
     : tk_(tk),
       frame_(std::move(frame)),
       heading_(std::move(heading)),
-      command_prefix_(std::move(command_prefix)),
-      move_command_(command_prefix_ + "_move"),
-      typed_command_(command_prefix_ + "_typed") {
-  tk_.define(move_command_, [this](const std::vector<std::string>& args) {
-    if (args.size() != 1) return;
-    const size_t index = std::stoul(args[0]);
-    if (index < commands_.size()) tk_.call({"focus", button(index)});
-  });
-  tk_.define(typed_command_, [this](const std::vector<std::string>& args) {
-    // Keys that type nothing (arrows, Tab, Ctrl with a letter) and Space, which
-    // presses the button, are left to the bindings that follow.
-    if (args.size() != 1 || focus_home_.empty() || !tk_.exists(focus_home_)) return;
-    const std::u32string typed = text::to_utf32(args[0]);
-    if (typed.size() != 1 || !u_isgraph(static_cast<UChar32>(typed[0]))) return;
-    tk_.call({"focus", focus_home_});
-    tk_.call({focus_home_, "delete", 0, "end"});
-    tk_.call({focus_home_, "insert", "end", args[0]});
-    tk_.call({focus_home_, "icursor", "end"});
-  });
-}
+      command_prefix_(std::move(command_prefix)) {}
 
 ButtonBlock::~ButtonBlock() {
   for (const std::string& name : commands_) tk_.try_call({"rename", name, ""});
-  tk_.try_call({"rename", move_command_, ""});
-  tk_.try_call({"rename", typed_command_, ""});
 }
 
 void ButtonBlock::show(const std::vector<Choice>& choices) {
@@ -65,14 +41,10 @@ void ButtonBlock::show(const std::vector<Choice>& choices) {
     std::vector<tk::Arg> pack{"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2};
     if (!previous.empty()) pack.insert(pack.end(), {"-after", previous});
     tk_.call(pack);
-    // The button's own Return ends there: elsewhere Return looks the word field up.
-    // Space presses it through the button's class binding; Left and Right keep going
-    // to the window, whose Alt+Left and Alt+Right step through the history.
-    tk_.call({"bind", button, "<Return>", command + "; break"});
-    if (i > 0) tk_.call({"bind", button, "<Left>", move_command_ + " " + std::to_string(i - 1)});
-    if (i + 1 < choices.size())
-      tk_.call({"bind", button, "<Right>", move_command_ + " " + std::to_string(i + 1)});
-    tk_.call({"bind", button, "<KeyPress>", typed_command_ + " %A"});
+    // The window's keys on a choice (app/window_keys.h) come before the button's own.
+    std::vector<std::string> tags = tk_.call_list({"bindtags", button});
+    tags.insert(tags.begin(), kChoiceTag);
+    tk_.call({"bindtags", button, tk::Arg::list(tags)});
     previous = std::move(button);
   }
   if (!choices.empty()) tk_.call({"focus", this->button(0)});

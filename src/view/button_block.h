@@ -7,10 +7,10 @@
 // by the label.
 //
 // The keyboard reaches the choices: the first button takes the focus when the block
-// shows, Left and Right move it along the row (Tab too), and Return or Space on a
-// focused button presses it, instead of what Return does elsewhere in the window.
-// A letter typed on a button goes to the block's focus home, where the focus also
-// goes back when the block goes from under it.
+// shows, and each button carries kChoiceTag, on which the window binds its keys for
+// choices (app/window_keys.h: Return presses the focused one, as Space does by the
+// button's class). When the block goes from under the focus, the focus goes back to
+// the block's focus home.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,9 @@
 #include "tk/interp.h"
 
 namespace view {
+
+// The bind tag of every choice button, before the button's own.
+inline constexpr const char* kChoiceTag = "CztChoice";
 
 class ButtonBlock {
  public:
@@ -36,9 +39,9 @@ class ButtonBlock {
   ButtonBlock(const ButtonBlock&) = delete;
   ButtonBlock& operator=(const ButtonBlock&) = delete;
 
-  // The entry (the word field) where the focus goes back and letters typed on a
-  // button go, replacing its text as typing over a selection would; none, neither.
-  void set_focus_home(std::string entry) { focus_home_ = std::move(entry); }
+  // Where the focus goes back when the block goes while one of its buttons has it
+  // (the word field); none, where Tk puts it.
+  void set_focus_home(std::string widget) { focus_home_ = std::move(widget); }
 
   // Replaces the block with the heading and one button per choice, in order, the
   // first one focused. A press runs the choice's action, which may clear or replace
@@ -57,8 +60,6 @@ class ButtonBlock {
   std::string command_prefix_;
   std::vector<std::string> commands_;
   std::string focus_home_;
-  std::string move_command_;   // focus to a button of the row, by index
-  std::string typed_command_;  // a key with its character typed on a button
 };
 
 }  // namespace view
