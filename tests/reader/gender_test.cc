@@ -51,5 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         GenderCase{"white_space_only", " \u00A0", std::nullopt}),
     czt_test::CaseName());
 
+TEST(NounGender, TheGenderAloneOrNone) {
+  EXPECT_EQ(noun_gender("m. neživ."), Gender::kMasculineInanimate);
+  EXPECT_EQ(noun_gender("ž., pomn."), Gender::kFeminine);
+  EXPECT_EQ(noun_gender("pomn."), std::nullopt);
+  EXPECT_EQ(noun_gender("m./ž."), std::nullopt);
+  EXPECT_EQ(noun_gender(""), std::nullopt);
+}
+
 }  // namespace
 }  // namespace reader
