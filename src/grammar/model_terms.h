@@ -301,17 +301,19 @@ inline constexpr Conjugation kMaze = {{slot({{"u"}, {"i"}}), slot({{"eš"}}), sl
                                       {slot({{"eme"}}), slot({{"ete"}}), slot({{"ou"}, {"í"}})},
                                       slot({{"at"}, {"át"}}),
                                       slot({{"al"}}),
-                                      "žščřcpbmv"};
+                                      "žščřclpbmv"};
 inline constexpr Conjugation kPece = {kESingular, kEPlural, slot({{"ct"}, {"ci"}}),
                                       slot({{"kl"}, {"hl"}}), "čž"};
 inline constexpr Conjugation kUmre = {kESingular, kEPlural, slot({{"ít"}}), slot({{"el"}}), "řl"};
 inline constexpr Conjugation kTiskne = {
     kESingular, kEPlural, slot({{"nout", k0, kAfterConsonant}}),
     slot({{"l", k0, kAfterConsonant}, {"nul", k0, kAfterConsonant}}), "n"};
+// zapomenout, připomenout: zapomněl.
 inline constexpr Conjugation kMine = {kESingular, kEPlural, slot({{"nout", k0, kAfterVowel}}),
-                                      slot({{"nul", k0, kAfterVowel}}), "n"};
-inline constexpr Conjugation kZacne = {kESingular, kEPlural, slot({{"ít"}, {"mout"}}),
-                                       slot({{"al"}}), "nm"};
+                                      slot({{"nul", k0, kAfterVowel}, {"něl"}}), "n"};
+// začít, přijmout, stát se (stane), zůstat (zůstane).
+inline constexpr Conjugation kZacne = {
+    kESingular, kEPlural, slot({{"ít"}, {"mout"}, {"át"}, {"at"}}), slot({{"al"}}), "nm"};
 inline constexpr Conjugation kKryje = {
     {slot({{"ju"}, {"ji"}}), slot({{"ješ"}}), slot({{"je"}})},
     {slot({{"jeme"}}), slot({{"jete"}}), slot({{"jou"}, {"jí"}})},
