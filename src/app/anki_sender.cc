@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "anki/local_post.h"
 #include "app/form_line.h"
-#include "reader/local_post.h"
 
 namespace app {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kPollMs = 50;
 // What the thread and the event loop share.
 struct AnkiSender::Shared {
   std::mutex mutex;
-  std::optional<notebook::AnkiOutcome> outcome;  // set by the thread when it ends
+  std::optional<anki::AnkiOutcome> outcome;  // set by the thread when it ends
   std::atomic<bool> running{false};
   std::atomic<bool> alive{true};  // the sender still exists (its timers may run)
 };
@@ -52,12 +52,12 @@ void AnkiSender::send(notebook::SavedEntry entry, std::string deck) {
   report_("Ankiに追加しています…");
   worker_ =
       std::thread([shared = shared_, url = url_, entry = std::move(entry), deck = std::move(deck)] {
-        notebook::AnkiOutcome outcome;
+        anki::AnkiOutcome outcome;
         try {
-          outcome = notebook::add_to_anki(
+          outcome = anki::add_to_anki(
               entry, deck,
               [&url](const std::string& body) {
-                return reader::post_local_json(url, body, notebook::kAnkiConnectTimeoutMs);
+                return anki::post_local_json(url, body, anki::kAnkiConnectTimeoutMs);
               },
               gender_name);
         } catch (const std::exception&) {
@@ -70,7 +70,7 @@ void AnkiSender::send(notebook::SavedEntry entry, std::string deck) {
 }
 
 void AnkiSender::poll() {
-  std::optional<notebook::AnkiOutcome> outcome;
+  std::optional<anki::AnkiOutcome> outcome;
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     outcome = std::exchange(shared_->outcome, std::nullopt);

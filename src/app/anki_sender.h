@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "notebook/anki_connect.h"
+#include "anki/anki_connect.h"
 #include "tk/interp.h"
 
 namespace app {
@@ -21,7 +21,7 @@ class AnkiSender {
   using Report = std::function<void(const std::string& message)>;
 
   // Talks to AnkiConnect at `url` (tests: a stand-in on another loopback port).
-  AnkiSender(tk::Interp& tk, Report report, std::string url = notebook::kAnkiConnectUrl);
+  AnkiSender(tk::Interp& tk, Report report, std::string url = anki::kAnkiConnectUrl);
   ~AnkiSender();
   AnkiSender(const AnkiSender&) = delete;
   AnkiSender& operator=(const AnkiSender&) = delete;

@@ -1,14 +1,22 @@
 // The main window and the lookup action.
 //
-// Builds the fixed widget tree once, has the window's keys bound (window_keys.h;
-// Return looks the word up once per key press, wherever the focus is) and runs lookups: the word
-// page is fetched, its best declension table drawn with the typed word highlighted and the base
-// form put in the lemma line, and under it where the typed word stands and the noun's gender; a
-// page without a table offers its homonym candidates, else the user is told nothing
-// was found. Every failure ends in the "エラー" dialog. Until the first lookup the
-// table area shows what to do first (kFirstStartHint). The shown table is copied
-// from a right-click menu or Ctrl+Shift+C; the words looked up in this run are kept
-// for stepping back and forth (lookup_history.h).
+// Builds the fixed widget tree once (main_window_layout.cc), has the window's keys
+// bound (window_keys.h; Return looks the word up once per key press, wherever the
+// focus is) and runs lookups (main_window.cc): the word page is fetched, its best
+// declension table drawn with the typed word highlighted and the base form put in the
+// lemma line; under it where the typed word stands and the noun's gender (the
+// which-form line), and what the word means (the meaning line, from local
+// dictionaries). A page without a table offers its homonym candidates, else the user
+// is told nothing was found and offered the words probably meant. Every failure ends
+// in the "エラー" dialog; an unreachable site shows the saved table instead, if the
+// notebook has one. Until the first lookup the table area shows what to do first
+// (kFirstStartHint). The words looked up are kept for stepping back and forth
+// (lookup_history.h) and in the notebook's history.
+//
+// The shown entry (main_window_entries.cc) is copied from the table's right-click
+// menu or Ctrl+Shift+C, saved in the learner's notebook (Ctrl+S, the save button),
+// sent to a running Anki (the menu's "Ankiに追加"), and the notebook window
+// (Ctrl+B) shows saved entries in this window again.
 #pragma once
 
 #include <filesystem>

@@ -8,9 +8,9 @@
 #include <set>
 #include <utility>
 
+#include "anki/anki_file.h"
 #include "app/form_line.h"
-#include "notebook/anki_file.h"
-#include "notebook/notebook_texts.h"
+#include "app/notebook_texts.h"
 #include "text/hyphenation.h"
 #include "view/ui_font.h"
 
@@ -97,7 +97,7 @@ void NotebookWindow::build() {
     if (store_.set_keeps_history(keep)) {
       message(keep ? "履歴を残します。" : "これからの検索は履歴に残しません。");
     } else {
-      if (const auto problem = store_.take_problem()) message(notebook::problem_text(*problem));
+      if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
       tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
     }
   });
@@ -106,7 +106,7 @@ void NotebookWindow::build() {
       message("履歴を消去しました。");
       if (actions_.history_cleared) actions_.history_cleared();
     } else if (const auto problem = store_.take_problem()) {
-      message(notebook::problem_text(*problem));
+      message(app::problem_text(*problem));
     }
     refresh_history();
   });
@@ -212,7 +212,7 @@ void NotebookWindow::fill_list() {
     if (++matching > kMaxListed) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
               tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning,
-                      notebook::date_text(line.saved_at)}});
+                      app::date_text(line.saved_at)}});
   }
   if (matching > kMaxListed) {
     message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " +
@@ -232,7 +232,7 @@ void NotebookWindow::refresh_history() {
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
               tk::Arg{it->word, text::without_hyphenation(it->base_form),
-                      notebook::date_text(it->looked_up_at)}});
+                      app::date_text(it->looked_up_at)}});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
 }
 
@@ -280,7 +280,7 @@ void NotebookWindow::delete_selected() {
   for (const std::string& item : selected)
     if (store_.remove(std::stoll(item.substr(1)))) ++removed;
   if (const auto problem = store_.take_problem()) {
-    message(notebook::problem_text(*problem));
+    message(app::problem_text(*problem));
   } else {
     message(std::to_string(removed) + " 語を削除しました。");
   }
@@ -312,7 +312,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
   for (const notebook::SavedLine& line : store_.saved_lines())
     if (matches_filter(line, filter))
       if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = notebook::anki_text(entries, kDeckName, gender_name);
+  const std::string text = anki::anki_text(entries, kDeckName, gender_name);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

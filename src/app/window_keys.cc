@@ -92,4 +92,9 @@ void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const s
   tk.call({"bind", entry, "<Down>", "::czt::newer_word; break"});
 }
 
+void bind_notebook_keys(tk::Interp& tk, const std::string& root) {
+  tk.call({"bind", root, "<Control-s>", kSaveEntryCommand});
+  tk.call({"bind", root, "<Control-b>", kOpenNotebookCommand});
+}
+
 }  // namespace app

@@ -21,6 +21,12 @@
 //   Alt+Left / Alt+Right      looks up the previous / next word again; so do the
 //                             mouse's back and forward buttons (X buttons 8 and 9)
 //   Up / Down (in the word field)  steps through the earlier words, newest first
+//
+// And the notebook's:
+//   Ctrl+S                    saves the shown entry (kSaveEntryCommand)
+//   Ctrl+B                    opens the notebook window (kOpenNotebookCommand)
+// The notebook window's own keys (Escape, Delete, Return in its lists) are bound by
+// that window (app/notebook_window.h), on its widgets.
 #pragma once
 
 #include <functional>
@@ -34,6 +40,10 @@ namespace app {
 // The lookup of the word field's word, registered by the main window (the fetch
 // button runs it too).
 inline constexpr const char* kLookUpCommand = "::czt::get_declension";
+
+// The notebook's commands, registered by the main window (its buttons run them too).
+inline constexpr const char* kSaveEntryCommand = "::czt::save_entry";
+inline constexpr const char* kOpenNotebookCommand = "::czt::open_notebook";
 
 // Binds Return, Ctrl+C and the keys around the word field and the table's size on
 // the main window `root`; `entry` is the word field. `zoom` outlives the window.
@@ -53,5 +63,8 @@ struct CopyAndHistoryActions {
 // word field `entry` only.
 void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
                                 CopyAndHistoryActions actions);
+
+// Binds Ctrl+S and Ctrl+B on the main window `root`.
+void bind_notebook_keys(tk::Interp& tk, const std::string& root);
 
 }  // namespace app

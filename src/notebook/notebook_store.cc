@@ -1,6 +1,5 @@
 #include "notebook/notebook_store.h"
 #include "notebook/local_time.h"
-#include "notebook/notebook_texts.h"
 #include "text/hyphenation.h"
 
 #include <sqlite3.h>

@@ -83,4 +83,20 @@ std::string_view failure_name(FetchFailure kind) {
   return "other";
 }
 
+bool site_unreachable(FetchFailure kind) {
+  using F = FetchFailure;
+  switch (kind) {
+    case F::kNameNotResolved:
+    case F::kConnectionRefused:
+    case F::kUnreachable:
+    case F::kTimeLimit:
+    case F::kTls:
+    case F::kCertificate:
+    case F::kBrokenConnection:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace reader

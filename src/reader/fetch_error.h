@@ -86,4 +86,9 @@ class FetchError : public std::runtime_error {
 // A stable English name of the kind ("time limit"), for what() and test output.
 std::string_view failure_name(FetchFailure kind);
 
+// Whether a failure means the site could not be reached at all (no name, no
+// connection, no TLS session, no answer in time), as when the computer is offline;
+// an answer from the site (an error status, an odd page) is not.
+bool site_unreachable(FetchFailure kind);
+
 }  // namespace reader

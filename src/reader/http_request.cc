@@ -14,6 +14,7 @@
 #include "reader/status_reason.h"
 #include "reader/tls_hooks.h"
 #include "text/ascii.h"
+#include "text/one_line.h"
 #include "text/white_space.h"
 
 namespace reader {
@@ -68,21 +69,12 @@ CURLcode global_init_result() {
   return rc;
 }
 
-// The detail is shown on one line and may quote server text: control characters
-// become spaces and bytes outside ASCII become '?'.
+// The detail is shown on one line and may quote server text in any encoding: the
+// characters one_line replaces become spaces, then bytes outside ASCII become '?'.
 std::string one_line(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char ch : s) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      out += ' ';
-    } else if (c >= 0x80) {
-      out += '?';
-    } else {
-      out += ch;
-    }
-  }
+  std::string out = text::one_line(s);
+  for (char& ch : out)
+    if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
   return std::string(text::trim_ascii_white_space(out));
 }
 

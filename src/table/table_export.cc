@@ -4,43 +4,10 @@
 
 #include "table/form_names.h"
 #include "text/hyphenation.h"
+#include "text/one_line.h"
 
 namespace table {
 namespace {
-
-// The byte length of the line or column separator that `text` starts with, or 0:
-// tab, line feed, VT, FF, carriage return, and NEL (U+0085), LS (U+2028) and PS
-// (U+2029), which some programs also split lines at.
-size_t separator_at(std::string_view text) {
-  switch (text[0]) {
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-      return 1;
-    case '\xC2':
-      return text.substr(1, 1) == "\x85" ? 2 : 0;
-    case '\xE2':
-      return text.substr(1, 2) == "\x80\xA8" || text.substr(1, 2) == "\x80\xA9" ? 3 : 0;
-    default:
-      return 0;
-  }
-}
-
-std::string on_one_line(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (const size_t n = separator_at(text.substr(i)); n > 0) {
-      out += ' ';
-      i += n;
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
 
 // A spreadsheet takes a field that begins with "=", "+", "-" or "@" for a formula
 // ("=HYPERLINK(...)" on a hostile page); a leading apostrophe makes it plain text.
@@ -57,7 +24,7 @@ std::string table_as_tsv(const Model& model) {
   for (const Row& row : model) {
     for (int j = 0; j < kColumns; ++j) {
       if (j > 0) out += '\t';
-      out += as_plain_field(on_one_line(row[static_cast<size_t>(j)].text));
+      out += as_plain_field(text::one_line(row[static_cast<size_t>(j)].text));
     }
     out += '\n';
   }
@@ -84,8 +51,8 @@ std::vector<Flashcard> flashcards(const Model& model, const CardWords& words) {
 std::string flashcard_lines(const Model& model, const CardWords& words) {
   std::string out;
   for (const Flashcard& card : flashcards(model, words)) {
-    const std::string front = as_plain_field(on_one_line(card.front));
-    const std::string back = as_plain_field(on_one_line(card.back));
+    const std::string front = as_plain_field(text::one_line(card.front));
+    const std::string back = as_plain_field(text::one_line(card.back));
     out += front + '\t' + back + '\n';
     out += back + '\t' + front + '\n';
   }

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "../notebook/anki_stand_in.h"
+#include "../anki/anki_stand_in.h"
 #include "notebook/notebook_store.h"
 #include "window_fixture.h"
 
@@ -222,7 +222,7 @@ using W = app::Widgets;
 // "Ankiに追加" in the table menu: the window goes on answering while Anki is asked,
 // and the status line tells the outcome once.
 TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
-  notebook::AnkiStandIn anki;
+  anki::AnkiStandIn anki;
   anki.answer_delay_ms = 300;
   window->set_anki_url(anki.serve());
   look_up("potoka");

@@ -22,10 +22,10 @@
 #include <functional>
 #include <string>
 
-#include "notebook/anki_file.h"
+#include "anki/anki_file.h"
 #include "notebook/saved_entry.h"
 
-namespace notebook {
+namespace anki {
 
 inline constexpr const char* kAnkiConnectUrl = "http://127.0.0.1:8765";
 inline constexpr int kAnkiConnectVersion = 6;
@@ -41,10 +41,10 @@ struct AnkiOutcome {
   std::string message;  // for the status line
 };
 
-AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const Post& post,
-                        const GenderName& gender_name = {});
+AnkiOutcome add_to_anki(const notebook::SavedEntry& entry, const std::string& deck,
+                        const Post& post, const GenderName& gender_name = {});
 
 // A field's text as Anki's HTML fields take it: &, < and > escaped.
 std::string html_escaped(const std::string& text);
 
-}  // namespace notebook
+}  // namespace anki

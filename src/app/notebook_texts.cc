@@ -1,45 +1,31 @@
-#include "notebook/notebook_texts.h"
+#include "app/notebook_texts.h"
 
 #include "notebook/local_time.h"
 
 #include <ctime>
 
-namespace notebook {
+namespace app {
 
-std::string problem_text(const Problem& problem) {
+std::string problem_text(const notebook::Problem& problem) {
   switch (problem.kind) {
-    case ProblemKind::kSetAside:
+    case notebook::ProblemKind::kSetAside:
       return "単語帳のファイルが読めないため「" + problem.detail +
              "」に名前を変えて残し、新しい単語帳を始めました。";
-    case ProblemKind::kNewerFile:
+    case notebook::ProblemKind::kNewerFile:
       return "単語帳が新しい版のプログラムで作られているため、使いません（検索はこのまま使えます）"
              "。";
-    case ProblemKind::kReadOnly:
+    case notebook::ProblemKind::kReadOnly:
       return "単語帳に書き込めません（読み取り専用です）。検索はこのまま使えます。";
-    case ProblemKind::kDiskFull:
+    case notebook::ProblemKind::kDiskFull:
       return "ディスクがいっぱいで単語帳に書き込めません。検索はこのまま使えます。";
-    case ProblemKind::kOther:
+    case notebook::ProblemKind::kOther:
       break;
   }
   return "単語帳を使えません（" + problem.detail + "）。検索はこのまま使えます。";
 }
 
-std::string date_text(Seconds when) { return local_time_text(when, "%Y-%m-%d"); }
-
-bool site_unreachable(reader::FetchFailure kind) {
-  using F = reader::FetchFailure;
-  switch (kind) {
-    case F::kNameNotResolved:
-    case F::kConnectionRefused:
-    case F::kUnreachable:
-    case F::kTimeLimit:
-    case F::kTls:
-    case F::kCertificate:
-    case F::kBrokenConnection:
-      return true;
-    default:
-      return false;
-  }
+std::string date_text(notebook::Seconds when) {
+  return notebook::local_time_text(when, "%Y-%m-%d");
 }
 
-}  // namespace notebook
+}  // namespace app

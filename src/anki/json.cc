@@ -1,8 +1,8 @@
-#include "notebook/json.h"
+#include "anki/json.h"
 
 #include <cstdlib>
 
-namespace notebook {
+namespace anki {
 namespace {
 
 class Parser {
@@ -235,4 +235,4 @@ std::string json_quote(std::string_view text) {
   return out + "\"";
 }
 
-}  // namespace notebook
+}  // namespace anki

@@ -7,10 +7,10 @@
 
 #include <string>
 
-namespace reader {
+namespace anki {
 
 // The answer's body; throws FetchError on any failure (a URL that is not
 // http://127.0.0.1:<port>/..., no connection, the time limit, a status of 400 or more).
 std::string post_local_json(const std::string& url, const std::string& body, long timeout_ms);
 
-}  // namespace reader
+}  // namespace anki

@@ -1,4 +1,4 @@
-#include "notebook/anki_file.h"
+#include "anki/anki_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace notebook {
+namespace anki {
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -16,8 +16,8 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-SavedEntry potoka() {
-  SavedEntry e;
+notebook::SavedEntry potoka() {
+  notebook::SavedEntry e;
   e.word = "potoka";
   e.base_form = "po-tok";
   e.gender = "m. neživ.";
@@ -32,13 +32,13 @@ SavedEntry potoka() {
 // The file read back line by line: the header, then one note per distinct form of
 // each entry, two tab-separated fields; a note that two entries share is written once.
 TEST(AnkiFile, HeaderThenOneNotePerFormAndLine) {
-  SavedEntry zena;
+  notebook::SavedEntry zena;
   zena.word = "žena";
   zena.base_form = "že-na";
   zena.rows = {{"pád", "jednotné číslo", "množné číslo"},
                {"1. pád", "žena", "ženy"},
                {"2. pád", "ženy", "žen"}};
-  SavedEntry potok = potoka();
+  notebook::SavedEntry potok = potoka();
   potok.word = "potok";  // the same table saved from another of its words
   const std::string text = anki_text({potoka(), zena, potok}, "チェコ語", [](std::string_view g) {
     return g == "m. neživ." ? "男性名詞・不活動体" : "?";
@@ -62,30 +62,23 @@ TEST(AnkiFile, HeaderThenOneNotePerFormAndLine) {
 
 // Whatever the cells hold, each note stays one line of exactly two fields.
 TEST(AnkiFile, TabsLineBreaksAndQuotesNeverBreakANote) {
-  SavedEntry e;
+  notebook::SavedEntry e;
   e.word = "a\tb\nc";
   e.base_form = "#x";
   e.meaning =
       "say \"hi\"\r\nthere\xc2\x85now\xe2\x80\xa8"
       "end";
   e.rows = {{"r\t1", "x\n\ny", "\v"}, {"\t", "\"q\"\tz"}, {}};
-  SavedEntry hash;
+  notebook::SavedEntry hash;
   hash.word = "#separator:comma";
   hash.base_form = "x";
   hash.rows = {{"", "", ""}, {"", "#separator:comma", ""}};
   const std::vector<std::string> lines = lines_of(anki_text({e, hash}, "d\ne"));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2], "#deck:d e");
-  EXPECT_EQ(lines[4], "\"\"\"q\"\" z\"\t\"#x：x y／say \"\"hi\"\" there now end\"");
+  EXPECT_EQ(lines[4], "\"\"\"q\"\" z\"\t\"#x：x  y／say \"\"hi\"\"  there now end\"");
   EXPECT_EQ(lines[5], "\"#separator:comma\"\tx");
 }
 
-TEST(AnkiFile, OneLineCollapsesBlanksAndTrims) {
-  EXPECT_EQ(one_line("  a \t\t b\n"), "a b");
-  EXPECT_EQ(one_line(""), "");
-  EXPECT_EQ(one_line("\n\t"), "");
-  EXPECT_EQ(one_line("ž　ž"), "ž　ž");  // the ideographic space is text, not a control
-}
-
 }  // namespace
-}  // namespace notebook
+}  // namespace anki

@@ -25,7 +25,7 @@
 #include "notebook/saved_entry.h"
 #include "table/table_export.h"
 
-namespace notebook {
+namespace anki {
 
 // The note type the file names: Anki's stock type with a card for each direction
 // (its English name; where Anki has another, its import dialog offers the choice).
@@ -34,20 +34,16 @@ inline constexpr const char* kReversedNoteType = "Basic (and reversed card)";
 // The site's gender words in the learner's language; nothing given, as saved.
 using GenderName = std::function<std::string(std::string_view)>;
 
-std::string anki_text(const std::vector<SavedEntry>& entries, std::string_view deck,
+std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
                       const GenderName& gender_name = {});
 
 // The entry's cards, each field one line, not yet quoted: the table as the window
 // showed it, with the typed word as the query.
-std::vector<table::Flashcard> anki_cards(const SavedEntry& entry,
+std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
                                          const GenderName& gender_name = {});
 
 // The entry as a message names it: the word and, when it differs, its base form
 // (without hyphenation marks): "potoka（potok）".
-std::string entry_name(const SavedEntry& entry);
+std::string entry_name(const notebook::SavedEntry& entry);
 
-// A field's text on one line: control characters as spaces, runs of spaces one,
-// trimmed.
-std::string one_line(std::string_view text);
-
-}  // namespace notebook
+}  // namespace anki

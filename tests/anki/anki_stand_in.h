@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "notebook/json.h"
+#include "anki/json.h"
 
-namespace notebook {
+namespace anki {
 
 class AnkiStandIn {
  public:
@@ -226,4 +226,4 @@ class AnkiStandIn {
   std::thread thread_;
 };
 
-}  // namespace notebook
+}  // namespace anki

@@ -1,4 +1,4 @@
-#include "reader/local_post.h"
+#include "anki/local_post.h"
 
 #include <curl/curl.h>
 
@@ -6,7 +6,7 @@
 
 #include "reader/fetch_error.h"
 
-namespace reader {
+namespace anki {
 namespace {
 
 constexpr size_t kMaxAnswerBytes = 1024 * 1024;
@@ -22,9 +22,9 @@ size_t keep(char* data, size_t size, size_t count, void* user) {
 
 std::string post_local_json(const std::string& url, const std::string& body, long timeout_ms) {
   if (url.rfind("http://127.0.0.1:", 0) != 0)
-    throw FetchError(FetchFailure::kOther, "not a loopback URL: " + url);
+    throw reader::FetchError(reader::FetchFailure::kOther, "not a loopback URL: " + url);
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
-  if (!easy) throw FetchError(FetchFailure::kClientSetup, "curl_easy_init failed");
+  if (!easy) throw reader::FetchError(reader::FetchFailure::kClientSetup, "curl_easy_init failed");
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
       curl_slist_append(nullptr, "Content-Type: application/json"), curl_slist_free_all);
   std::string answer;
@@ -43,17 +43,19 @@ std::string post_local_json(const std::string& url, const std::string& body, lon
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
   const CURLcode rc = curl_easy_perform(h);
   if (rc != CURLE_OK) {
-    const FetchFailure kind = rc == CURLE_OPERATION_TIMEDOUT ? FetchFailure::kTimeLimit
-                              : rc == CURLE_COULDNT_CONNECT  ? FetchFailure::kConnectionRefused
-                              : rc == CURLE_WRITE_ERROR      ? FetchFailure::kTooLarge
-                                                             : FetchFailure::kOther;
-    throw FetchError(kind, curl_easy_strerror(rc));
+    const reader::FetchFailure kind =
+        rc == CURLE_OPERATION_TIMEDOUT ? reader::FetchFailure::kTimeLimit
+        : rc == CURLE_COULDNT_CONNECT  ? reader::FetchFailure::kConnectionRefused
+        : rc == CURLE_WRITE_ERROR      ? reader::FetchFailure::kTooLarge
+                                       : reader::FetchFailure::kOther;
+    throw reader::FetchError(kind, curl_easy_strerror(rc));
   }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400)
-    throw FetchError(FetchFailure::kHttpClientError, "HTTP " + std::to_string(status), status);
+    throw reader::FetchError(reader::FetchFailure::kHttpClientError,
+                             "HTTP " + std::to_string(status), status);
   return answer;
 }
 
-}  // namespace reader
+}  // namespace anki

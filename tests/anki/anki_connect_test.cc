@@ -1,4 +1,4 @@
-#include "notebook/anki_connect.h"
+#include "anki/anki_connect.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,17 +6,17 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "anki/local_post.h"
 #include "anki_stand_in.h"
-#include "reader/local_post.h"
 
-namespace notebook {
+namespace anki {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-SavedEntry potoka() {
-  SavedEntry e;
+notebook::SavedEntry potoka() {
+  notebook::SavedEntry e;
   e.word = "potoka";
   e.base_form = "po-tok";
   e.meaning = "<b>小川</b> & \"x\"";
@@ -55,7 +55,7 @@ TEST(AnkiConnect, WithoutAReversedTypeSendsEachDirectionAsANote) {
   anki.models = {{"Vocab", {"Word", "Reading", "Meaning"}, 1},
                  {"Basic", {"Front", "Back"}, 1},
                  {"Typing", {"Q", "A"}, 1}};
-  SavedEntry e = potoka();
+  notebook::SavedEntry e = potoka();
   e.meaning.clear();
   EXPECT_EQ(add_to_anki(e, "d", through(anki)).message,
             "Ankiに追加しました: potoka（potok）、ノート4件（d）");
@@ -139,7 +139,7 @@ TEST(AnkiConnect, ErrorsOfTheAddOnAndOddAnswersAreToldAsSuch) {
   EXPECT_THAT(add_to_anki(potoka(), "d", not_anki).message,
               HasSubstr("AnkiConnectではないようです"));
   AnkiStandIn anki;
-  SavedEntry no_table;
+  notebook::SavedEntry no_table;
   no_table.word = "x";
   EXPECT_EQ(add_to_anki(no_table, "d", through(anki)).message, "Ankiに送る語形がありません: x");
   EXPECT_THAT(anki.actions, ElementsAre("version"));
@@ -154,7 +154,7 @@ TEST(AnkiConnect, OverLoopbackHttpWithinTheTimeLimit) {
   AnkiStandIn anki;
   const std::string url = anki.serve();
   const Post post = [&url](const std::string& body) {
-    return reader::post_local_json(url, body, 2000);
+    return anki::post_local_json(url, body, 2000);
   };
   EXPECT_TRUE(add_to_anki(potoka(), "チェコ語", post).added);
   EXPECT_THAT(anki.asked(), ElementsAre("version", "modelNames", "modelFieldNames",
@@ -170,8 +170,8 @@ TEST(AnkiConnect, OverLoopbackHttpWithinTheTimeLimit) {
   anki.stop();
 
   EXPECT_THAT(add_to_anki(potoka(), "チェコ語", post).message, HasSubstr("Ankiに接続できません"));
-  EXPECT_THROW(reader::post_local_json("http://example.org:8765", "{}", 2000), std::exception);
-  EXPECT_THROW(reader::post_local_json("http://127.0.0.1.example.org:8765", "{}", 2000),
+  EXPECT_THROW(anki::post_local_json("http://example.org:8765", "{}", 2000), std::exception);
+  EXPECT_THROW(anki::post_local_json("http://127.0.0.1.example.org:8765", "{}", 2000),
                std::exception);
 }
 
@@ -194,4 +194,4 @@ TEST(Json, ReadsAnswersAndQuotesAnyText) {
 }
 
 }  // namespace
-}  // namespace notebook
+}  // namespace anki

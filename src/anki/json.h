@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace notebook {
+namespace anki {
 
 struct JsonValue;
 using JsonArray = std::vector<JsonValue>;
@@ -45,4 +45,4 @@ std::optional<JsonValue> parse_json(std::string_view text);
 // characters escaped, so any bytes make a valid request.
 std::string json_quote(std::string_view text);
 
-}  // namespace notebook
+}  // namespace anki

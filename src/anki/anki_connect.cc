@@ -1,12 +1,12 @@
-#include "notebook/anki_connect.h"
+#include "anki/anki_connect.h"
 
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-#include "notebook/json.h"
+#include "anki/json.h"
 
-namespace notebook {
+namespace anki {
 namespace {
 
 constexpr const char* kNoAnki =
@@ -102,8 +102,8 @@ std::optional<NoteType> choose_note_type(const Post& post) {
 
 }  // namespace
 
-AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const Post& post,
-                        const GenderName& gender_name) {
+AnkiOutcome add_to_anki(const notebook::SavedEntry& entry, const std::string& deck,
+                        const Post& post, const GenderName& gender_name) {
   const std::string name = entry_name(entry);
   try {
     const JsonValue version = call(post, "version", "");
@@ -163,4 +163,4 @@ AnkiOutcome add_to_anki(const SavedEntry& entry, const std::string& deck, const 
   }
 }
 
-}  // namespace notebook
+}  // namespace anki
