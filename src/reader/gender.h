@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "grammar/gender.h"
+#include "table/model_word.h"
 
 namespace reader {
 
@@ -28,8 +29,9 @@ struct NounGender {
 // "m.neživ."): the window then shows it as the site wrote it.
 std::optional<NounGender> read_gender(std::string_view site_gender);
 
-// The gender that the value names: none when it names none ("pomn." alone, "") or
-// cannot be read.
-std::optional<Gender> noun_gender(std::string_view site_gender);
+// What the value says of the gender, as the model word asks (table/model_word.h):
+// named when the value is not blank, with the gender when it can be read and names
+// one (not for "pomn." alone).
+table::PageGender page_gender(std::string_view site_gender);
 
 }  // namespace reader
