@@ -2,7 +2,9 @@
 # Cross-builds the libraries the Windows program links (Tcl, Tk, libcurl with
 # Schannel, libxml2, hunspell, ICU, SQLite) and GoogleTest from Debian's source packages,
 # with the x86_64-w64-mingw32 posix toolchain, into a cache folder named after the
-# source versions (and RECIPE, raised whenever the way they are built changes). A
+# source versions (and RECIPE, raised whenever the way they are built changes). The
+# header-only JSON library (nlohmann-json) is copied in from Debian's installed
+# package, with its CMake files, as it needs no build. A
 # folder that is complete is reused as it is. Prints the folder (the install
 # prefix) on its last line.
 #
@@ -14,7 +16,7 @@ CACHE="${CZT_WIN_CACHE:-$HOME/.cache/czech-tables-windows}"
 JOBS="${CZT_JOBS:-2}"
 HOST=x86_64-w64-mingw32
 SOURCES="tcl8.6 tk8.6 curl libxml2 hunspell icu sqlite3 googletest"
-RECIPE=1
+RECIPE=2
 
 # deb-src entries for the archive this machine already uses, in a file of their own.
 SRC_LIST=/etc/apt/sources.list.d/czech-tables-deb-src.sources
@@ -36,7 +38,12 @@ for p in $SOURCES; do
   [ -n "$v" ] || { echo "build-libs: no source package $p" >&2; exit 1; }
   versions="$versions $p=$v"
 done
-key="$(echo "recipe $RECIPE:$versions" | sha256sum | cut -c1-12)"
+JSON_VERSION="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2>/dev/null || true)"
+if [ -z "$JSON_VERSION" ] || [ ! -f /usr/include/nlohmann/json.hpp ]; then
+  echo "build-libs: nlohmann-json3-dev is not installed (scripts/install-deps.sh)" >&2
+  exit 1
+fi
+key="$(echo "recipe $RECIPE:$versions nlohmann-json3-dev=$JSON_VERSION" | sha256sum | cut -c1-12)"
 PREFIX="$CACHE/libs-$key"
 if [ -f "$PREFIX/.complete" ]; then
   echo "$PREFIX"
@@ -159,6 +166,11 @@ cmake -S "$(srcdir googletest)" -B "$WORK/googletest" $CMAKE_CROSS -DBUILD_SHARE
 run cmake --build "$WORK/googletest" -j "$JOBS" >"$WORK/googletest.make.log" 2>&1
 cmake --install "$WORK/googletest" >"$WORK/googletest.install.log" 2>&1
 
+log "nlohmann-json (headers)"
+cp -r /usr/include/nlohmann "$PREFIX/include/"
+mkdir -p "$PREFIX/share/cmake"
+cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+
 # Licences of everything that can be shipped.
 mkdir -p "$PREFIX/licenses"
 cp "$TCL_SRC/license.terms" "$PREFIX/licenses/tcl.txt"
@@ -168,8 +180,9 @@ cp "$(srcdir libxml2)/Copyright" "$PREFIX/licenses/libxml2.txt"
 cp "$HUN_SRC/COPYING.LESSER" "$PREFIX/licenses/hunspell-LGPL.txt"
 cp "$HUN_SRC/COPYING.MPL" "$PREFIX/licenses/hunspell-MPL.txt"
 cp "$ICU_SRC/../LICENSE" "$PREFIX/licenses/icu.txt"
+cp /usr/share/doc/nlohmann-json3-dev/copyright "$PREFIX/licenses/nlohmann-json.txt"
 printf 'SQLite is in the public domain: https://www.sqlite.org/copyright.html\n' > "$PREFIX/licenses/sqlite.txt"
-echo "$versions" > "$PREFIX/versions.txt"
+echo "$versions nlohmann-json3-dev=$JSON_VERSION" > "$PREFIX/versions.txt"
 touch "$PREFIX/.complete"
 rm -rf "$WORK"
 log "done"

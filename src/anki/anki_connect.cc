@@ -1,56 +1,145 @@
 #include "anki/anki_connect.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "anki/json.h"
+#include <nlohmann/json.hpp>
 
 namespace anki {
 namespace {
 
-constexpr const char* kNoAnki =
-    "Ankiに接続できません。Ankiを起動し、アドオン「AnkiConnect」を入れてください。";
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
 
-// A failure of the conversation, its message for the learner.
+// AnkiConnect's answers nest three levels; deeper ones are refused before they are
+// built, which also keeps the library's recursive copies and comparisons shallow.
+constexpr int kMaxDepth = 32;
+
+// A failure of the conversation: the outcome's kind and its data.
 struct Stop {
-  std::string message;
+  AnkiResult result;
+  std::string peer_error = {};
+  int version = 0;
 };
 
-// One action: its "result", or a Stop with the add-on's own error.
-JsonValue call(const Post& post, const std::string& action, const std::string& params) {
-  std::string body =
-      "{\"action\":" + json_quote(action) + ",\"version\":" + std::to_string(kAnkiConnectVersion);
-  if (!params.empty()) body += ",\"params\":" + params;
-  body += "}";
-  std::string answer;
-  try {
-    answer = post(body);
-  } catch (const std::exception&) {
-    throw Stop{kNoAnki};
+// An answer's integer within [low, high]; nothing for a fraction, a number out of
+// range, or any other type. The range is checked on the library's own 64-bit types,
+// before any narrowing.
+std::optional<std::int64_t> integer_in(const Json& value, std::int64_t low, std::int64_t high) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    if (low > 0 && u < static_cast<std::uint64_t>(low)) return std::nullopt;
+    if (high < 0 || u > static_cast<std::uint64_t>(high)) return std::nullopt;
+    return static_cast<std::int64_t>(u);
   }
-  const std::optional<JsonValue> reply = parse_json(answer);
-  if (!reply || !reply->object())
-    throw Stop{"Ankiの答えを読めません（AnkiConnectではないようです）。"};
-  const JsonValue* error = reply->member("error");
-  const JsonValue* result = reply->member("result");
-  if (error && error->text()) throw Stop{"Ankiが受け付けませんでした：" + *error->text()};
-  if (!result) throw Stop{"Ankiの答えを読めません（AnkiConnectが古すぎるようです）。"};
-  return *result;
+  if (value.is_number_integer()) {
+    const auto i = value.get<std::int64_t>();
+    if (i < low || i > high) return std::nullopt;
+    return i;
+  }
+  return std::nullopt;
 }
 
-std::vector<std::string> texts(const JsonValue& v) {
+// The strings of an array answer, in order; other items are left out.
+std::vector<std::string> strings_of(const Json& value) {
   std::vector<std::string> out;
-  if (const JsonArray* a = v.array())
-    for (const JsonValue& item : *a)
-      if (item.text()) out.push_back(*item.text());
+  if (!value.is_array()) return out;
+  for (const Json& item : value)
+    if (item.is_string()) out.push_back(item.get<std::string>());
   return out;
 }
+
+// The "result" of one answer body, or a Stop saying why there is none.
+Json result_of(const std::string& body) {
+  bool too_deep = false;
+  const Json::parser_callback_t depth_check = [&too_deep](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth) too_deep = true;
+    return !too_deep;
+  };
+  Json reply = Json::parse(body, depth_check, /*allow_exceptions=*/false);
+  if (too_deep || reply.is_discarded() || !reply.is_object())
+    throw Stop{AnkiResult::kNotAnkiConnect};
+  if (const auto error = reply.find("error"); error != reply.end() && error->is_string())
+    throw Stop{AnkiResult::kRefused, error->get<std::string>()};
+  const auto result = reply.find("result");
+  if (result == reply.end()) throw Stop{AnkiResult::kNoResult};
+  return std::move(*result);
+}
+
+// The conversation's requests, each within what is left of its deadline.
+class Conversation {
+ public:
+  Conversation(const AnkiSettings& settings, const Post& post)
+      : settings_(settings),
+        post_(post),
+        deadline_(Clock::now() + std::chrono::milliseconds(settings.conversation_deadline_ms)) {}
+
+  // One action: its "result", or a Stop.
+  Json call(std::string_view action, Json params = nullptr) {
+    Json request = {{"action", action}, {"version", settings_.version}};
+    if (!params.is_null()) request["params"] = std::move(params);
+    // Text that is not UTF-8 (a damaged saved entry) is sent as U+FFFD rather than
+    // failing the request.
+    const std::string body = request.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    if (left <= 0) throw Stop{AnkiResult::kTooSlow};
+    std::string answer;
+    try {
+      answer =
+          post_(body, static_cast<long>(std::min<long long>(settings_.request_timeout_ms, left)));
+    } catch (const std::exception&) {
+      throw Stop{Clock::now() >= deadline_ ? AnkiResult::kTooSlow : AnkiResult::kNoAnswer};
+    }
+    return result_of(answer);
+  }
+
+ private:
+  const AnkiSettings& settings_;
+  const Post& post_;
+  Clock::time_point deadline_;
+};
 
 bool is_cloze(const std::string& model) {
   for (const char* mark : {"Cloze", "cloze", "穴埋め"})
     if (model.find(mark) != std::string::npos) return true;
   return false;
+}
+
+struct NoteType {
+  std::string name;
+  std::string front_field;
+  std::string back_field;
+  bool reversed = false;  // makes a card for each direction itself
+};
+
+// A two-field type with two card templates if there is one among the first types
+// examined, else the first two-field type; cloze types never.
+std::optional<NoteType> choose_note_type(Conversation& anki, size_t max_examined) {
+  std::optional<NoteType> chosen;
+  size_t examined = 0;
+  for (const std::string& name : strings_of(anki.call("modelNames"))) {
+    if (is_cloze(name)) continue;
+    if (++examined > max_examined) break;
+    const Json model = {{"modelName", name}};
+    const Json fields = anki.call("modelFieldNames", model);
+    if (!fields.is_array() || fields.size() != 2 || !fields[0].is_string() ||
+        !fields[1].is_string() || fields[0] == fields[1])
+      continue;
+    const Json templates = anki.call("modelTemplates", model);
+    const bool reversed = templates.is_object() && templates.size() == 2;
+    NoteType type{name, fields[0].get<std::string>(), fields[1].get<std::string>(), reversed};
+    if (reversed) return type;
+    if (!chosen) chosen = std::move(type);
+  }
+  return chosen;
 }
 
 bool is_duplicate_error(const std::string& message) {
@@ -74,93 +163,65 @@ std::string html_escaped(const std::string& text) {
   return out;
 }
 
-namespace {
-
-struct NoteType {
-  std::string name;
-  std::string front_field;
-  std::string back_field;
-  bool reversed = false;  // makes a card for each direction itself
-};
-
-// A two-field type with two card templates if there is one, else the first
-// two-field type; cloze types never.
-std::optional<NoteType> choose_note_type(const Post& post) {
-  std::optional<NoteType> chosen;
-  for (const std::string& name : texts(call(post, "modelNames", ""))) {
-    if (is_cloze(name)) continue;
-    const std::string model = "{\"modelName\":" + json_quote(name) + "}";
-    const std::vector<std::string> fields = texts(call(post, "modelFieldNames", model));
-    if (fields.size() != 2) continue;
-    const JsonValue templates = call(post, "modelTemplates", model);
-    const bool reversed = templates.object() && templates.object()->size() == 2;
-    if (reversed) return NoteType{name, fields[0], fields[1], true};
-    if (!chosen) chosen = NoteType{name, fields[0], fields[1], false};
-  }
-  return chosen;
-}
-
-}  // namespace
-
-AnkiOutcome add_to_anki(const notebook::SavedEntry& entry, const std::string& deck,
+AnkiOutcome add_to_anki(const notebook::SavedEntry& entry, const AnkiSettings& settings,
                         const Post& post, const GenderName& gender_name) {
-  const std::string name = entry_name(entry);
+  AnkiOutcome outcome;
+  outcome.name = entry_name(entry);
+  outcome.deck = settings.deck;
+  Conversation anki(settings, post);
   try {
-    const JsonValue version = call(post, "version", "");
-    if (!version.number()) throw Stop{"Ankiの答えを読めません（AnkiConnectではないようです）。"};
-    if (*version.number() < kAnkiConnectVersion)
-      throw Stop{"AnkiConnectが古すぎます（版 " +
-                 std::to_string(static_cast<int>(*version.number())) +
-                 "）。アドオンを更新してください。"};
+    const std::optional<std::int64_t> version = integer_in(anki.call("version"), 0, INT_MAX);
+    if (!version) throw Stop{AnkiResult::kNotAnkiConnect};
+    if (*version < settings.version)
+      throw Stop{AnkiResult::kVersionTooOld, {}, static_cast<int>(*version)};
 
     std::vector<table::Flashcard> cards = anki_cards(entry, gender_name);
-    if (cards.empty()) throw Stop{"Ankiに送る語形がありません: " + name};
-    const std::optional<NoteType> type = choose_note_type(post);
-    if (!type) throw Stop{"Ankiに、表と裏の二つのフィールドを持つノートタイプがありません。"};
+    if (cards.empty()) throw Stop{AnkiResult::kNoForms};
+    const std::optional<NoteType> type = choose_note_type(anki, settings.max_note_types);
+    if (!type) throw Stop{AnkiResult::kNoTwoFieldType};
     if (!type->reversed) {
       const size_t forward = cards.size();
       for (size_t i = 0; i < forward; ++i) cards.push_back({cards[i].back, cards[i].front});
     }
 
-    call(post, "createDeck", "{\"deck\":" + json_quote(deck) + "}");
-    std::vector<std::string> notes;
+    anki.call("createDeck", {{"deck", settings.deck}});
+    Json notes = Json::array();
     for (const table::Flashcard& card : cards)
-      notes.push_back("{\"deckName\":" + json_quote(deck) +
-                      ",\"modelName\":" + json_quote(type->name) + ",\"fields\":{" +
-                      json_quote(type->front_field) + ":" + json_quote(html_escaped(card.front)) +
-                      "," + json_quote(type->back_field) + ":" +
-                      json_quote(html_escaped(card.back)) + "},\"tags\":[\"czech-tables\"]}");
-    auto listed = [](const std::vector<std::string>& items) {
-      std::string list;
-      for (const std::string& item : items) list += (list.empty() ? "" : ",") + item;
-      return "[" + list + "]";
-    };
+      notes.push_back({{"deckName", settings.deck},
+                       {"modelName", type->name},
+                       {"fields",
+                        {{type->front_field, html_escaped(card.front)},
+                         {type->back_field, html_escaped(card.back)}}},
+                       {"tags", Json::array({settings.tag})}});
 
     // Only the notes Anki does not have yet; an answer that is no list of booleans
     // lets every note through to addNotes, which refuses duplicates itself.
-    const JsonValue can = call(post, "canAddNotes", "{\"notes\":" + listed(notes) + "}");
-    const JsonArray* answers = can.array();
-    std::vector<std::string> fresh;
+    const Json can = anki.call("canAddNotes", {{"notes", notes}});
+    Json fresh = Json::array();
     for (size_t i = 0; i < notes.size(); ++i) {
-      const bool* ok = answers && i < answers->size() ? (*answers)[i].boolean() : nullptr;
-      if (!ok || *ok) fresh.push_back(notes[i]);
+      const bool known = can.is_array() && i < can.size() && can[i].is_boolean();
+      if (!known || can[i].get<bool>()) fresh.push_back(notes[i]);
     }
-    if (fresh.empty()) throw Stop{"Ankiにすでにあります: " + name};
+    if (fresh.empty()) throw Stop{AnkiResult::kAlreadyThere};
 
-    const JsonValue added = call(post, "addNotes", "{\"notes\":" + listed(fresh) + "}");
+    const size_t sent = fresh.size();
+    const Json ids = anki.call("addNotes", {{"notes", std::move(fresh)}});
+    // An id for each note added (null for one refused); no more than were sent count.
     size_t count = 0;
-    if (const JsonArray* ids = added.array())
-      for (const JsonValue& id : *ids) count += id.number() ? 1 : 0;
-    if (count == 0) throw Stop{"Ankiにすでにあります: " + name};
-    std::string message =
-        "Ankiに追加しました: " + name + "、ノート" + std::to_string(count) + "件（" + deck + "）";
-    if (count < notes.size())
-      message += "。" + std::to_string(notes.size() - count) + "件はすでにあります";
-    return {true, message};
+    if (ids.is_array())
+      for (size_t i = 0; i < ids.size() && i < sent; ++i) count += ids[i].is_number_integer();
+    if (count == 0) throw Stop{AnkiResult::kAlreadyThere};
+    outcome.result = AnkiResult::kAdded;
+    outcome.added = count;
+    outcome.already = notes.size() > count ? notes.size() - count : 0;
   } catch (const Stop& stop) {
-    if (is_duplicate_error(stop.message)) return {false, "Ankiにすでにあります: " + name};
-    return {false, stop.message};
+    outcome.result = stop.result == AnkiResult::kRefused && is_duplicate_error(stop.peer_error)
+                         ? AnkiResult::kAlreadyThere
+                         : stop.result;
+    outcome.peer_error = stop.peer_error;
+    outcome.version = stop.version;
   }
+  return outcome;
 }
 
 }  // namespace anki

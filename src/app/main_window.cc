@@ -63,7 +63,7 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   std::vector<std::string> earlier;
   for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
   history_.load(earlier);
-  set_anki_url(anki::kAnkiConnectUrl);
+  set_anki_settings({});
   build_widgets();
   tell_notebook_problem();
 }

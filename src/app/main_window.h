@@ -148,7 +148,9 @@ class MainWindow {
   // tells how it went.
   void add_shown_to_anki();
   void add_to_anki(const notebook::SavedEntry& entry);
-  // Tests: AnkiConnect at another loopback URL.
+  // Where and how entries go to Anki (anki/anki_settings.h); tests: AnkiConnect at
+  // another loopback URL, a shorter deadline.
+  void set_anki_settings(anki::AnkiSettings settings);
   void set_anki_url(const std::string& url);
   AnkiSender& anki() { return *anki_; }
   notebook::NotebookStore& notebook() { return *notebook_; }

@@ -3,10 +3,12 @@
 // window, and sending an entry to Anki.
 #include <utility>
 
+#include "app/anki_texts.h"
 #include "app/form_line.h"
 #include "app/main_window.h"
 #include "app/notebook_texts.h"
 #include "table/table_export.h"
+#include "text/one_line.h"
 
 namespace app {
 
@@ -48,14 +50,20 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
   return entry;
 }
 
-void MainWindow::set_anki_url(const std::string& url) {
+void MainWindow::set_anki_settings(anki::AnkiSettings settings) {
   anki_ = std::make_unique<AnkiSender>(
       tk_,
       [this](const std::string& message) {
         show_status(message, true);
         if (notebook_window_) notebook_window_->report(message);
       },
-      url);
+      std::move(settings));
+}
+
+void MainWindow::set_anki_url(const std::string& url) {
+  anki::AnkiSettings settings = anki_->settings();
+  settings.url = url;
+  set_anki_settings(std::move(settings));
 }
 
 void MainWindow::add_shown_to_anki() {
@@ -66,9 +74,7 @@ void MainWindow::add_shown_to_anki() {
   }
 }
 
-void MainWindow::add_to_anki(const notebook::SavedEntry& entry) {
-  anki_->send(entry, NotebookWindow::kDeckName);
-}
+void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send(entry); }
 
 void MainWindow::save_shown_entry() {
   const std::optional<notebook::SavedEntry> shown = shown_entry();
@@ -78,7 +84,8 @@ void MainWindow::save_shown_entry() {
   }
   const notebook::SavedEntry& entry = *shown;
   if (notebook_->save(entry)) {
-    show_status("単語帳に保存しました: " + entry.word);
+    // The word may be a saved entry's, shown again.
+    show_status("単語帳に保存しました: " + text::cut_line(entry.word, kMaxEntryNameChars));
     if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh();
   } else if (const auto problem = notebook_->take_problem()) {
     show_status(app::problem_text(*problem), true);
@@ -116,7 +123,8 @@ void MainWindow::open_notebook() {
     actions.look_up = [this](const std::string& word) { look_up(word); };
     actions.history_cleared = [this] { history_ = LookupHistory(); };
     actions.add_to_anki = [this](const notebook::SavedEntry& entry) { add_to_anki(entry); };
-    notebook_window_ = std::make_unique<NotebookWindow>(tk_, *notebook_, std::move(actions));
+    notebook_window_ =
+        std::make_unique<NotebookWindow>(tk_, *notebook_, std::move(actions), anki_->settings());
   }
   notebook_window_->show();
 }

@@ -88,7 +88,9 @@ void MainWindow::build_widgets() {
   tk_.call({"grid", W::kHint, "-row", 0, "-column", 0, "-padx", 10, "-pady", 24});
   hint_shown_ = true;
 
-  tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
+  // One character wide, filling the window's width: no message, however long, asks
+  // for more room, so none resizes the window (a longer one is cut at its edge).
+  tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
   tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);

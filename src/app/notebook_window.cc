@@ -38,8 +38,9 @@ bool matches_filter(const notebook::SavedLine& line, const std::string& filter) 
   return false;
 }
 
-NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions)
-    : tk_(tk), store_(store), actions_(std::move(actions)) {}
+NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
+                               anki::AnkiSettings anki)
+    : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)) {}
 
 NotebookWindow::~NotebookWindow() {
   if (built_) tk_.try_call({"destroy", P::kTop});
@@ -178,7 +179,9 @@ void NotebookWindow::build() {
   tk_.call({"pack", P::kHistoryList, "-side", "left", "-fill", "both", "-expand", 1});
 
   tk_.set_var(kStatusVar, "");
-  tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
+  // As the main window's: one character wide, filled out to the window's width, so
+  // no message resizes the window.
+  tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
   tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
   tk_.call({"wm", "protocol", P::kTop, "WM_DELETE_WINDOW", "::czt::notebook_close"});
@@ -312,7 +315,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
   for (const notebook::SavedLine& line : store_.saved_lines())
     if (matches_filter(line, filter))
       if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = anki::anki_text(entries, kDeckName, gender_name);
+  const std::string text = anki::anki_text(entries, anki_.deck, gender_name);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
@@ -327,7 +330,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
 void NotebookWindow::choose_export_file() {
   const std::string file =
       tk_.call({"tk_getSaveFile", "-parent", P::kTop, "-title", "Anki用に書き出し", "-initialfile",
-                kExportName, "-defaultextension", ".txt", "-filetypes",
+                anki_.export_file_name, "-defaultextension", ".txt", "-filetypes",
                 tk::Arg{tk::Arg{"テキスト", ".txt"}, tk::Arg{"すべてのファイル", "*"}}});
   if (file.empty()) return;
   export_to(std::filesystem::path(std::u8string(file.begin(), file.end())));

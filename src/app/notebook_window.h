@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "anki/anki_settings.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
 
@@ -40,13 +41,9 @@ class NotebookWindow {
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
   static constexpr const char* kStatusVar = "czt_notebook_status";
-  // The file name offered for an export.
-  static constexpr const char* kExportName = "czech-tables-anki.txt";
   // The most lines the list shows; the filter searches all saved words. A list of
   // ten thousand lines would take a quarter of a second to open.
   static constexpr size_t kMaxListed = 1000;
-  // The Anki deck the notes go to.
-  static constexpr const char* kDeckName = "チェコ語変化表";
 
   struct Actions {
     std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
@@ -55,7 +52,9 @@ class NotebookWindow {
     std::function<void(const notebook::SavedEntry&)> add_to_anki;
   };
 
-  NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions);
+  // `anki` gives the export's deck and the file name it offers.
+  NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
+                 anki::AnkiSettings anki = {});
   ~NotebookWindow();
   NotebookWindow(const NotebookWindow&) = delete;
   NotebookWindow& operator=(const NotebookWindow&) = delete;
@@ -92,6 +91,7 @@ class NotebookWindow {
   tk::Interp& tk_;
   notebook::NotebookStore& store_;
   Actions actions_;
+  anki::AnkiSettings anki_;
   std::vector<notebook::SavedLine> lines_;  // all saved, latest first
   bool built_ = false;
 };

@@ -1,5 +1,7 @@
 #include "text/one_line.h"
 
+#include "text/utf8.h"
+
 namespace text {
 
 size_t line_breaker_at(std::string_view text) {
@@ -24,6 +26,18 @@ std::string one_line(std::string_view text) {
       out += text[i++];
     }
   }
+  return out;
+}
+
+std::string cut_line(std::string_view text, size_t max_chars) {
+  if (max_chars == 0) return "";
+  // One character past the limit tells whether the text is longer; one_line keeps the
+  // count, as each character it replaces becomes one space.
+  std::string_view kept = first_chars(text, max_chars + 1);
+  const bool cut = char_count(kept) > max_chars;
+  if (cut) kept = first_chars(kept, max_chars - 1);
+  std::string out = repaired_utf8(one_line(kept));
+  if (cut) out += kCutMark;
   return out;
 }
 

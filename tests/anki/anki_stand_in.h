@@ -3,6 +3,9 @@
 // error strings ("unsupported action", "model was not found: <name>", "cannot create
 // note because it is a duplicate"), and an error for an unsupported version.
 // addNotes answers a list with null for each note it could not add.
+// A hostile one is the same stand-in told to give a fixed body for an action
+// (`raw_answers`: a flood of an error, odd numbers, no JSON at all) or to answer
+// slowly (`answer_delay_ms`, before each answer).
 // answer() is the add-on's logic; serve() puts it on a loopback port over plain
 // HTTP/1.1, one request per connection.
 #pragma once
@@ -13,19 +16,21 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "anki/json.h"
-
 namespace anki {
 
 class AnkiStandIn {
  public:
+  using Json = nlohmann::json;
+
   int version = 6;
   // Note types, in the order modelNames gives them.
   struct Model {
@@ -38,79 +43,65 @@ class AnkiStandIn {
                                {"基本（裏表反転カード付き）", {"表面", "裏面"}, 2}};
   std::vector<std::string> actions;  // every action asked, in order
   std::set<std::string> decks;
-  std::vector<std::string> added_notes;  // the added notes' JSON fields, model name first
-  int answer_delay_ms = 0;
+  std::vector<std::string> added_notes;  // the added notes' fields, model name first
+  std::vector<Json> tags;                // the added notes' tags
+  // The body given for an action instead of the add-on's answer.
+  std::map<std::string, std::string> raw_answers;
+  std::atomic<int> answer_delay_ms{0};
 
   ~AnkiStandIn() { stop(); }
 
   std::string answer(const std::string& request) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto json = parse_json(request);
-    if (!json || !json->object()) return reply("null", "request was not JSON");
-    const JsonValue* action = json->member("action");
-    const JsonValue* v = json->member("version");
-    if (!action || !action->text()) return reply("null", "action is required");
-    actions.push_back(*action->text());
-    if (*action->text() == "version") return reply(std::to_string(version), "");
-    if (!v || !v->number() || *v->number() > version) return reply("null", "unsupported version");
-    const JsonValue* params = json->member("params");
-    auto param = [&](const char* name) -> const JsonValue* {
-      return params ? params->member(name) : nullptr;
-    };
-    const std::string& a = *action->text();
+    const Json json = Json::parse(request, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return reply(nullptr, "request was not JSON");
+    const std::string a = text(json, "action");
+    if (a.empty()) return reply(nullptr, "action is required");
+    actions.push_back(a);
+    if (const auto raw = raw_answers.find(a); raw != raw_answers.end()) return raw->second;
+    if (a == "version") return reply(version, "");
+    const auto v = json.find("version");
+    if (v == json.end() || !v->is_number_integer() || v->get<long long>() > version)
+      return reply(nullptr, "unsupported version");
+    const Json params = json.value("params", Json::object());
     if (a == "modelNames") {
-      std::string list;
-      for (const auto& m : models) list += (list.empty() ? "" : ",") + json_quote(m.name);
-      return reply("[" + list + "]", "");
+      Json list = Json::array();
+      for (const auto& m : models) list.push_back(m.name);
+      return reply(list, "");
     }
     if (a == "modelFieldNames" || a == "modelTemplates") {
-      const JsonValue* name = param("modelName");
+      const std::string name = text(params, "modelName");
       for (const auto& m : models) {
-        if (!name || !name->text() || *name->text() != m.name) continue;
-        std::string list;
-        if (a == "modelFieldNames") {
-          for (const auto& f : m.fields) list += (list.empty() ? "" : ",") + json_quote(f);
-          return reply("[" + list + "]", "");
-        }
+        if (name != m.name) continue;
+        if (a == "modelFieldNames") return reply(m.fields, "");
+        Json templates = Json::object();
         for (int i = 1; i <= m.cards; ++i)
-          list += (list.empty() ? "" : ",") + json_quote("Card " + std::to_string(i)) +
-                  ":{\"Front\":\"{{Front}}\",\"Back\":\"{{Back}}\"}";
-        return reply("{" + list + "}", "");
+          templates["Card " + std::to_string(i)] = {{"Front", "{{Front}}"}, {"Back", "{{Back}}"}};
+        return reply(templates, "");
       }
-      return reply(
-          "null", "model was not found: " + (name && name->text() ? *name->text() : std::string()));
+      return reply(nullptr, "model was not found: " + name);
     }
     if (a == "createDeck") {
-      const JsonValue* deck = param("deck");
-      if (deck && deck->text()) decks.insert(*deck->text());
-      return reply("1519323742721", "");
+      if (const std::string deck = text(params, "deck"); !deck.empty()) decks.insert(deck);
+      return reply(1519323742721, "");
     }
     if (a == "canAddNotes") {
-      const JsonValue* notes = param("notes");
-      std::string list;
-      if (notes && notes->array())
-        for (const JsonValue& n : *notes->array())
-          list += std::string(list.empty() ? "" : ",") + (duplicate(n) ? "false" : "true");
-      return reply("[" + list + "]", "");
-    }
-    if (a == "addNote") {
-      const JsonValue* note = param("note");
-      if (!note) return reply("null", "note is required");
-      std::string error;
-      const std::string id = add(*note, error);
-      return reply(id, error);
+      Json list = Json::array();
+      if (params.contains("notes") && params["notes"].is_array())
+        for (const Json& n : params["notes"]) list.push_back(!duplicate(n));
+      return reply(list, "");
     }
     if (a == "addNotes") {
-      const JsonValue* notes = param("notes");
-      if (!notes || !notes->array()) return reply("null", "notes is required");
-      std::string list;
-      for (const JsonValue& n : *notes->array()) {
+      if (!params.contains("notes") || !params["notes"].is_array())
+        return reply(nullptr, "notes is required");
+      Json list = Json::array();
+      for (const Json& n : params["notes"]) {
         std::string error;
-        list += (list.empty() ? "" : ",") + add(n, error);
+        list.push_back(add(n, error));
       }
-      return reply("[" + list + "]", "");
+      return reply(list, "");
     }
-    return reply("null", "unsupported action");
+    return reply(nullptr, "unsupported action");
   }
 
   // Serves answer() on a loopback port; returns the URL.
@@ -143,46 +134,48 @@ class AnkiStandIn {
     return actions;
   }
 
- private:
-  static std::string reply(const std::string& result, const std::string& error) {
-    return "{\"result\": " + result +
-           ", \"error\": " + (error.empty() ? "null" : json_quote(error)) + "}";
+  // An answer's body as the add-on writes it.
+  static std::string reply(const Json& result, const std::string& error) {
+    return Json{{"result", result}, {"error", error.empty() ? Json(nullptr) : Json(error)}}.dump();
   }
 
-  // Adds one note: its id, or "null" and the add-on's error.
-  std::string add(const JsonValue& note, std::string& error) {
+ private:
+  static std::string text(const Json& object, const char* name) {
+    const auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+  }
+
+  // Adds one note: its id, or null and the add-on's error.
+  Json add(const Json& note, std::string& error) {
     const auto refuse = [&error](const char* why) {
       error = why;
-      return std::string("null");
+      return Json(nullptr);
     };
     if (duplicate(note)) return refuse("cannot create note because it is a duplicate");
-    const JsonValue* model = note.member("modelName");
-    const JsonValue* fields = note.member("fields");
-    if (!model || !model->text() || !fields || !fields->object()) return refuse("invalid note");
-    // The fields in the note type's order (the JSON object's own order is lost).
-    std::string text = *model->text();
+    const std::string model = text(note, "modelName");
+    if (model.empty() || !note.contains("fields") || !note["fields"].is_object())
+      return refuse("invalid note");
+    // The fields in the note type's order.
+    std::string fields = model;
     for (const auto& m : models)
-      if (m.name == *model->text())
-        for (const std::string& f : m.fields) {
-          const JsonValue* value = fields->member(f);
-          text += "|" + f + "=" + (value && value->text() ? *value->text() : "");
-        }
-    const JsonValue* deck = note.member("deckName");
-    if (!deck || !deck->text() || !decks.count(*deck->text())) return refuse("deck was not found");
-    added_notes.push_back(text);
-    return std::to_string(1496198395707 + added_notes.size());
+      if (m.name == model)
+        for (const std::string& f : m.fields)
+          fields += "|" + f + "=" + text(note["fields"], f.c_str());
+    if (!decks.count(text(note, "deckName"))) return refuse("deck was not found");
+    added_notes.push_back(fields);
+    tags.push_back(note.value("tags", Json()));
+    return 1496198395707 + static_cast<long long>(added_notes.size());
   }
 
   // As Anki checks: a note of the same type whose first field is the same.
-  bool duplicate(const JsonValue& note) {
-    const JsonValue* model = note.member("modelName");
-    const JsonValue* fields = note.member("fields");
-    if (!model || !model->text() || !fields) return false;
+  bool duplicate(const Json& note) {
+    const std::string model = text(note, "modelName");
+    if (model.empty() || !note.contains("fields") || !note["fields"].is_object()) return false;
     for (const auto& m : models) {
-      if (m.name != *model->text() || m.fields.empty()) continue;
-      const JsonValue* first = fields->member(m.fields[0]);
-      if (!first || !first->text()) return false;
-      const std::string prefix = m.name + "|" + m.fields[0] + "=" + *first->text() + "|";
+      if (m.name != model || m.fields.empty()) continue;
+      const auto first = note["fields"].find(m.fields[0]);
+      if (first == note["fields"].end() || !first->is_string()) return false;
+      const std::string prefix = m.name + "|" + m.fields[0] + "=" + first->get<std::string>() + "|";
       for (const std::string& n : added_notes)
         if (n.rfind(prefix, 0) == 0) return true;
     }

@@ -297,3 +297,60 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
 
 }  // namespace
 }  // namespace czt_test
+
+namespace czt_test {
+namespace {
+
+using ::testing::HasSubstr;
+using W = app::Widgets;
+using N = app::NotebookWindow::Paths;
+
+// A hostile peer on the add-on's port: whatever it answers (ten thousand characters
+// of error, five thousand lines, five thousand note types), both windows keep their
+// size, the status lines get one short line, and the next lookup works.
+TEST_F(NotebookWindowTest, AHostileAnkiNeitherResizesTheWindowsNorEndsTheProgram) {
+  anki::AnkiStandIn anki;
+  window->set_anki_url(anki.serve());
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "s");
+  window->open_notebook();
+  tk->update();
+  const auto width = [&](const char* top) { return tk->call({"winfo", "width", top}); };
+  const auto height = [&](const char* top) { return tk->call({"winfo", "height", top}); };
+  const std::string main_width = width(W::kRoot), main_height = height(W::kRoot);
+  const std::string notebook_width = width(N::kTop), notebook_height = height(N::kTop);
+
+  std::string many_lines;
+  for (int i = 0; i < 5000; ++i) many_lines += "line " + std::to_string(i) + "\n";
+  const std::vector<std::function<void()>> floods = {
+      [&] { anki.raw_answers["version"] = anki.reply(nullptr, std::string(10000, 'E')); },
+      [&] { anki.raw_answers["version"] = anki.reply(nullptr, many_lines); },
+      [&] {
+        anki.raw_answers.clear();
+        anki.models.clear();
+        for (int i = 0; i < 5000; ++i)
+          anki.models.push_back({std::string(150, 'T') + std::to_string(i), {"a", "b", "c"}, 1});
+      }};
+  for (const auto& flood : floods) {
+    flood();
+    tk->call({N::kList, "selection", "set", tk->call_list({N::kList, "children", ""}).at(0)});
+    tk->call({N::kAnkiButton, "invoke"});
+    for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
+    pump(100);
+    for (const std::string& line : {status(), tk->get_var(app::NotebookWindow::kStatusVar)}) {
+      EXPECT_THAT(line, ::testing::StartsWith("Anki"));
+      EXPECT_EQ(line.find('\n'), std::string::npos);
+      EXPECT_LE(line.size(), 600u);
+    }
+    EXPECT_EQ(width(W::kRoot), main_width);
+    EXPECT_EQ(height(W::kRoot), main_height);
+    EXPECT_EQ(width(N::kTop), notebook_width);
+    EXPECT_EQ(height(N::kTop), notebook_height);
+  }
+  EXPECT_TRUE(dialogs.empty());
+  look_up("žena");
+  EXPECT_EQ(tk->get_var(app::kLemmaVar), "原形（分綴）：že-na");
+}
+
+}  // namespace
+}  // namespace czt_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/utf8.h"
+
 namespace text {
 namespace {
 
@@ -31,6 +33,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "\u00a0\u00a9\u2027\u202a"},
         OneLineCase{"a cut-off sequence at the end stays", "a\xc2", "a\xc2"},
         OneLineCase{"empty", "", ""}));
+
+struct CutLineCase {
+  const char* name;
+  std::string in;
+  size_t max_chars;
+  std::string out;
+};
+
+class CutLine : public testing::TestWithParam<CutLineCase> {};
+
+TEST_P(CutLine, OneLineOfAtMostTheCharactersAsked) {
+  EXPECT_EQ(cut_line(GetParam().in, GetParam().max_chars), GetParam().out) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CutLine,
+    testing::Values(CutLineCase{"short text stays", "žena", 10, "žena"},
+                    CutLineCase{"exactly the limit stays", "žena", 4, "žena"},
+                    CutLineCase{"one past the limit is cut", "ženy!", 4, "žen…"},
+                    CutLineCase{"characters, not bytes", "日本語のテキスト", 4, "日本語…"},
+                    CutLineCase{"breaks become spaces before the count", "a\nb\u2028c\td", 5,
+                                "a b …"},
+                    CutLineCase{"bytes that are not UTF-8 become U+FFFD",
+                                "a\xff"
+                                "b",
+                                10, "a\ufffdb"},
+                    CutLineCase{"a cut-off sequence at the end", "ab\xe6\x97", 10, "ab\ufffd"},
+                    CutLineCase{"a limit of one keeps only the mark", "ab", 1, "…"},
+                    CutLineCase{"a limit of nothing", "ab", 0, ""},
+                    CutLineCase{"empty", "", 5, ""}));
+
+TEST(CutLine, AFloodIsCutToTheLimitAndOneLine) {
+  std::string flood;
+  for (int i = 0; i < 5000; ++i) flood += "エラー\n";
+  const std::string cut = cut_line(flood + std::string(1 << 20, 'x'), 80);
+  EXPECT_EQ(cut.find('\n'), std::string::npos);
+  EXPECT_EQ(char_count(cut), 80u);
+  EXPECT_TRUE(cut.ends_with(kCutMark));
+  EXPECT_TRUE(cut.starts_with("エラー エラー "));
+}
 
 }  // namespace
 }  // namespace text
