@@ -78,7 +78,7 @@ TEST(AnkiConnect, TheModelOnTheNotesAsInTheFile) {
             {"2. osoba", "neseš", "nesete"},
             {"3. osoba", "nese", "nesou"},
             {"příčestí činné", "nesl", "nesli"}};
-  EXPECT_TRUE(add_to_anki(e, "d", through(anki)).added);
+  EXPECT_EQ(add_to_anki(e, to_deck("d"), through(anki)).added, 8u);
   ASSERT_EQ(anki.added_notes.size(), 8u);
   EXPECT_EQ(anki.added_notes[4],
             "基本（裏表反転カード付き）|表面=nese|裏面=nést：3人称 単数／型：nese（e型）");
