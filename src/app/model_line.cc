@@ -13,6 +13,7 @@ constexpr std::string_view kIrregularTooltip = "この表は、どの型の語�
 std::string endings(const grammar::Slot& slot) {
   std::string out;
   for (const grammar::Ending& e : slot.all()) {
+    if (!e.after_one_of.empty()) continue;  // a few stems' own (hoteli), not the model's
     if (!out.empty()) out += ", ";
     if (e.text.empty()) {
       out += grammar::kNoEnding;

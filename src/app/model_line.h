@@ -22,7 +22,8 @@ table::ModelWord shown_model_word(const table::Model& model, std::string_view ba
 std::string model_line(const table::ModelWord& word, std::string_view site_gender);
 
 // The tooltip of the model line: the model's endings, one line for each number, in
-// the order of the table's rows, "ø" for none; a verb's also its infinitive's and its
+// the order of the table's rows, "ø" for none (those only a stem's last letter
+// allows, such as hoteli's, left out); a verb's also its infinitive's and its
 // participle's. For an irregular word, that no model fits; "" when nothing is named.
 //
 //   hrad（硬変化）の語尾（１格〜７格）

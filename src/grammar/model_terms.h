@@ -44,6 +44,7 @@ struct Ending {
   std::string_view text;  // as written, lower case; "" for none
   Softening softening = Softening::kNone;
   Before before = Before::kAny;
+  std::string_view after_one_of = {};  // letters of which one stands before it; "" any
 };
 
 // The endings one cell of a model may show, the usual one first.
@@ -124,15 +125,18 @@ constexpr Softening kV = Softening::kVocative;
 constexpr Softening k0 = Softening::kNone;
 
 // Nouns.
+// The vocative of a stem in -l may be soft: anděli, hoteli.
+constexpr Ending kVocativeAfterL = {"i", Softening::kNone, Before::kAny, "l"};
+
 inline constexpr Declension kPan[] = {{
-    {slot({{""}}), slot({{"a"}}), slot({{"ovi"}, {"u"}}), slot({{"a"}}), slot({{"e", kV}, {"u"}}),
-     slot({{"ovi"}, {"u"}}), slot({{"em"}})},
+    {slot({{""}}), slot({{"a"}}), slot({{"ovi"}, {"u"}}), slot({{"a"}}),
+     slot({{"e", kV}, {"u"}, kVocativeAfterL}), slot({{"ovi"}, {"u"}}), slot({{"em"}})},
     {slot({{"i", kI}, {"ové"}, {"é"}}), slot({{"ů"}}), slot({{"ům"}}), slot({{"y"}}),
      slot({{"i", kI}, {"ové"}, {"é"}}), slot({{"ech"}, {"ích", kI}}), slot({{"y"}})},
 }};
 inline constexpr Declension kHrad[] = {{
-    {slot({{""}}), slot({{"u"}, {"a"}}), slot({{"u"}}), slot({{""}}), slot({{"e", kV}, {"u"}}),
-     slot({{"ě", kE}, {"u"}}), slot({{"em"}})},
+    {slot({{""}}), slot({{"u"}, {"a"}}), slot({{"u"}}), slot({{""}}),
+     slot({{"e", kV}, {"u"}, kVocativeAfterL}), slot({{"ě", kE}, {"u"}}), slot({{"em"}})},
     {slot({{"y"}}), slot({{"ů"}}), slot({{"ům"}}), slot({{"y"}}), slot({{"y"}}),
      slot({{"ech"}, {"ích", kI}}), slot({{"y"}})},
 }};

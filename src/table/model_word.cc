@@ -87,13 +87,14 @@ struct Ending {
   Word text;
   Softening softening;
   Before before;
+  Word after_one_of;
 };
 using Slot = std::vector<Ending>;
 
 Slot compiled(const grammar::Slot& slot) {
   Slot out;
   for (const grammar::Ending& e : slot.all())
-    out.push_back({folded(e.text), e.softening, e.before});
+    out.push_back({folded(e.text), e.softening, e.before, folded(e.after_one_of)});
   return out;
 }
 
@@ -158,6 +159,7 @@ bool has_ending(const Word& form, const Ending& e) {
   const size_t n = e.text.size();
   if (form.size() <= n || form.compare(form.size() - n, n, e.text) != 0) return false;
   const char32_t before = form[form.size() - n - 1];
+  if (!e.after_one_of.empty() && e.after_one_of.find(before) == Word::npos) return false;
   switch (e.before) {
     case Before::kConsonant:
       return !is_vowel(before);
