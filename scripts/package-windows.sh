@@ -92,8 +92,8 @@ done
 
 # The speech engine's data, only what the Czech voice reads: the phoneme tables and
 # intonations, the Czech dictionary and the Czech voice, no other language's
-# dictionary or voice (about 0.35 MB in the zip). The program hands espeak-ng its
-# own folder, in which espeak-ng looks for espeak-ng-data.
+# dictionary or voice (0.2 MB in the zip, its DLL as much again). The program hands
+# espeak-ng its own folder, in which espeak-ng looks for espeak-ng-data.
 ESPEAK_DATA="$PREFIX/share/espeak-ng-data"
 mkdir -p "$STAGE/espeak-ng-data/lang/zlw"
 for f in phondata phonindex phontab intonations cs_dict; do

@@ -176,9 +176,35 @@ cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
 # the samples itself), nor the Klatt, speechPlayer and MBROLA voices it never uses.
 # Debian's 1.51 needs one build patch (espeak-ng-mingw.patch). Its data (phoneme
 # tables, intonations, the Czech dictionary) is compiled by a native build of the
-# same source, as the data must match the library's version; only the Czech
-# dictionary is compiled. The script's exported CC etc. name the cross tools, so
-# the native build names its own.
+# same source, as the data must match the library's version, and holds only what
+# the Czech voice reads: the Czech dictionary alone, and the phoneme tables of
+# czech_phoneme_tables (a Czech word sounds the same, sample for sample, as with
+# every language's tables, at two fifths of the size). The script's exported CC
+# etc. name the cross tools, so the native build names its own.
+
+# The phoneme tables the Czech voice reads (run in phsource): its own, those it
+# inherits from, and those whose phonemes any of them imports (import_phoneme
+# table/name), read from the master file "phonemes" and the files it includes.
+czech_phoneme_tables() {
+  keep=""
+  todo="cs"
+  while [ -n "$todo" ]; do
+    next=""
+    for t in $todo; do
+      case " $keep " in *" $t "*) continue ;; esac
+      keep="$keep $t"
+      # The table's parent, then the phonemes it imports.
+      next="$next $(awk -v t="$t" '
+        /^phonemetable / { on = ($2 == t); if (on) print $3; next }
+        on && /^include / { while ((getline line < $2) > 0) print line; next }
+        on { print }' phonemes |
+        sed -n '1p; s|^[[:space:]]*import_phoneme[[:space:]]*\([^/[:space:]]*\)/.*|\1|p')"
+    done
+    todo="$next"
+  done
+  echo "$keep "
+}
+
 build_espeak_ng() {
   ESPEAK_SRC="$(srcdir espeak-ng)"
   patch -p1 -s -d "$ESPEAK_SRC" <"$HERE/espeak-ng-mingw.patch"
@@ -191,6 +217,11 @@ build_espeak_ng() {
   # shellcheck disable=SC2086
   run env CC=gcc CXX=g++ AR=ar RANLIB=ranlib STRIP=strip ./configure $features >configure.log 2>&1
   run env CC=gcc make -j"$JOBS" src/espeak-ng >make.log 2>&1
+  # The master file cut to the Czech voice's tables: what stands before the first
+  # table (the stress marks) and those tables.
+  (cd phsource && tables="$(czech_phoneme_tables)" &&
+    awk -v keep="$tables" '/^phonemetable / { on = index(keep, " " $2 " ") > 0; seen = 1 } !seen || on' \
+      phonemes >phonemes.czech && mv phonemes.czech phonemes)
   run make espeak-ng-data/phondata cs >data.log 2>&1
   cp -a "$ESPEAK_SRC" "$WORK/espeak-ng"
   cd "$WORK/espeak-ng"
