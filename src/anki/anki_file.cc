@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include "reader/gender.h"
+#include "table/model_word.h"
 #include "table/table_model.h"
 #include "text/hyphenation.h"
 #include "text/one_line.h"
@@ -35,9 +37,13 @@ std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
                                          const GenderName& gender_name) {
   const std::string gender =
       gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
-  std::vector<table::Flashcard> cards =
-      table::flashcards(table::build_model(entry.rows, entry.word, table::kCardLimits),
-                        {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
+  const table::Model model = table::build_model(entry.rows, entry.word, table::kCardLimits);
+  const std::string model_word = table::model_text(
+      table::model_word(model, entry.base_form, reader::page_gender(entry.gender)));
+  std::vector<table::Flashcard> cards = table::flashcards(model, {.base_form = entry.base_form,
+                                                                  .gender = gender,
+                                                                  .model = model_word,
+                                                                  .meaning = entry.meaning});
   for (table::Flashcard& card : cards) {
     card.front = text::one_line(card.front);
     card.back = text::one_line(card.back);

@@ -38,7 +38,7 @@ std::vector<Flashcard> flashcards(const Model& model, const CardWords& words) {
     std::string back = base;
     if (!base.empty() && !f.places.empty()) back += "：";
     back += f.places;
-    for (std::string_view more : {words.gender, words.meaning}) {
+    for (std::string_view more : {words.gender, words.model, words.meaning}) {
       if (more.empty()) continue;
       if (!back.empty()) back += "／";
       back += more;
