@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include "reader/gender.h"
+#include "table/model_word.h"
 #include "table/table_model.h"
 #include "text/hyphenation.h"
 #include "text/one_line.h"
@@ -36,12 +38,15 @@ std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
                                          const table::PronunciationOf& pronunciation_of) {
   const std::string gender =
       gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
+  const table::Model model = table::build_model(entry.rows, entry.word, table::kCardLimits);
+  const std::string model_word = table::model_text(
+      table::model_word(model, entry.base_form, reader::page_gender(entry.gender)));
   std::vector<table::Flashcard> cards =
-      table::flashcards(table::build_model(entry.rows, entry.word, table::kCardLimits),
-                        {.base_form = entry.base_form,
-                         .gender = gender,
-                         .meaning = entry.meaning,
-                         .pronunciation_of = pronunciation_of});
+      table::flashcards(model, {.base_form = entry.base_form,
+                                .gender = gender,
+                                .model = model_word,
+                                .meaning = entry.meaning,
+                                .pronunciation_of = pronunciation_of});
   for (table::Flashcard& card : cards) {
     card.front = text::one_line(card.front);
     card.back = text::one_line(card.back);

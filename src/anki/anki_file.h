@@ -8,14 +8,14 @@
 //   <form>\t<back>           one note per distinct form of each entry's table
 //
 // A note is one flashcard (table::flashcards): the form on the front; the base form
-// with the form's places, how the form is said (when given), the gender and the
-// meaning on the back ("potoka\tpotok：単数 ２格・生格／[ˈpotoka]／男性名詞・
-// 不活動体／小川"). The file carries no sound: Anki's text import copies no media.
-// The reversed note type makes the card of each direction. The same note from two
-// entries (two words of one table) is written once. Text is put on one line by
-// text::one_line (each tab, line break or other control character becomes one
-// space). A field holding a quote, or a front starting with "#", is quoted with its
-// quotes doubled, as Anki reads quoted fields.
+// with the form's places, how the form is said (when given), the gender, the model the
+// word follows (table/model_word.h) and the meaning on the back ("potoka\tpotok：単数
+// ２格・生格／[ˈpotoka]／男性名詞・不活動体／型：hrad（硬変化）／小川"). The file carries no
+// sound: Anki's text import copies no media. The reversed note type makes the card
+// of each direction. The same note from two entries (two words of one table) is
+// written once. Text is put on one line by text::one_line (each tab, line break or
+// other control character becomes one space). A field holding a quote, or a front
+// starting with "#", is quoted with its quotes doubled, as Anki reads quoted fields.
 // Pure; no toolkit.
 #pragma once
 

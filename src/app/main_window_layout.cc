@@ -1,17 +1,18 @@
 // The main window's fixed widgets and the lines over the table: fonts, the widget
 // tree, the bindings that reach the window's own commands, and how the lemma line,
-// the which-form line, the meaning line and the pronunciation line show or go.
+// the which-form line, the model line, the meaning line and the pronunciation line
+// show or go.
 #include <algorithm>
 
 #include "app/lemma_line.h"
 #include "app/main_window.h"
 #include "app/window_keys.h"
+#include "view/text_width.h"
 #include "view/ui_font.h"
 
 namespace app {
 namespace {
 
-constexpr const char* kSaveTooltip = "表示中の表を単語帳に保存します（Ctrl+S）";
 constexpr const char* kNotebookTooltip = "単語帳と検索の履歴を開きます（Ctrl+B）";
 constexpr const char* kSpeakTooltip = "単語を発音します（Ctrl+P）";
 
@@ -35,6 +36,7 @@ void MainWindow::build_widgets() {
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
   tk_.set_var(kFormVar, "");
+  tk_.set_var(kModelVar, "");
   tk_.set_var(kMeaningVar, "");
   tk_.set_var(kPronunciationVar, "");
 
@@ -56,14 +58,18 @@ void MainWindow::build_widgets() {
   tk_.call(
       {"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", kLookUpCommand});
   tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
-  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font",
-            tk::Arg{view::ui_font_family(tk_), 14}, "-background", "lightgray", "-command",
-            "::czt::toggle_clipboard"});
+  // The buttons whose text changes keep one width: the buttons beside them stay put.
+  const tk::Arg button_font{view::ui_font_family(tk_), 14};
+  tk_.call({"button", W::kClipboardButton, "-text", clipboard::kButtonOffText, "-font", button_font,
+            "-background", "lightgray", "-command", "::czt::toggle_clipboard", "-width",
+            view::width_for_texts(tk_, button_font,
+                                  {clipboard::kButtonOffText, clipboard::kButtonOnText})});
   tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
   tk_.define(kSaveEntryCommand, [this](const std::vector<std::string>&) { save_shown_entry(); });
   tk_.define(kOpenNotebookCommand, [this](const std::vector<std::string>&) { open_notebook(); });
-  tk_.call({"button", W::kSaveButton, "-text", "保存", "-font",
-            tk::Arg{view::ui_font_family(tk_), 14}, "-command", kSaveEntryCommand});
+  tk_.call({"button", W::kSaveButton, "-text", kSaveLabel, "-font", button_font, "-command",
+            kSaveEntryCommand, "-width",
+            view::width_for_texts(tk_, button_font, {kSaveLabel, kSavedLabel})});
   tk_.call({"pack", W::kSaveButton, "-side", "left", "-padx", tk::Arg{0, 5}});
   tk_.call({"button", W::kNotebookButton, "-text", "単語帳", "-font",
             tk::Arg{view::ui_font_family(tk_), 14}, "-command", kOpenNotebookCommand});
@@ -74,6 +80,7 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
+  tk_.call({"label", W::kModelLabel, "-textvariable", kModelVar, "-font", view::kCellFont});
   tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont,
             "-justify", "left"});
   tk_.call({"frame", W::kPronunciationFrame});
@@ -88,6 +95,10 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kPronunciationLabel, "-side", "left"});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
+  // The table area takes the room the table asks for, or what the window has left,
+  // and scrolls; what the window has beyond it stays below, empty.
+  table_area_.build();
+  tk_.call({"pack", W::kTableArea, "-fill", "both"});
   tk_.call({"frame", W::kSizerFrame});
   tk_.call({"pack", W::kSizerFrame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::kTableFrame});
@@ -101,7 +112,9 @@ void MainWindow::build_widgets() {
   // One character wide, filling the window's width: no message, however long, asks
   // for more room, so none resizes the window (a longer one is cut at its edge).
   tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
-  tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+  // Packed before the container, so that a window smaller than its content keeps it.
+  tk_.call({"pack", W::kStatus, "-side", "bottom", "-before", W::kContainer, "-fill", "x", "-padx",
+            10, "-pady", tk::Arg{0, 8}});
 
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
@@ -126,6 +139,14 @@ void MainWindow::build_widgets() {
   tooltip_.attach(W::kSpeakButton, kSpeakTooltip);
   warm_up_.bind_signs(W::kRoot, W::kEntry);
   watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
+
+  // Never narrower than the toolbar, whose buttons would be cut off; tall enough for
+  // the toolbar, the status line and a few lines of the table.
+  tk_.update_idletasks();
+  const int line = std::stoi(tk_.call({"font", "metrics", view::kCellFont, "-linespace"}));
+  window_size_.start(std::stoi(tk_.call({"winfo", "reqwidth", W::kTop})),
+                     std::stoi(tk_.call({"winfo", "reqheight", W::kTop})) +
+                         std::stoi(tk_.call({"winfo", "reqheight", W::kStatus})) + 5 * line);
 }
 
 void MainWindow::set_lemma_line(std::string_view base_form) {
@@ -142,6 +163,20 @@ void MainWindow::set_form_line(const std::string& line) {
   }
 }
 
+void MainWindow::set_model_line(const std::string& line, std::string tooltip) {
+  tk_.set_var(kModelVar, line);
+  if (line.empty()) {
+    tk_.call({"pack", "forget", Widgets::kModelLabel});
+    return;
+  }
+  tooltip_.attach(Widgets::kModelLabel, std::move(tooltip));
+  // Under the which-form line when it shows, else under the lemma line.
+  const bool form_shown = !tk_.call({"winfo", "manager", Widgets::kFormLabel}).empty();
+  tk_.call({"pack", Widgets::kModelLabel, "-after",
+            form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10,
+            "-pady", tk::Arg{0, 4}});
+}
+
 void MainWindow::set_pronunciation_line(const std::string& line) {
   tk_.set_var(kPronunciationVar, line);
   if (line.empty()) {
@@ -150,7 +185,7 @@ void MainWindow::set_pronunciation_line(const std::string& line) {
   }
   // Under the lowest of the lines above it that shows.
   const char* above = Widgets::kLemmaLabel;
-  for (const char* label : {Widgets::kFormLabel, Widgets::kMeaningLabel})
+  for (const char* label : {Widgets::kFormLabel, Widgets::kModelLabel, Widgets::kMeaningLabel})
     if (!tk_.call({"winfo", "manager", label}).empty()) above = label;
   tk_.call({"pack", Widgets::kPronunciationFrame, "-after", above, "-anchor", "w", "-padx", 10,
             "-pady", tk::Arg{0, 4}});
@@ -161,11 +196,17 @@ void MainWindow::set_meaning_line(const std::string& line) {
   if (line.empty()) {
     tk_.call({"pack", "forget", Widgets::kMeaningLabel});
   } else {
-    // Under the which-form line when it shows, else under the lemma line.
-    const bool form_shown = !tk_.call({"winfo", "manager", Widgets::kFormLabel}).empty();
-    tk_.call({"pack", Widgets::kMeaningLabel, "-after",
-              form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10,
-              "-pady", tk::Arg{0, 4}});
+    // Under the lowest of the model line, the which-form line and the lemma line that
+    // shows.
+    const char* above = Widgets::kLemmaLabel;
+    for (const char* line_above : {Widgets::kModelLabel, Widgets::kFormLabel}) {
+      if (!tk_.call({"winfo", "manager", line_above}).empty()) {
+        above = line_above;
+        break;
+      }
+    }
+    tk_.call({"pack", Widgets::kMeaningLabel, "-after", above, "-anchor", "w", "-padx", 10, "-pady",
+              tk::Arg{0, 4}});
   }
 }
 

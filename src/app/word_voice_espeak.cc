@@ -8,6 +8,7 @@
 #include "app/pronunciation_line.h"
 #include "app/speech_failure_text.h"
 #include "app/word_voice.h"
+#include "files/companion_files.h"
 #include "speech/czech_phonology.h"
 #include "speech/espeak_engine.h"
 #include "speech/espeak_palatal_oracle.h"
@@ -16,8 +17,25 @@
 
 namespace app {
 
+namespace {
+
+// One engine for the process, so one set of settings for all that may start it: the
+// data the program carries, if it carries any.
+speech::EngineSettings engine_settings() {
+  speech::EngineSettings settings;
+  if (const auto folder = files::espeak_data_folder()) {
+    // espeak-ng opens its files by narrow names, read as UTF-8 (on Windows the
+    // manifest makes UTF-8 the process's code page).
+    const std::u8string utf8 = folder->u8string();
+    settings.data_path.assign(utf8.begin(), utf8.end());
+  }
+  return settings;
+}
+
+}  // namespace
+
 const speech::PalatalOracle* palatal_oracle() {
-  static const speech::EspeakPalatalOracle oracle;
+  static const speech::EspeakPalatalOracle oracle(engine_settings());
   return &oracle;
 }
 
@@ -65,7 +83,7 @@ bool WordVoice::can_speak() { return true; }
 void WordVoice::warm_up() {
   if (impl_->warm_up.joinable()) return;
   try {
-    impl_->warm_up = std::jthread([] { const speech::EspeakLock engine; });
+    impl_->warm_up = std::jthread([] { const speech::EspeakLock engine(engine_settings()); });
   } catch (const std::system_error&) {
     // Deliberately ignored: without the thread the engine starts at its first use.
   }
@@ -75,7 +93,9 @@ void WordVoice::speak(std::string_view word) {
   if (!impl_->speaker) {
     speech::SpeakerEvents events;
     if (impl_->observer) events.synthesizing = impl_->observer;
-    impl_->speaker = std::make_unique<speech::Speaker>(speech::SpeakerOptions{}, std::move(events));
+    speech::SpeakerOptions options;
+    options.synthesis.engine = engine_settings();
+    impl_->speaker = std::make_unique<speech::Speaker>(std::move(options), std::move(events));
   }
   impl_->speaker->speak(speech::espeak_input(speech::phonemes(word, palatal_oracle())));
   if (!impl_->polling) impl_->poll();

@@ -201,6 +201,20 @@ std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::st
 constexpr const char* kEntryColumns =
     "SELECT id, word, base_form, gender, form, meaning, saved_at FROM saved ";
 
+// The cells of entry `id`, in place of any it had.
+void write_cells(sqlite3* db, std::int64_t id, const table::TableRows& rows) {
+  Statement drop(db, "DELETE FROM saved_cells WHERE entry = ?");
+  drop.bind(1, id).run();
+  Statement cell(db, "INSERT INTO saved_cells(entry, row, cell, text) VALUES(?, ?, ?, ?)");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      cell.reset();
+      cell.bind(1, id).bind(2, static_cast<std::int64_t>(r)).bind(3, static_cast<std::int64_t>(c));
+      cell.bind(4, rows[r][c]).run();
+    }
+  }
+}
+
 }  // namespace
 
 NotebookStore::NotebookStore(std::optional<std::filesystem::path> path, Clock now)
@@ -447,21 +461,51 @@ std::optional<std::int64_t> NotebookStore::save(const SavedEntry& entry) {
     if (!upsert.step()) throw SqlError(SQLITE_ERROR, "no id");
     id = upsert.integer(0);
     upsert.run();
-    Statement drop(db_, "DELETE FROM saved_cells WHERE entry = ?");
-    drop.bind(1, id).run();
-    Statement cell(db_, "INSERT INTO saved_cells(entry, row, cell, text) VALUES(?, ?, ?, ?)");
-    for (size_t r = 0; r < entry.rows.size(); ++r) {
-      for (size_t c = 0; c < entry.rows[r].size(); ++c) {
-        cell.reset();
-        cell.bind(1, id)
-            .bind(2, static_cast<std::int64_t>(r))
-            .bind(3, static_cast<std::int64_t>(c));
-        cell.bind(4, entry.rows[r][c]).run();
-      }
-    }
+    write_cells(db_, id, entry.rows);
   });
   if (!ok) return std::nullopt;
   return id;
+}
+
+bool NotebookStore::restore(const std::vector<SavedEntry>& entries) {
+  if (entries.empty()) return true;
+  return change([&] {
+    for (const SavedEntry& entry : entries) {
+      // Saved again since it was removed: the newer entry stays.
+      Statement same(db_, "SELECT 1 FROM saved WHERE word = ? AND base_form = ?");
+      if (same.bind(1, entry.word).bind(2, entry.base_form).step()) continue;
+      // Under its old id where no entry took that since, so that it is the same entry.
+      Statement taken(db_, "SELECT 1 FROM saved WHERE id = ?");
+      const bool id_free = entry.id > 0 && !taken.bind(1, entry.id).step();
+      Statement insert(db_, id_free ? "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                      "saved_at, id) VALUES(?, ?, ?, ?, ?, ?, ?) RETURNING id"
+                                    : "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                      "saved_at) VALUES(?, ?, ?, ?, ?, ?) RETURNING id");
+      insert.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.gender);
+      insert.bind(4, entry.form).bind(5, entry.meaning).bind(6, entry.saved_at);
+      if (id_free) insert.bind(7, entry.id);
+      if (!insert.step()) throw SqlError(SQLITE_ERROR, "no id");
+      const std::int64_t id = insert.integer(0);
+      insert.run();
+      write_cells(db_, id, entry.rows);
+    }
+  });
+}
+
+std::optional<SavedLine> NotebookStore::find_line(const std::string& word,
+                                                  const std::string& base_form) {
+  if (!readable()) return std::nullopt;
+  try {
+    Statement s(db_,
+                "SELECT id, word, base_form, meaning, saved_at FROM saved"
+                " WHERE word = ? AND base_form = ?");
+    s.bind(1, word).bind(2, base_form);
+    if (!s.step()) return std::nullopt;
+    return SavedLine{s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)};
+  } catch (const SqlError& e) {
+    failed(e);
+    return std::nullopt;
+  }
 }
 
 bool NotebookStore::remove(std::int64_t id) {
@@ -551,6 +595,29 @@ std::vector<HistoryEntry> NotebookStore::history() {
 bool NotebookStore::clear_history() {
   if (state_ == State::kNotCreated) return true;  // nothing to clear
   return change([&] { exec(db_, "DELETE FROM history"); });
+}
+
+bool NotebookStore::restore_history(const std::vector<HistoryEntry>& earlier) {
+  if (earlier.empty()) return true;
+  return change([&] {
+    // The history is ordered by id: the earlier entries go first again, those recorded
+    // since after them, and the oldest go past the limit as with any lookup.
+    std::vector<HistoryEntry> since;
+    {
+      Statement s(db_, "SELECT word, base_form, looked_up_at FROM history ORDER BY id");
+      while (s.step()) since.push_back({s.text(0), s.text(1), s.integer(2)});
+    }
+    exec(db_, "DELETE FROM history");
+    std::vector<const HistoryEntry*> all;
+    for (const HistoryEntry& h : earlier) all.push_back(&h);
+    for (const HistoryEntry& h : since) all.push_back(&h);
+    const size_t skip = all.size() > kMaxHistory ? all.size() - kMaxHistory : 0;
+    Statement insert(db_, "INSERT INTO history(word, base_form, looked_up_at) VALUES(?, ?, ?)");
+    for (size_t i = skip; i < all.size(); ++i) {
+      insert.reset();
+      insert.bind(1, all[i]->word).bind(2, all[i]->base_form).bind(3, all[i]->looked_up_at).run();
+    }
+  });
 }
 
 bool NotebookStore::keeps_history() {

@@ -69,18 +69,27 @@ class NotebookStore {
   // replacing what was saved under them before; its id, or nothing on failure.
   std::optional<std::int64_t> save(const SavedEntry& entry);
   bool remove(std::int64_t id);
+  // Puts removed entries back as they were (their dates, and their ids where no entry
+  // took one since), all or none; an entry saved again meanwhile under the same word
+  // and base form is newer and stays.
+  bool restore(const std::vector<SavedEntry>& entries);
   // Every saved entry without its table, the latest saved first.
   std::vector<SavedLine> saved_lines();
   std::optional<SavedEntry> saved(std::int64_t id);
   // The saved entry latest saved whose word or base form (without its hyphenation
   // marks) is `word` (exactly).
   std::optional<SavedEntry> find_saved(const std::string& word);
+  // The entry saved under exactly `word` and `base_form`, without its table.
+  std::optional<SavedLine> find_line(const std::string& word, const std::string& base_form);
 
   // Records a lookup that showed a table, unless keeping the history is off.
   bool record_lookup(const std::string& word, const std::string& base_form);
   // The history, oldest first.
   std::vector<HistoryEntry> history();
   bool clear_history();
+  // Puts cleared entries (oldest first) back before those recorded since, with their
+  // dates; the newest kMaxHistory of them all are kept.
+  bool restore_history(const std::vector<HistoryEntry>& earlier);
   bool keeps_history();
   // Switching it off keeps what was recorded; clear_history() removes that.
   bool set_keeps_history(bool keep);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "speech/czech_sounds.h"
 #include "speech/espeak_engine.h"
@@ -69,6 +70,9 @@ std::optional<std::vector<bool>> palatal_from_espeak(std::string_view letters,
   return answers;
 }
 
+EspeakPalatalOracle::EspeakPalatalOracle(EngineSettings settings)
+    : settings_(std::move(settings)) {}
+
 std::optional<std::vector<bool>> EspeakPalatalOracle::palatal(std::string_view word) const {
   const std::u32string letters = text::to_utf32(word);
   bool any_question = false;
@@ -80,7 +84,7 @@ std::optional<std::vector<bool>> EspeakPalatalOracle::palatal(std::string_view w
   const std::string input(word);  // NUL-terminated for the library
   std::string phonemes;
   {
-    const EspeakLock engine;
+    const EspeakLock engine(settings_);
     if (engine.failure()) return std::nullopt;
     const void* next = input.c_str();
     // One clause per call; a word is one clause, but the loop keeps whatever the

@@ -15,13 +15,21 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/espeak_engine.h"
 #include "speech/palatal_oracle.h"
 
 namespace speech {
 
 class EspeakPalatalOracle : public PalatalOracle {
  public:
+  // `settings` start the engine when no one has (espeak_engine.h): give the same as
+  // the synthesiser's.
+  explicit EspeakPalatalOracle(EngineSettings settings = {});
+
   std::optional<std::vector<bool>> palatal(std::string_view word) const override;
+
+ private:
+  EngineSettings settings_;
 };
 
 // The lining up, apart from the library (for the tests): `letters` a word's

@@ -39,7 +39,8 @@ std::vector<Flashcard> flashcards(const Model& model, const CardWords& words) {
     if (!base.empty() && !f.places.empty()) back += "：";
     back += f.places;
     const std::string said = words.pronunciation_of ? words.pronunciation_of(f.form) : "";
-    for (std::string_view more : {std::string_view(said), words.gender, words.meaning}) {
+    for (std::string_view more :
+         {std::string_view(said), words.gender, words.model, words.meaning}) {
       if (more.empty()) continue;
       if (!back.empty()) back += "／";
       back += more;

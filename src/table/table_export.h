@@ -5,8 +5,9 @@
 //   flashcards       one card per distinct form of the table: the form on its
 //                    front; on its back the base form and every place of the form,
 //                    merged as the which-form line merges them, then how the form
-//                    is said, the gender and the meaning ("potok：単数 ３格・与格／
-//                    ５格・呼格／[ˈpotoku]／男性名詞・不活動体／小川"); empty cells and
+//                    is said, the gender, the model and the meaning ("potok：単数
+//                    ３格・与格／５格・呼格／[ˈpotoku]／男性名詞・不活動体／型：hrad
+//                    （硬変化）／小川"); empty cells and
 //                    headers skipped
 //   flashcard_lines  each card as two lines, both directions, as a reversed note
 //                    type asks: "front\tback" (form -> base form and place), then
@@ -43,17 +44,19 @@ struct CardWords {
   std::string_view base_form =
       {};                         // as the lemma line shows it; its hyphenation marks are left out
   std::string_view gender = {};   // the gender's name as the window shows it, or ""
+  std::string_view model = {};    // the model as model_text names it without the gender, or ""
   std::string_view meaning = {};  // the meaning line's text, or ""
   PronunciationOf pronunciation_of = {};  // none given, no pronunciation
 };
 
 struct Flashcard {
   std::string front;  // the form
-  std::string back;   // "base：places", the gender and the meaning, parted by "／"
+  std::string back;   // "base：places", the gender, the model and the meaning, parted by "／"
 };
 
 // The back holds the places alone without a base form, the base form alone when a
-// form has no place to name; the pronunciation, gender and meaning follow when they
+// form has no place to name; the pronunciation, the gender, the model and the meaning
+// follow when they
 // are known. A
 // form with nothing at all to say of it makes no card. The
 // texts are as shown (a cell's line breaks not yet replaced).

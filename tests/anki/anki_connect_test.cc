@@ -67,6 +67,28 @@ TEST(AnkiConnect, AddsANotePerFormToAReversedTypeWithoutAssumingNames) {
   EXPECT_EQ(anki.decks, std::set<std::string>{"チェコ語"});
 }
 
+// The notes are the file's cards: a verb's whole table names its model on each back.
+TEST(AnkiConnect, TheModelOnTheNotesAsInTheFile) {
+  AnkiStandIn anki;
+  notebook::SavedEntry e;
+  e.word = "nese";
+  e.base_form = "nést";
+  e.rows = {{"", "jednotné číslo", "množné číslo"},
+            {"1. osoba", "nesu", "neseme"},
+            {"2. osoba", "neseš", "nesete"},
+            {"3. osoba", "nese", "nesou"},
+            {"příčestí činné", "nesl", "nesli"}};
+  EXPECT_EQ(add_to_anki(e, to_deck("d"), through(anki)).added, 8u);
+  ASSERT_EQ(anki.added_notes.size(), 8u);
+  EXPECT_EQ(anki.added_notes[4],
+            "基本（裏表反転カード付き）|表面=nese|裏面=nést：3人称 単数／型：nese（e型）");
+  const std::string_view back_field = "|裏面=";
+  for (size_t i = 0; i < anki.added_notes.size(); ++i) {
+    const std::string& note = anki.added_notes[i];
+    EXPECT_EQ(note.substr(note.find(back_field) + back_field.size()), anki_cards(e)[i].back);
+  }
+}
+
 // Without a reversed type each note goes to the first two-field type, and again with
 // its fields swapped, so that both directions are still asked.
 TEST(AnkiConnect, WithoutAReversedTypeSendsEachDirectionAsANote) {

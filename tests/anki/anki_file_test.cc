@@ -71,6 +71,28 @@ TEST(AnkiFile, CarriesThePronunciationGiven) {
   EXPECT_EQ(lines[5], "potoky\tpotok：複数 １格・主格／m. neživ.／小川");
 }
 
+// The whole table names the model the word follows: it stands on every note's back
+// after the gender, as on the window's copy.
+TEST(AnkiFile, TheModelAfterTheGender) {
+  notebook::SavedEntry e = potoka();
+  e.rows = {{"pád", "jednotné číslo", "množné číslo"},
+            {"1. pád", "potok", "potoky"},
+            {"2. pád", "potoka", "potoků"},
+            {"3. pád", "potoku", "potokům"},
+            {"4. pád", "potok", "potoky"},
+            {"5. pád", "potoku", "potoky"},
+            {"6. pád", "potoku, potoce", "potocích"},
+            {"7. pád", "potokem", "potoky"}};
+  const std::vector<table::Flashcard> cards =
+      anki_cards(e, [](std::string_view) { return "男性名詞・不活動体"; });
+  ASSERT_EQ(cards.size(), 9u);
+  EXPECT_EQ(cards[2].front, "potoka");
+  EXPECT_EQ(cards[2].back, "potok：単数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）／小川");
+  // Without the gender the noun's model is not known.
+  e.gender.clear();
+  EXPECT_EQ(anki_cards(e)[2].back, "potok：単数 ２格・生格／小川");
+}
+
 // Whatever the cells hold, each note stays one line of exactly two fields.
 TEST(AnkiFile, TabsLineBreaksAndQuotesNeverBreakANote) {
   notebook::SavedEntry e;
