@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PronunciationWindowTest, StandsUnderTheOtherLinesAndGoesWithTheTable) {
   look_up("potoka");
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kPronunciationFrame,
-                                     W::kSizerFrame, W::kTableFrame));
+              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel,
+                                     W::kPronunciationFrame, W::kTableArea));
   // The button first, then the line; both zoom with the table.
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kPronunciationFrame}),
               ::testing::ElementsAre(W::kSpeakButton, W::kPronunciationLabel));
