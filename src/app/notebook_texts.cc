@@ -18,6 +18,10 @@ std::string problem_text(const notebook::Problem& problem) {
       return "単語帳に書き込めません（読み取り専用です）。検索はこのまま使えます。";
     case notebook::ProblemKind::kDiskFull:
       return "ディスクがいっぱいで単語帳に書き込めません。検索はこのまま使えます。";
+    case notebook::ProblemKind::kBusy:
+      return "単語帳をほかのウィンドウが使っているため、書き込めませんでした。検索はこのまま使えま"
+             "す"
+             "。";
     case notebook::ProblemKind::kOther:
       break;
   }
