@@ -3,13 +3,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <utility>
 
-#include "anki/anki_file.h"
-#include "app/form_line.h"
 #include "app/notebook_texts.h"
 #include "text/hyphenation.h"
 #include "view/ui_font.h"
@@ -39,7 +36,7 @@ bool matches_filter(const notebook::SavedLine& line, const std::string& filter) 
 }
 
 NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions)
-    : tk_(tk), store_(store), actions_(std::move(actions)) {}
+    : tk_(tk), store_(store), actions_(std::move(actions)), export_(tk) {}
 
 NotebookWindow::~NotebookWindow() {
   if (built_) tk_.try_call({"destroy", P::kTop});
@@ -75,6 +72,8 @@ void NotebookWindow::build() {
              [this](const std::vector<std::string>&) { add_selected_to_anki(); });
   tk_.define("::czt::notebook_export",
              [this](const std::vector<std::string>&) { choose_export_file(); });
+  tk_.define("::czt::notebook_cancel_export",
+             [this](const std::vector<std::string>&) { cancel_export(); });
   tk_.define("::czt::notebook_filter", [this](const std::vector<std::string>&) { fill_list(); });
   tk_.define("::czt::notebook_into_list", [this](const std::vector<std::string>&) {
     const std::vector<std::string> items = tk_.call_list({P::kList, "children", ""});
@@ -180,6 +179,8 @@ void NotebookWindow::build() {
   tk_.set_var(kStatusVar, "");
   tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
   tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+  tk_.call({"ttk::button", P::kCancelExport, "-text", "中止", "-command",
+            "::czt::notebook_cancel_export"});
 
   tk_.call({"wm", "protocol", P::kTop, "WM_DELETE_WINDOW", "::czt::notebook_close"});
   tk_.call({"bind", P::kTop, "<Escape>", "::czt::notebook_close"});
@@ -307,21 +308,55 @@ void NotebookWindow::delete_selected() {
 }
 
 bool NotebookWindow::export_to(const std::filesystem::path& file) {
-  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
-  std::vector<notebook::SavedEntry> entries;
-  for (const notebook::SavedLine& line : store_.saved_lines())
-    if (matches_filter(line, filter))
-      if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = anki::anki_text(entries, kDeckName, gender_name);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    message("書き出せませんでした: " + file.filename().string());
+  if (export_.running()) {
+    message(kExportRunningText);
     return false;
   }
-  message(std::to_string(entries.size()) + " 語を書き出しました: " + file.filename().string());
+  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
+  const std::u8string name = file.filename().u8string();
+  const std::string file_name(name.begin(), name.end());
+  AnkiExportJob job{
+      store_.path(),
+      [filter](const notebook::SavedLine& line) { return matches_filter(line, filter); }, file,
+      kDeckName};
+  export_.start(
+      std::move(job),
+      [this](std::size_t done, std::size_t total) { message(export_progress_text(done, total)); },
+      [this, file_name](const AnkiExportOutcome& outcome) { export_finished(outcome, file_name); });
+  message(export_progress_text(0, 0));
+  if (built_ && tk_.exists(P::kTop)) {
+    export_busy_ = std::make_unique<BusyCursor>(tk_, P::kTabs);
+    tk_.call({"pack", P::kCancelExport, "-before", P::kStatus, "-side", "right", "-padx",
+              tk::Arg{0, 10}, "-pady", tk::Arg{0, 8}});
+    tk_.call({"focus", P::kCancelExport});
+  }
   return true;
+}
+
+void NotebookWindow::cancel_export() { export_.cancel(); }
+
+void NotebookWindow::export_finished(const AnkiExportOutcome& outcome,
+                                     const std::string& file_name) {
+  export_busy_.reset();
+  if (built_ && tk_.exists(P::kTop)) {
+    const bool had_focus = tk_.call({"focus"}) == P::kCancelExport;
+    tk_.call({"pack", "forget", P::kCancelExport});
+    if (had_focus) tk_.call({"focus", P::kFilter});
+  }
+  switch (outcome.kind) {
+    case AnkiExportOutcome::Kind::kWritten:
+      message(export_written_text(outcome.words, file_name));
+      break;
+    case AnkiExportOutcome::Kind::kCancelled:
+      message(kExportCancelledText);
+      break;
+    case AnkiExportOutcome::Kind::kNotebookUnreadable:
+      message(kExportUnreadableText);
+      break;
+    case AnkiExportOutcome::Kind::kFileFailed:
+      message(export_failed_text(outcome.error, file_name));
+      break;
+  }
 }
 
 void NotebookWindow::choose_export_file() {

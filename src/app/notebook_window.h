@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/anki_export.h"
+#include "app/busy_cursor.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
 
@@ -36,6 +39,8 @@ class NotebookWindow {
     static constexpr const char* kKeepHistory = ".notebook.tabs.history.buttons.keep";
     static constexpr const char* kClearHistory = ".notebook.tabs.history.buttons.clear";
     static constexpr const char* kStatus = ".notebook.status";
+    // Shown beside the status line while an export runs.
+    static constexpr const char* kCancelExport = ".notebook.cancel_export";
   };
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
@@ -71,14 +76,19 @@ class NotebookWindow {
   void refresh_history();
 
   // The selected saved entry opened; the selected ones deleted; every saved entry
-  // the filter lets through (listed or past the list's end) exported to `file`
-  // (whether it was written). The export button asks for the file.
+  // the filter lets through (listed or past the list's end) exported to `file`. The
+  // export button asks for the file.
   void open_selected();
   void delete_selected();
   void add_selected_to_anki();
   // A message in the window's status line (when it is built).
   void report(const std::string& text) { message(text); }
+  // The export runs off the event loop (app/anki_export.h), the saved words' part of
+  // the window busy, a cancel button beside the status line; its progress and outcome
+  // come to the status line. False (and a message) while one runs.
   bool export_to(const std::filesystem::path& file);
+  bool exporting() const { return export_.running(); }
+  void cancel_export();
 
   // The ids of the saved entries listed, in order (for tests).
   std::vector<std::int64_t> listed_ids();
@@ -87,6 +97,7 @@ class NotebookWindow {
   void build();
   void fill_list();
   void choose_export_file();
+  void export_finished(const AnkiExportOutcome& outcome, const std::string& file_name);
   void message(const std::string& text);
 
   tk::Interp& tk_;
@@ -94,6 +105,8 @@ class NotebookWindow {
   Actions actions_;
   std::vector<notebook::SavedLine> lines_;  // all saved, latest first
   bool built_ = false;
+  AnkiExport export_;
+  std::unique_ptr<BusyCursor> export_busy_;  // while an export runs
 };
 
 // Whether a saved line matches a filter text: the text found in the word, the base
