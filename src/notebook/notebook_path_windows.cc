@@ -1,8 +1,10 @@
 #include "notebook/notebook_path.h"
 
+// windows.h first, in a block of its own: the others need its macros.
+#include <windows.h>
+
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace notebook {
 

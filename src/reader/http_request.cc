@@ -431,7 +431,7 @@ struct HttpClient::Handle {
 
   // The warming connection has done its TLS handshake and agreed on HTTP/2.
   bool warm_speaks_http2() const {
-    return kept.tls.handshakes > handshakes_before_warm && kept.tls.latest_alpn_h2;
+    return handshake_agreed_on_h2(warm.handle, kept.tls, handshakes_before_warm);
   }
 };
 
