@@ -42,8 +42,7 @@ std::int64_t entry_id(const std::string& item) { return std::stoll(item.substr(1
 
 NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
                                anki::AnkiSettings anki)
-    : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)),
-      export_(tk) {}
+    : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)), export_(tk) {}
 
 NotebookWindow::~NotebookWindow() {
   if (built_) tk_.try_call({"destroy", P::kTop});
