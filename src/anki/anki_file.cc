@@ -54,16 +54,27 @@ std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
   return cards;
 }
 
+AnkiTextWriter::AnkiTextWriter(std::string_view deck, GenderName gender_name,
+                               table::PronunciationOf pronunciation_of)
+    : header_("#separator:tab\n#html:false\n#deck:" + text::one_line(deck) +
+              "\n#notetype:" + kReversedNoteType + "\n"),
+      gender_name_(std::move(gender_name)),
+      pronunciation_of_(std::move(pronunciation_of)) {}
+
+std::string AnkiTextWriter::notes(const notebook::SavedEntry& entry) {
+  std::string out;
+  for (table::Flashcard& card : anki_cards(entry, gender_name_, pronunciation_of_))
+    if (written_.insert({card.front, card.back}).second)
+      out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
+  return out;
+}
+
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
                       const GenderName& gender_name,
                       const table::PronunciationOf& pronunciation_of) {
-  std::string out = "#separator:tab\n#html:false\n#deck:" + text::one_line(deck) +
-                    "\n#notetype:" + kReversedNoteType + "\n";
-  std::set<std::pair<std::string, std::string>> written;
-  for (const notebook::SavedEntry& e : entries)
-    for (table::Flashcard& card : anki_cards(e, gender_name, pronunciation_of))
-      if (written.insert({card.front, card.back}).second)
-        out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
+  AnkiTextWriter writer(deck, gender_name, pronunciation_of);
+  std::string out = writer.header();
+  for (const notebook::SavedEntry& e : entries) out += writer.notes(e);
   return out;
 }
 

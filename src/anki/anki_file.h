@@ -20,8 +20,10 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "notebook/saved_entry.h"
@@ -39,6 +41,24 @@ using GenderName = std::function<std::string(std::string_view)>;
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
                       const GenderName& gender_name = {},
                       const table::PronunciationOf& pronunciation_of = {});
+
+// The same text a piece at a time, for an export too large to hold whole: the
+// header lines, then each entry's notes in turn; together they are anki_text() of
+// those entries.
+class AnkiTextWriter {
+ public:
+  explicit AnkiTextWriter(std::string_view deck, GenderName gender_name = {},
+                          table::PronunciationOf pronunciation_of = {});
+  const std::string& header() const { return header_; }
+  // The lines of the entry's notes not written for an earlier entry.
+  std::string notes(const notebook::SavedEntry& entry);
+
+ private:
+  std::string header_;
+  GenderName gender_name_;
+  table::PronunciationOf pronunciation_of_;
+  std::set<std::pair<std::string, std::string>> written_;
+};
 
 // The entry's cards, each field one line, not yet quoted: the table as the window
 // showed it, with the typed word as the query.

@@ -22,11 +22,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "anki/anki_settings.h"
+#include "app/anki_export.h"
+#include "app/busy_cursor.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
 
@@ -52,6 +55,8 @@ class NotebookWindow {
     static constexpr const char* kClearHistory = ".notebook.tabs.history.buttons.clear";
     static constexpr const char* kStatus = ".notebook.status";
     static constexpr const char* kUndoButton = ".notebook.undo";
+    // Shown beside the status line while an export runs.
+    static constexpr const char* kCancelExport = ".notebook.cancel_export";
   };
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
@@ -90,8 +95,8 @@ class NotebookWindow {
   void fonts_changed();
 
   // The selected saved entry opened; the selected ones deleted; every saved entry
-  // the filter lets through (listed or past the list's end) exported to `file`
-  // (whether it was written). The export button asks for the file.
+  // the filter lets through (listed or past the list's end) exported to `file`. The
+  // export button asks for the file.
   void open_selected();
   void delete_selected();
   // The last deletion or clearing put back; a message when there is none.
@@ -100,7 +105,12 @@ class NotebookWindow {
   void add_selected_to_anki();
   // A message in the window's status line (when it is built).
   void report(const std::string& text) { message(text); }
+  // The export runs off the event loop (app/anki_export.h), the saved words' part of
+  // the window busy, a cancel button beside the status line; its progress and outcome
+  // come to the status line. False (and a message) while one runs.
   bool export_to(const std::filesystem::path& file);
+  bool exporting() const { return export_.running(); }
+  void cancel_export();
 
   // The ids of the saved entries listed, in order (for tests).
   std::vector<std::int64_t> listed_ids();
@@ -123,6 +133,7 @@ class NotebookWindow {
   void look_up_selected_history();
   void apply_keep_switch();
   void clear_history();
+  void export_finished(const AnkiExportOutcome& outcome, const std::string& file_name);
   void message(const std::string& text);
   // What the last deletion or clearing took, or nothing; the undo button follows.
   struct Undo {
@@ -138,6 +149,8 @@ class NotebookWindow {
   std::vector<notebook::SavedLine> lines_;  // all saved, latest first
   bool built_ = false;
   std::optional<Undo> undo_;
+  AnkiExport export_;
+  std::unique_ptr<BusyCursor> export_busy_;  // while an export runs
 };
 
 }  // namespace app

@@ -93,6 +93,19 @@ TEST(AnkiFile, TheModelAfterTheGender) {
   EXPECT_EQ(anki_cards(e)[2].back, "potok：単数 ２格・生格／小川");
 }
 
+// Written a piece at a time (a large export), the text is the same, and a note that
+// two entries share is still written once, whichever piece it came in.
+TEST(AnkiFile, PiecesMakeTheSameText) {
+  notebook::SavedEntry potok = potoka();
+  potok.word = "potok";
+  AnkiTextWriter writer("チェコ語");
+  const std::string first = writer.notes(potoka());
+  const std::string again = writer.notes(potok);
+  EXPECT_EQ(lines_of(first).size(), 4u);
+  EXPECT_EQ(again, "");
+  EXPECT_EQ(writer.header() + first + again, anki_text({potoka(), potok}, "チェコ語"));
+}
+
 // Whatever the cells hold, each note stays one line of exactly two fields.
 TEST(AnkiFile, TabsLineBreaksAndQuotesNeverBreakANote) {
   notebook::SavedEntry e;
