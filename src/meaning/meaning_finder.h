@@ -1,43 +1,50 @@
 // What a Czech word means: English words from the English-Czech dictionary read in
-// reverse, and Japanese words reached from them through the English-Japanese
-// dictionary (a reference translation through English, not a Czech-Japanese
-// dictionary). ranking.h decides which words are shown.
+// reverse, and Japanese words from JMdict read in reverse from those English words,
+// as the meaning table holds them (table_builder.h makes it at build time; ranking.h
+// decides which words are shown).
 //
-// No toolkit, no network, no global state. Loading reads both dictionaries (some
-// tenths of a second); MeaningSource does it on a thread of its own, so nothing of
-// it falls on the program's start or on the window's thread until it is needed.
+// No toolkit, no network, no global state. The table is mapped, not read: opening
+// it costs a few system calls, and a lookup reads only the pages it touches, so
+// nothing waits for a dictionary to load and the program keeps only those pages.
 #pragma once
 
 #include <filesystem>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "meaning/dictd_dictionary.h"
-#include "meaning/english_for_czech.h"
-#include "meaning/entries.h"
+#include "files/companion_files.h"
+#include "meaning/mapped_file.h"
+#include "meaning/meaning_table.h"
+#include "meaning/part_of_speech.h"
+#include "meaning/ranking.h"
 
 namespace meaning {
 
-// The FreeDict dictionaries in dictd form, as Debian installs them.
-inline constexpr const char* kEnglishCzechName = "freedict-eng-ces";
-inline constexpr const char* kEnglishJapaneseName = "freedict-eng-jpn";
+// The meaning table's file, as the build makes it and the program installs it.
+inline constexpr const char* kTableFileName = files::kMeaningTableFile;
+// What one lookup may read: its texts, all told (each is at most 255 bytes).
+inline constexpr size_t kMaxBytesPerLookup = 64 * 1024;
 
 struct Meaning {
   std::vector<std::string> english;   // best first; empty when the word is not found
-  std::vector<std::string> japanese;  // through the English words; may be empty
+  std::vector<std::string> japanese;  // may be empty
+  // The Japanese words come from the English-Japanese word list (a reference
+  // translation through English), not from the Japanese-English dictionary.
+  bool japanese_from_word_list = false;
   bool empty() const { return english.empty(); }
   bool operator==(const Meaning&) const = default;
 };
 
 class MeaningFinder {
  public:
-  // Reads <folder>/<name>.index and .dict.dz of both dictionaries. Nothing when the
-  // English-Czech one is missing or unusable; without a usable English-Japanese one,
-  // meanings have English words only.
+  // Maps <folder>/kTableFileName; nothing when it is missing or its header is
+  // damaged (see MeaningTable::open).
   static std::unique_ptr<MeaningFinder> load(const std::filesystem::path& folder);
+  // A table held in memory (tests, the fuzz target).
+  static std::unique_ptr<MeaningFinder> from_bytes(std::string bytes);
 
   // The meaning of `czech` (a base form, "-" hyphenation marks removed by the caller),
   // for the part of speech wanted when it is known. Lower case is tried when the word
@@ -45,33 +52,32 @@ class MeaningFinder {
   Meaning find(std::string_view czech, PartOfSpeech wanted = PartOfSpeech::kUnknown) const;
 
  private:
-  MeaningFinder() = default;
+  MeaningFinder(std::unique_ptr<MappedFile> file, std::string bytes, MeaningTable table)
+      : file_(std::move(file)), bytes_(std::move(bytes)), table_(table) {}
   Meaning find_exact(std::string_view czech, PartOfSpeech wanted) const;
 
-  std::unique_ptr<EnglishForCzech> english_;
-  std::unique_ptr<DictdDictionary> japanese_;  // may be null
+  std::unique_ptr<MappedFile> file_;  // the table's bytes when mapped
+  std::string bytes_;                 // ... when held
+  MeaningTable table_;
 };
 
-// The dictionaries, loaded once on a thread of their own from the first call of
-// start() on; the object may be destroyed while they load (it waits for them).
+// The meaning table, opened once at the first need: mapping it is cheap enough for
+// the window's thread, so there is no loading to wait for.
 class MeaningSource {
  public:
   explicit MeaningSource(std::filesystem::path folder);
-  ~MeaningSource();
   MeaningSource(const MeaningSource&) = delete;
   MeaningSource& operator=(const MeaningSource&) = delete;
 
-  // Starts the loading unless it has started.
+  // Opens the table unless it is open (or known to be missing).
   void start();
-  // The finder once loaded (start()s and waits for it); null when the dictionaries
-  // cannot be used.
+  // The finder (start()s first); null when the table cannot be used.
   const MeaningFinder* finder();
-  // Whether loading has ended (the finder is then ready or known to be missing).
-  bool ready() const;
+  // Whether start() has run (the finder is then ready or known to be missing).
+  bool ready() const { return done_; }
 
  private:
   std::filesystem::path folder_;
-  std::future<std::unique_ptr<MeaningFinder>> loading_;
   std::unique_ptr<MeaningFinder> finder_;
   bool done_ = false;
 };
