@@ -287,7 +287,7 @@ void MainWindow::get_declension() {
     return;
   }
   original_query_word_ = word;
-  meanings_.start();  // read while the page is on its way
+  meanings_.start();  // maps the meaning table: no reading, nothing to wait for
   if (std::exchange(hint_shown_, false))
     grid_.clear_table_frame();  // the hint is the area's only content
   // The words meant answered the last lookup; whatever this one finds replaces them.

@@ -25,7 +25,8 @@ std::string meaning_field(const meaning::Meaning& m) {
 
 std::string meaning_line(const meaning::Meaning& m) {
   if (m.english.empty()) return {};
-  return (m.japanese.empty() ? "意味（英語）：" : "意味（英語経由の参考訳）：") + meaning_field(m);
+  if (m.japanese.empty()) return "意味（英語）：" + meaning_field(m);
+  return (m.japanese_from_word_list ? "意味（英語経由の参考訳）：" : "意味：") + meaning_field(m);
 }
 
 std::string candidate_tooltip(std::string_view site_note, const meaning::Meaning& m) {

@@ -1,8 +1,9 @@
 // The meaning line under the lemma line, a candidate button's tooltip and the
 // flashcard field: texts made from a word's meaning. Pure; no toolkit.
 //
-// The Japanese words come from the English ones through an English-Japanese
-// dictionary, so the line calls them a reference translation through English.
+// Japanese words from JMdict are the meaning; those of the English-Japanese word
+// list, taken only where JMdict has none, are called a reference translation
+// through English.
 #pragma once
 
 #include <string>
@@ -12,7 +13,8 @@
 
 namespace app {
 
-// "意味（英語経由の参考訳）：小川・流れ（brook, creek, stream）"; with English words only
+// "意味：小川・流れ（brook, creek, stream）"; from the word list
+// "意味（英語経由の参考訳）：プラハ（Prague）"; with English words only
 // "意味（英語）：brook, creek"; "" for no meaning.
 std::string meaning_line(const meaning::Meaning& m);
 

@@ -17,20 +17,15 @@ std::string lower_case(std::string_view s) {
 }  // namespace
 
 std::unique_ptr<MeaningFinder> MeaningFinder::load(const std::filesystem::path& folder) {
-  auto file = MappedFile::open(folder / kTableFileName);
-  if (!file) return nullptr;
-  const auto table = MeaningTable::open(file->bytes());
+  auto table = MeaningTable::open(open_table_file(folder / kTableFileName));
   if (!table) return nullptr;
-  return std::unique_ptr<MeaningFinder>(new MeaningFinder(std::move(file), {}, *table));
+  return std::unique_ptr<MeaningFinder>(new MeaningFinder(std::move(*table)));
 }
 
 std::unique_ptr<MeaningFinder> MeaningFinder::from_bytes(std::string bytes) {
-  // The table views the bytes where the finder keeps them.
-  std::unique_ptr<MeaningFinder> finder(new MeaningFinder(nullptr, std::move(bytes), {}));
-  const auto table = MeaningTable::open(finder->bytes_);
+  auto table = MeaningTable::open(std::make_shared<HeldBytes>(std::move(bytes)));
   if (!table) return nullptr;
-  finder->table_ = *table;
-  return finder;
+  return std::unique_ptr<MeaningFinder>(new MeaningFinder(std::move(*table)));
 }
 
 Meaning MeaningFinder::find(std::string_view czech, PartOfSpeech wanted) const {
@@ -44,17 +39,7 @@ Meaning MeaningFinder::find(std::string_view czech, PartOfSpeech wanted) const {
 }
 
 Meaning MeaningFinder::find_exact(std::string_view czech, PartOfSpeech wanted) const {
-  std::vector<EnglishChoice> choices;
-  size_t bytes = 0;
-  for (const EnglishRefView& ref : table_.english_for(czech)) {
-    auto word = table_.english_word(ref.english);
-    if (!word) continue;
-    size_t size = word->text.size();
-    for (const JapaneseView& j : word->japanese) size += j.text.size();
-    if (bytes + size > kMaxBytesPerLookup) break;
-    bytes += size;
-    choices.push_back({ref, std::move(*word)});
-  }
+  const std::vector<EnglishView> choices = table_.english_for(czech);
   if (choices.empty()) return {};
   Ranked ranked = rank_meaning(czech, choices, wanted);
   return {std::move(ranked.english), std::move(ranked.japanese), ranked.japanese_from_word_list};
@@ -68,7 +53,7 @@ void MeaningSource::start() {
   try {
     finder_ = MeaningFinder::load(folder_);
   } catch (...) {
-    // Deliberately ignored: a table that cannot be mapped (memory, a file system
+    // Deliberately ignored: a table that cannot be opened (memory, a file system
     // error) gives no meanings, and everything else goes on.
     finder_.reset();
   }

@@ -3,9 +3,10 @@
 // as the meaning table holds them (table_builder.h makes it at build time; ranking.h
 // decides which words are shown).
 //
-// No toolkit, no network, no global state. The table is mapped, not read: opening
-// it costs a few system calls, and a lookup reads only the pages it touches, so
-// nothing waits for a dictionary to load and the program keeps only those pages.
+// No toolkit, no network, no global state. The table is not loaded: opening it
+// reads its header and top index (about 10 kB), a lookup two small pieces of it
+// (see meaning_table.h), so nothing waits for a dictionary to load and the program
+// holds only what one lookup uses.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "files/companion_files.h"
-#include "meaning/mapped_file.h"
 #include "meaning/meaning_table.h"
 #include "meaning/part_of_speech.h"
 #include "meaning/ranking.h"
@@ -25,8 +25,6 @@ namespace meaning {
 
 // The meaning table's file, as the build makes it and the program installs it.
 inline constexpr const char* kTableFileName = files::kMeaningTableFile;
-// What one lookup may read: its texts, all told (each is at most 255 bytes).
-inline constexpr size_t kMaxBytesPerLookup = 64 * 1024;
 
 struct Meaning {
   std::vector<std::string> english;   // best first; empty when the word is not found
@@ -40,7 +38,7 @@ struct Meaning {
 
 class MeaningFinder {
  public:
-  // Maps <folder>/kTableFileName; nothing when it is missing or its header is
+  // Opens <folder>/kTableFileName; nothing when it is missing or its header is
   // damaged (see MeaningTable::open).
   static std::unique_ptr<MeaningFinder> load(const std::filesystem::path& folder);
   // A table held in memory (tests, the fuzz target).
@@ -52,16 +50,13 @@ class MeaningFinder {
   Meaning find(std::string_view czech, PartOfSpeech wanted = PartOfSpeech::kUnknown) const;
 
  private:
-  MeaningFinder(std::unique_ptr<MappedFile> file, std::string bytes, MeaningTable table)
-      : file_(std::move(file)), bytes_(std::move(bytes)), table_(table) {}
+  explicit MeaningFinder(MeaningTable table) : table_(std::move(table)) {}
   Meaning find_exact(std::string_view czech, PartOfSpeech wanted) const;
 
-  std::unique_ptr<MappedFile> file_;  // the table's bytes when mapped
-  std::string bytes_;                 // ... when held
   MeaningTable table_;
 };
 
-// The meaning table, opened once at the first need: mapping it is cheap enough for
+// The meaning table, opened once at the first need: opening it is cheap enough for
 // the window's thread, so there is no loading to wait for.
 class MeaningSource {
  public:

@@ -1,6 +1,8 @@
 #include "meaning/meaning_table.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace meaning {
@@ -11,111 +13,169 @@ static_assert(std::endian::native == std::endian::little,
 
 // Whether `count` records of `size` bytes from `offset` lie inside `total` bytes.
 bool fits(const table::Section& section, uint64_t size, uint64_t total) {
-  if (section.offset % 4 != 0 && size != 1) return false;
   return section.offset <= total && uint64_t{section.count} * size <= total - section.offset;
 }
 
+std::string key_of(std::string_view word) {
+  std::string key(table::kKeyBytes, '\0');
+  std::memcpy(key.data(), word.data(), std::min<size_t>(word.size(), table::kKeyBytes));
+  return key;
+}
+
+int compare_key(const table::TopEntry& e, const std::string& key) {
+  return std::memcmp(e.key, key.data(), table::kKeyBytes);
+}
+
+// Reads the parts of an entry in order; any read past its end fails, and stays failed.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  bool ok() const { return ok_; }
+  uint8_t byte() {
+    if (!ok_ || at_ >= bytes_.size()) return fail();
+    return static_cast<uint8_t>(bytes_[at_++]);
+  }
+  uint16_t u16() {
+    const uint16_t low = byte();
+    return static_cast<uint16_t>(low | byte() << 8);
+  }
+  uint32_t u32() {
+    const uint32_t low = u16();
+    return low | static_cast<uint32_t>(u16()) << 16;
+  }
+  std::string_view text() {
+    const size_t n = byte();
+    if (!ok_ || n > bytes_.size() - at_) return fail(), std::string_view();
+    const std::string_view out = bytes_.substr(at_, n);
+    at_ += n;
+    return out;
+  }
+  void skip(size_t n) {
+    if (!ok_ || n > bytes_.size() - at_) {
+      fail();
+      return;
+    }
+    at_ += n;
+  }
+  bool done() const { return at_ == bytes_.size(); }
+
+ private:
+  uint8_t fail() {
+    ok_ = false;
+    return 0;
+  }
+  std::string_view bytes_;
+  size_t at_ = 0;
+  bool ok_ = true;
+};
+
 }  // namespace
 
-std::optional<MeaningTable> MeaningTable::open(std::string_view bytes) {
+double unscaled_count(uint8_t scaled) { return std::exp2(scaled / 16.0) - 1.0; }
+
+uint8_t scaled_count(double count) {
+  if (!(count > 0)) return 0;
+  return static_cast<uint8_t>(std::min(255.0, std::round(16.0 * std::log2(1.0 + count))));
+}
+
+std::optional<MeaningTable> MeaningTable::open(std::shared_ptr<const TableBytes> bytes) {
+  if (!bytes) return std::nullopt;
   table::Header header;
-  if (bytes.size() < sizeof header) return std::nullopt;
-  std::memcpy(&header, bytes.data(), sizeof header);
-  if (std::memcmp(header.magic, table::kMagic, sizeof header.magic) != 0) return std::nullopt;
-  if (header.version != table::kVersion || header.file_size != bytes.size()) return std::nullopt;
-  if (!fits(header.czech_words, sizeof(table::CzechWord), bytes.size()) ||
-      !fits(header.english_refs, sizeof(table::EnglishRef), bytes.size()) ||
-      !fits(header.english_words, sizeof(table::EnglishWord), bytes.size()) ||
-      !fits(header.japanese_refs, sizeof(table::JapaneseRef), bytes.size()) ||
-      !fits(header.czech_ids, sizeof(uint32_t), bytes.size()) ||
-      !fits(header.strings, 1, bytes.size()))
+  if (bytes->size() < sizeof header ||
+      !bytes->read(0, sizeof header, reinterpret_cast<char*>(&header)))
     return std::nullopt;
-  return MeaningTable(bytes, header);
+  if (std::memcmp(header.magic, table::kMagic, sizeof header.magic) != 0) return std::nullopt;
+  if (header.version != table::kVersion || header.file_size != bytes->size()) return std::nullopt;
+  if (!fits(header.top, sizeof(table::TopEntry), bytes->size()) ||
+      !fits(header.czech, 1, bytes->size()) || !fits(header.english, 1, bytes->size()))
+    return std::nullopt;
+  // A table of a million words at most: a larger top index is damage.
+  if (header.top.count > (1u << 20) / table::kBlockWords) return std::nullopt;
+  std::vector<table::TopEntry> top(header.top.count);
+  if (!top.empty() && !bytes->read(header.top.offset, top.size() * sizeof(table::TopEntry),
+                                   reinterpret_cast<char*>(top.data())))
+    return std::nullopt;
+  return MeaningTable(std::move(bytes), header, std::move(top));
 }
 
-template <typename Record>
-std::optional<Record> MeaningTable::record(const table::Section& section, uint64_t index) const {
-  if (index >= section.count) return std::nullopt;
-  Record r;
-  // open() checked that the whole section lies inside the bytes.
-  std::memcpy(&r, bytes_.data() + section.offset + index * sizeof(Record), sizeof r);
-  return r;
-}
-
-std::optional<std::string_view> MeaningTable::text_at(uint32_t offset) const {
-  const table::Section& s = header_.strings;
-  if (offset >= s.count) return std::nullopt;
-  const auto length = static_cast<unsigned char>(bytes_[s.offset + offset]);
-  if (length == 0 || length > s.count - offset - 1) return std::nullopt;
-  return bytes_.substr(s.offset + offset + 1, length);
-}
-
-std::vector<EnglishRefView> MeaningTable::english_for(std::string_view czech) const {
-  std::vector<EnglishRefView> out;
-  if (czech.empty() || czech.size() > 255) return out;
-  // Binary search over the sorted Czech words; a damaged order only misses words.
-  uint64_t low = 0;
-  uint64_t high = header_.czech_words.count;
-  std::optional<table::CzechWord> found;
-  uint64_t found_at = 0;
-  while (low < high) {
-    const uint64_t mid = low + (high - low) / 2;
-    const auto word = record<table::CzechWord>(header_.czech_words, mid);
-    const auto text = word ? text_at(word->text) : std::nullopt;
-    if (!text) return out;
-    if (*text < czech) {
-      low = mid + 1;
-    } else if (czech < *text) {
-      high = mid;
-    } else {
-      found = word;
-      found_at = mid;
-      break;
+std::vector<EnglishView> MeaningTable::english_for(std::string_view czech) const {
+  if (czech.empty() || czech.size() > 255 || top_.empty()) return {};
+  const std::string key = key_of(czech);
+  // The last block whose first key is below the word's: the word, when it is there,
+  // is in it or at the start of the next one (or, sharing its first kKeyBytes bytes
+  // with many words, a little further on).
+  const auto after = std::lower_bound(
+      top_.begin(), top_.end(), key,
+      [](const table::TopEntry& e, const std::string& k) { return compare_key(e, k) < 0; });
+  size_t block = after == top_.begin() ? 0 : static_cast<size_t>(after - top_.begin()) - 1;
+  const table::Section& s = header_.czech;
+  for (int blocks_read = 0; block < top_.size() && blocks_read < 3; ++block, ++blocks_read) {
+    const uint64_t begin = top_[block].offset;
+    const uint64_t end = block + 1 < top_.size() ? top_[block + 1].offset : s.count;
+    if (begin > end || end > s.count || end - begin > table::kMaxBlockBytes) return {};
+    std::string bytes(end - begin, '\0');
+    if (!bytes_->read(s.offset + begin, bytes.size(), bytes.data())) return {};
+    Reader r(bytes);
+    while (r.ok() && !r.done()) {
+      const std::string_view word = r.text();
+      const size_t count = r.byte();
+      if (!r.ok()) return {};
+      if (word < czech) {
+        r.skip(count * 8);
+        continue;
+      }
+      if (word > czech) return {};
+      std::vector<EnglishView> out;
+      for (size_t i = 0; i < count && r.ok(); ++i) {
+        EnglishView v;
+        const uint32_t english = r.u32();
+        v.position = r.byte();
+        v.parts = r.byte();
+        const uint8_t flags = r.byte();
+        v.labelled = flags & table::kLabelled;
+        v.plural = flags & table::kPlural;
+        v.shared_translations = r.byte();
+        if (!r.ok() || out.size() == kMaxEnglishPerCzech) break;
+        if (read_english(english, v)) out.push_back(std::move(v));
+      }
+      return out;
     }
   }
-  if (!found) return out;
-  const uint64_t count = std::min<uint64_t>(found->ref_count, kMaxEnglishPerCzech);
-  for (uint64_t i = 0; i < count; ++i) {
-    const auto ref =
-        record<table::EnglishRef>(header_.english_refs, uint64_t{found->first_ref} + i);
-    if (!ref) break;
-    out.push_back({static_cast<uint32_t>(found_at), ref->english, ref->position, ref->translations,
-                   ref->parts, (ref->flags & table::kLabelled) != 0,
-                   (ref->flags & table::kPlural) != 0});
-  }
-  return out;
+  return {};
 }
 
-std::optional<EnglishWordView> MeaningTable::english_word(uint32_t index) const {
-  const auto word = record<table::EnglishWord>(header_.english_words, index);
-  if (!word) return std::nullopt;
-  const auto text = text_at(word->text);
-  if (!text) return std::nullopt;
-  EnglishWordView out;
-  out.text = *text;
-  out.gloss_count = word->gloss_count;
-  out.first_gloss_count = word->first_gloss_count;
-  out.best_strength = word->best_strength / 1000.0;
-  for (int i = 0; i < table::kWordCounts; ++i) out.counts[i] = word->counts[i];
-  out.in_word_list = (word->flags & table::kInWordList) != 0;
-  const uint64_t count = std::min<uint64_t>(word->japanese_count, kMaxJapanesePerEnglish);
-  for (uint64_t i = 0; i < count; ++i) {
-    const auto ref =
-        record<table::JapaneseRef>(header_.japanese_refs, uint64_t{word->first_japanese} + i);
-    if (!ref) break;
-    const auto japanese = text_at(ref->text);
-    if (!japanese) continue;
-    out.japanese.push_back({*japanese, ref->strength / 1000.0, ref->parts,
-                            (ref->flags & table::kFromWordList) != 0,
-                            (ref->flags & table::kListedFirst) != 0});
+bool MeaningTable::read_english(uint32_t offset, EnglishView& v) const {
+  const table::Section& s = header_.english;
+  if (offset >= s.count) return false;
+  std::string bytes(std::min<uint64_t>(table::kRecordGuess, s.count - offset), '\0');
+  if (!bytes_->read(uint64_t{s.offset} + offset, bytes.size(), bytes.data())) return false;
+  if (bytes.size() < 2) return false;
+  const size_t length = static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8;
+  if (length > table::kMaxRecordBytes || length > s.count - offset - 2) return false;
+  if (length + 2 > bytes.size()) {
+    bytes.resize(length + 2);
+    if (!bytes_->read(uint64_t{s.offset} + offset, bytes.size(), bytes.data())) return false;
   }
-  const uint64_t czech = std::min<uint64_t>(word->czech_count, kMaxCzechPerEnglish);
-  for (uint64_t i = 0; i < czech; ++i) {
-    const auto id = record<uint32_t>(header_.czech_ids, uint64_t{word->first_czech} + i);
-    if (!id) break;
-    out.czech.push_back(*id);
+  Reader r(std::string_view(bytes).substr(2, length));
+  v.text = r.text();
+  v.translations = r.byte();
+  v.in_word_list = r.byte() & table::kInWordList;
+  for (double& c : v.counts) c = unscaled_count(r.byte());
+  v.glosses = unscaled_count(r.byte());
+  v.first_glosses = unscaled_count(r.byte());
+  const size_t japanese = r.byte();
+  for (size_t j = 0; j < japanese && r.ok(); ++j) {
+    JapaneseView w;
+    w.text = r.text();
+    w.strength = r.byte() / 100.0;
+    w.parts = r.byte();
+    const uint8_t flags = r.byte();
+    w.from_word_list = flags & table::kFromWordList;
+    w.listed_first = flags & table::kListedFirst;
+    if (r.ok() && !w.text.empty() && v.japanese.size() < kMaxJapanesePerEnglish)
+      v.japanese.push_back(std::move(w));
   }
-  return out;
+  return !v.text.empty();  // what was read before any damage
 }
 
 }  // namespace meaning

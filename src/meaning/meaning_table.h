@@ -1,87 +1,85 @@
-// The meaning table read in place: a view over its bytes (a mapped file, see
-// mapped_file.h, or a string), nothing copied and nothing built when it opens.
+// The meaning table, read piece by piece (see table_format.h): opening it reads the
+// header and the top index (about 20 kB); a lookup reads one block of Czech words
+// and one record for each of the word's English headwords, so nothing waits for
+// the table to load and the program holds only what one lookup uses.
 //
 // open() checks the header: the magic and version, the stated size against the
-// bytes, and that every section lies inside the bytes. Records are read one at a
-// time and every offset and index in them is checked before it is followed, so a
-// damaged or hostile table gives fewer or wrong words, never a read outside the
-// bytes. What one lookup may return is capped (kMaxEnglishPerCzech,
-// kMaxJapanesePerEnglish, kMaxCzechPerEnglish, 255 bytes a text). Pure; a table is only read, so
-// one view may be used from any thread while its bytes live.
+// bytes, and that every section lies inside them. Every length and offset read
+// later is checked before it is used, so a damaged or hostile table gives fewer or
+// wrong words, never a read outside the bytes. What one lookup may read is capped:
+// a block of table::kMaxBlockBytes, kMaxEnglishPerCzech headwords of
+// table::kMaxRecordBytes each, kMaxJapanesePerEnglish Japanese words each, texts
+// of 255 bytes. Pure but for the reading; a table is only read, so it may be used
+// from any thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "meaning/part_of_speech.h"
+#include "meaning/table_bytes.h"
 #include "meaning/table_format.h"
 
 namespace meaning {
 
-// At most this many English headwords are read for one Czech word, and this many
-// Japanese words for one English headword (the table's builder keeps fewer).
 inline constexpr size_t kMaxEnglishPerCzech = 48;
 inline constexpr size_t kMaxJapanesePerEnglish = 24;
-inline constexpr size_t kMaxCzechPerEnglish = 64;
 
-struct EnglishRefView {
-  uint32_t czech = 0;    // the Czech word's index
-  uint32_t english = 0;  // pass to english_word()
-  int position = 0;
-  int translations = 0;
-  PartsOfSpeech parts = 0;
-  bool labelled = false;
-  bool plural = false;
-};
+// Word counts of an English headword, as WordNet met each part of speech.
+enum WordCount { kNounCount, kVerbCount, kAdjectiveCount, kAdverbCount, kWordCounts };
 
 struct JapaneseView {
-  std::string_view text;
+  std::string text;
   double strength = 0;
   PartsOfSpeech parts = 0;
   bool from_word_list = false;
   bool listed_first = false;  // the word list gives it first for the headword
 };
 
-struct EnglishWordView {
-  std::string_view text;
-  int gloss_count = 0;
-  int first_gloss_count = 0;
-  double best_strength = 0;
-  int counts[table::kWordCounts] = {};
+struct EnglishView {
+  std::string text;
+  int position = 0;
+  int translations = 0;
+  PartsOfSpeech parts = 0;  // of the entry; 0 when unnamed
+  bool labelled = false;
+  bool plural = false;
   bool in_word_list = false;
+  double counts[kWordCounts] = {};  // as WordNet counted them (restored from the scale)
+  double glosses = 0;
+  double first_glosses = 0;
+  int shared_translations = 0;         // its other translations the word's other headwords give too
   std::vector<JapaneseView> japanese;  // strongest first, as the builder wrote them
-  std::vector<uint32_t> czech;         // its Czech translations, as indices of Czech words
 };
 
 class MeaningTable {
  public:
-  // An empty table: no words.
-  MeaningTable() = default;
-  // Nothing when the header is damaged (see above).
-  static std::optional<MeaningTable> open(std::string_view bytes);
+  // Nothing when the header is damaged (see above) or cannot be read.
+  static std::optional<MeaningTable> open(std::shared_ptr<const TableBytes> bytes);
 
   // The English headwords that translate exactly `czech`, in the table's order;
-  // none when the word is not there.
-  std::vector<EnglishRefView> english_for(std::string_view czech) const;
-
-  // An English headword; nothing when the index or its text is out of range.
-  // Japanese words whose text is out of range are left out.
-  std::optional<EnglishWordView> english_word(uint32_t index) const;
-
-  size_t czech_word_count() const { return header_.czech_words.count; }
+  // none when the word is not there or its entry is damaged.
+  std::vector<EnglishView> english_for(std::string_view czech) const;
 
  private:
-  explicit MeaningTable(std::string_view bytes, const table::Header& header)
-      : bytes_(bytes), header_(header) {}
-  std::optional<std::string_view> text_at(uint32_t offset) const;
-  template <typename Record>
-  std::optional<Record> record(const table::Section& section, uint64_t index) const;
+  MeaningTable(std::shared_ptr<const TableBytes> bytes, const table::Header& header,
+               std::vector<table::TopEntry> top)
+      : bytes_(std::move(bytes)), header_(header), top_(std::move(top)) {}
+  // The record of an English headword into `view`; false when it is damaged.
+  bool read_english(uint32_t offset, EnglishView& view) const;
 
-  std::string_view bytes_;
-  table::Header header_{};
+  std::shared_ptr<const TableBytes> bytes_;
+  table::Header header_;
+  std::vector<table::TopEntry> top_;
 };
+
+// The inverse of the table's count scale.
+double unscaled_count(uint8_t scaled);
+// The table's count scale: round(16 * log2(1 + count)), at most 255.
+uint8_t scaled_count(double count);
 
 }  // namespace meaning

@@ -38,21 +38,21 @@ bool starts_with_capital(std::string_view s) {
   return false;
 }
 
-int counted(const EnglishWordView& w, PartOfSpeech wanted) {
+double counted(const EnglishView& w, PartOfSpeech wanted) {
   switch (wanted) {
     case PartOfSpeech::kNoun:
-      return w.counts[table::kNounCount];
+      return w.counts[kNounCount];
     case PartOfSpeech::kVerb:
-      return w.counts[table::kVerbCount];
+      return w.counts[kVerbCount];
     case PartOfSpeech::kAdjective:
-      return w.counts[table::kAdjectiveCount];
+      return w.counts[kAdjectiveCount];
     case PartOfSpeech::kAdverb:
-      return w.counts[table::kAdverbCount];
+      return w.counts[kAdverbCount];
     case PartOfSpeech::kDeclined:
-      return w.counts[table::kNounCount] + w.counts[table::kAdjectiveCount];
+      return w.counts[kNounCount] + w.counts[kAdjectiveCount];
     default: {
-      int all = 0;
-      for (int c : w.counts) all += c;
+      double all = 0;
+      for (double c : w.counts) all += c;
       return all;
     }
   }
@@ -65,16 +65,15 @@ struct Weighed {
 };
 
 struct Scored {
-  const EnglishChoice* choice;
+  const EnglishView* choice;
   std::vector<Weighed> japanese;  // accepted, strongest first
   double score = 0;
 };
 
 // The Japanese words of a headword that answer `accepted`, each once at its
 // strongest, strongest first; only those from JMdict or only those from the word list.
-std::vector<Weighed> japanese_of(const EnglishWordView& w, PartsOfSpeech accepted,
-                                 bool from_word_list, PartOfSpeech wanted,
-                                 const RankingOptions& o) {
+std::vector<Weighed> japanese_of(const EnglishView& w, PartsOfSpeech accepted, bool from_word_list,
+                                 PartOfSpeech wanted, const RankingOptions& o) {
   std::vector<Weighed> out;
   for (const JapaneseView& j : w.japanese) {
     if (j.from_word_list != from_word_list) continue;
@@ -109,12 +108,18 @@ std::vector<std::string> tally_japanese(const std::vector<const Scored*>& ranked
     const double weight =
         (k < chosen ? 1.0 : o.unchosen_weight) / (1.0 + o.rank_decay * static_cast<double>(k));
     if (weight <= 0) break;
-    auto words = japanese_of(ranked[k]->choice->word, accepted, from_word_list, wanted, o);
+    auto words = japanese_of(*ranked[k]->choice, accepted, from_word_list, wanted, o);
     std::string_view suffix;
-    if (words.empty() && wanted == PartOfSpeech::kAdjective) {
-      // An adjective of a noun ("jarní", of spring): the noun with "の".
-      words = japanese_of(ranked[k]->choice->word, kNounBit, from_word_list, wanted, o);
-      suffix = "の";
+    if (wanted == PartOfSpeech::kAdjective &&
+        (words.empty() || words.front().strength < o.japanese_floor)) {
+      // An adjective of a noun ("jarní", of spring; "nemocný", of illness): the noun
+      // with "の", when no adjective can be trusted.
+      auto nouns = japanese_of(*ranked[k]->choice, kNounBit, from_word_list, wanted, o);
+      if (!nouns.empty() && (words.empty() || nouns.front().strength > words.front().strength)) {
+        // Only the strongest: the noun the adjective is made from has one sense here.
+        words.assign(nouns.begin(), nouns.begin() + 1);
+        suffix = "の";
+      }
     }
     if (k >= chosen && words.empty()) continue;
     for (const Weighed& w : words) {
@@ -153,42 +158,40 @@ std::vector<std::string> tally_japanese(const std::vector<const Scored*>& ranked
 
 }  // namespace
 
-Ranked rank_meaning(std::string_view czech, const std::vector<EnglishChoice>& choices,
+Ranked rank_meaning(std::string_view czech, const std::vector<EnglishView>& choices,
                     PartOfSpeech wanted, const RankingOptions& o) {
   const bool capital_wanted = starts_with_capital(czech);
   const PartsOfSpeech wanted_bit = part_bit(wanted);
   const PartsOfSpeech accepted = accepted_parts(wanted);
   std::vector<Scored> kept;
-  for (const EnglishChoice& c : choices) {
-    if (c.word.text.empty() || (!capital_wanted && has_ascii_capital(c.word.text))) continue;
+  for (const EnglishView& c : choices) {
+    if (c.text.empty() || (!capital_wanted && has_ascii_capital(c.text))) continue;
     kept.push_back({&c, {}, 0});
   }
   // The part of speech asked for, when some headword names it.
   const bool wanted_named = wanted_bit != 0 && std::any_of(kept.begin(), kept.end(), [&](auto& s) {
-                              return (s.choice->ref.parts & wanted_bit) != 0;
+                              return (s.choice->parts & wanted_bit) != 0;
                             });
   if (wanted_named)
     std::erase_if(kept, [&](const Scored& s) {
-      return s.choice->ref.parts != 0 && !(s.choice->ref.parts & wanted_bit);
+      return s.choice->parts != 0 && !(s.choice->parts & wanted_bit);
     });
-  const bool one_word = std::any_of(kept.begin(), kept.end(), [](const Scored& s) {
-    return word_count(s.choice->word.text) == 1;
-  });
-  if (one_word)
-    std::erase_if(kept, [](const Scored& s) { return word_count(s.choice->word.text) > 1; });
+  const bool one_word = std::any_of(
+      kept.begin(), kept.end(), [](const Scored& s) { return word_count(s.choice->text) == 1; });
+  if (one_word) std::erase_if(kept, [](const Scored& s) { return word_count(s.choice->text) > 1; });
 
-  for (Scored& s : kept) s.japanese = japanese_of(s.choice->word, accepted, false, wanted, o);
-  // How many headwords give each Czech word: the neighbourhood of the word asked about.
-  std::map<uint32_t, int> givers;
-  for (const Scored& s : kept) {
-    std::vector<uint32_t> ids = s.choice->word.czech;
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    for (uint32_t id : ids) ++givers[id];
+  for (Scored& s : kept) {
+    s.japanese = japanese_of(*s.choice, accepted, false, wanted, o);
+    if (wanted == PartOfSpeech::kAdjective &&
+        (s.japanese.empty() || s.japanese.front().strength < o.japanese_floor)) {
+      auto nouns = japanese_of(*s.choice, kNounBit, false, wanted, o);  // its nouns, with "の"
+      if (!nouns.empty() &&
+          (s.japanese.empty() || nouns.front().strength > s.japanese.front().strength))
+        s.japanese = std::move(nouns);
+    }
   }
   for (Scored& s : kept) {
-    const EnglishWordView& w = s.choice->word;
-    const EnglishRefView& r = s.choice->ref;
+    const EnglishView& w = *s.choice;
     int shared = 0;
     for (const Scored& other : kept) {
       if (&other == &s) continue;
@@ -198,29 +201,20 @@ Ranked rank_meaning(std::string_view czech, const std::vector<EnglishChoice>& ch
           shares = s.japanese[i].word == other.japanese[j].word;
       shared += shares ? 1 : 0;
     }
-    int others = 0;
-    int shared_translations = 0;
-    std::vector<uint32_t> ids = w.czech;
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    for (uint32_t id : ids) {
-      if (id == r.czech) continue;
-      ++others;
-      if (givers[id] > 1) ++shared_translations;
-    }
-    const double cohesion = shared_translations / (others + o.cohesion_smoothing);
+    const double cohesion =
+        w.shared_translations / (std::max(0, w.translations - 1) + o.cohesion_smoothing);
     // Its strongest Japanese word of the part of speech asked for.
     const double strongest = s.japanese.empty() ? 0.0 : s.japanese.front().strength;
     s.score = o.word_count_weight * std::log1p(counted(w, wanted)) + o.cohesion_weight * cohesion +
               o.strength_weight * (strongest + (w.in_word_list ? o.in_word_list : 0.0)) +
-              o.gloss_weight * std::log1p(w.gloss_count) +
-              o.first_gloss_weight * std::log1p(w.first_gloss_count) -
-              o.translations_weight * std::log1p(r.translations) +
-              (r.position == 0 ? o.first_translation : 0.0) +
-              (r.position == 0 && counted(w, wanted) >= o.common_count ? o.first_common : 0.0) -
-              o.late_translation * r.position / std::max(1, r.translations) +
-              o.shared_sense * std::min(shared, 2) - (r.labelled ? o.labelled : 0.0) -
-              (r.plural ? o.plural : 0.0);
+              o.gloss_weight * std::log1p(w.glosses) +
+              o.first_gloss_weight * std::log1p(w.first_glosses) -
+              o.translations_weight * std::log1p(w.translations) +
+              (w.position == 0 ? o.first_translation : 0.0) +
+              (w.position == 0 && counted(w, wanted) >= o.common_count ? o.first_common : 0.0) -
+              o.late_translation * w.position / std::max(1, w.translations) +
+              o.shared_sense * std::min(shared, 2) - (w.labelled ? o.labelled : 0.0) -
+              (w.plural ? o.plural : 0.0);
   }
   std::stable_sort(kept.begin(), kept.end(),
                    [](const Scored& a, const Scored& b) { return a.score > b.score; });
@@ -234,7 +228,7 @@ Ranked rank_meaning(std::string_view czech, const std::vector<EnglishChoice>& ch
     if (chosen < kMaxEnglish && s.score >= kept.front().score - o.english_margin &&
         chosen + 1 == ranked.size()) {
       ++chosen;
-      out.english.emplace_back(s.choice->word.text);
+      out.english.emplace_back(s.choice->text);
     }
   }
   out.japanese = tally_japanese(ranked, chosen, accepted, false, wanted, o);

@@ -15,8 +15,8 @@
 //    translations the other headwords give too (the Czech word is its main sense);
 //  - at most kMaxEnglish of them, best first, within english_margin of the best.
 // Japanese (JMdict's words for the chosen English headwords):
-//  - only words of the part of speech asked for; for an adjective with none, a
-//    noun with "の" ("jarní": 春の);
+//  - only words of the part of speech asked for; for an adjective with none that
+//    can be trusted, the strongest noun with "の" ("jarní": 春の);
 //  - a word scores its strength for each chosen headword, more for the better
 //    headword, and more when several headwords give it; a verb's noun ("旅行" for
 //    "travel") counts less than a verb;
@@ -70,18 +70,13 @@ struct RankingOptions {
   double japanese_share = 0.6;
 };
 
-struct EnglishChoice {
-  EnglishRefView ref;
-  EnglishWordView word;
-};
-
 struct Ranked {
   std::vector<std::string> english;
   std::vector<std::string> japanese;
   bool japanese_from_word_list = false;
 };
 
-Ranked rank_meaning(std::string_view czech, const std::vector<EnglishChoice>& choices,
+Ranked rank_meaning(std::string_view czech, const std::vector<EnglishView>& choices,
                     PartOfSpeech wanted, const RankingOptions& options = {});
 
 }  // namespace meaning

@@ -100,40 +100,12 @@ std::vector<std::string> distinct_entries(const DictdDictionary& dictionary) {
   return out;
 }
 
-// Bytes laid out as the table's sections.
-class Writer {
- public:
-  uint32_t text(std::string_view s) {
-    s = s.substr(0, 255);
-    const auto [at, added] = offsets_.try_emplace(std::string(s), 0);
-    if (added) {
-      at->second = static_cast<uint32_t>(strings_.size());
-      strings_ += static_cast<char>(s.size());
-      strings_ += s;
-    }
-    return at->second;
-  }
-  const std::string& strings() const { return strings_; }
-
- private:
-  std::unordered_map<std::string, uint32_t> offsets_;
-  std::string strings_;
-};
-
 template <typename Record>
 void append_records(std::string& out, const std::vector<Record>& records) {
   const size_t at = out.size();
   out.resize(at + records.size() * sizeof(Record));
   if (!records.empty())
     std::memcpy(out.data() + at, records.data(), records.size() * sizeof(Record));
-}
-
-void align4(std::string& out) {
-  while (out.size() % 4 != 0) out += '\0';
-}
-
-uint16_t thousandths(double v) {
-  return static_cast<uint16_t>(std::clamp(v * 1000.0 + 0.5, 0.0, 65535.0));
 }
 
 }  // namespace
@@ -214,17 +186,17 @@ void TableBuilder::read_word_counts(std::string_view text) {
     int slot;
     switch (line[percent + 1]) {
       case '1':
-        slot = table::kNounCount;
+        slot = kNounCount;
         break;
       case '2':
-        slot = table::kVerbCount;
+        slot = kVerbCount;
         break;
       case '3':
       case '5':
-        slot = table::kAdjectiveCount;
+        slot = kAdjectiveCount;
         break;
       case '4':
-        slot = table::kAdverbCount;
+        slot = kAdverbCount;
         break;
       default:
         continue;
@@ -331,31 +303,32 @@ std::string TableBuilder::build() const {
     }
   }
 
-  Writer writer;
-  // English words and their Japanese.
-  std::vector<table::EnglishWord> english_words(english.size());
-  std::vector<table::JapaneseRef> japanese_refs;
+  // Each English headword's facts and Japanese words, as its Czech words' entries repeat them.
+  struct EnglishFacts {
+    uint8_t counts[4] = {};
+    uint8_t glosses = 0;
+    uint8_t first_glosses = 0;
+    bool in_word_list = false;
+    std::vector<Found> japanese;  // kept, strongest first
+    bool from_word_list = false;
+  };
+  std::vector<EnglishFacts> facts_of(english.size());
   for (size_t i = 0; i < english.size(); ++i) {
-    table::EnglishWord& w = english_words[i];
-    std::memset(&w, 0, sizeof w);
-    w.text = writer.text(english[i]);
+    EnglishFacts& w = facts_of[i];
     const std::string key = text::ascii_lowered(english[i]);
     if (const auto counts = word_counts_.find(key); counts != word_counts_.end())
-      for (int c = 0; c < table::kWordCounts; ++c)
-        w.counts[c] = static_cast<uint16_t>(std::min(counts->second[c], 65535));
+      for (int c = 0; c < kWordCounts; ++c) w.counts[c] = scaled_count(counts->second[c]);
     const auto list = word_list_.find(key);
-    if (list != word_list_.end()) w.flags |= table::kInWordList;
-
+    w.in_word_list = list != word_list_.end();
     std::vector<Found> found;
-    bool from_list = false;
     if (const auto facts = by_key.find(key); facts != by_key.end()) {
       found = facts->second.japanese;
-      w.gloss_count = static_cast<uint16_t>(std::min(facts->second.glosses, 65535));
-      w.first_gloss_count = static_cast<uint16_t>(std::min(facts->second.first_glosses, 65535));
+      w.glosses = scaled_count(facts->second.glosses);
+      w.first_glosses = scaled_count(facts->second.first_glosses);
     } else if (list != word_list_.end()) {
       for (const ListWord& lw : list->second)
         found.push_back({lw.japanese, lw.strength, lw.parts, lw.first});
-      from_list = true;
+      w.from_word_list = true;
     }
     // Each word once per part of speech, its strongest place kept.
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
@@ -370,9 +343,6 @@ std::string TableBuilder::build() const {
                 found.end());
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.strength > b.strength; });
-    double best = 0;
-    for (const Found& f : found) best = std::max(best, f.strength);
-    if (!from_list) w.best_strength = thousandths(best);
     // The strongest words, and the strongest two of each part of speech besides.
     std::vector<const Found*> kept;
     for (const Found& f : found)
@@ -388,81 +358,106 @@ std::string TableBuilder::build() const {
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Found* a, const Found* b) { return a->strength > b->strength; });
     if (kept.size() > kMaxJapanesePerEnglish) kept.resize(kMaxJapanesePerEnglish);
-    w.first_japanese = static_cast<uint32_t>(japanese_refs.size());
-    w.japanese_count = static_cast<uint16_t>(kept.size());
-    for (const Found* f : kept)
-      japanese_refs.push_back({writer.text(f->japanese), thousandths(f->strength), f->parts,
-                               static_cast<uint8_t>((from_list ? table::kFromWordList : 0) |
-                                                    (f->listed_first ? table::kListedFirst : 0))});
+    for (const Found* f : kept) w.japanese.push_back(*f);
   }
 
-  // Czech words, sorted by their bytes, and their English headwords.
+  // Each English headword's Czech translations, for how much of them a Czech
+  // word's other headwords share.
   std::map<std::string, std::vector<const CzechEntry*>> by_czech;
   for (const CzechEntry& e : czech_) by_czech[e.czech].push_back(&e);
-  // Each English headword's Czech translations, as indices of the Czech words.
-  std::vector<uint32_t> czech_ids;
-  {
-    std::unordered_map<std::string, uint32_t> czech_index;
-    for (const auto& [czech, entries] : by_czech)
-      czech_index.emplace(czech, static_cast<uint32_t>(czech_index.size()));
-    std::vector<std::vector<uint32_t>> translations(english.size());
-    for (const CzechEntry& e : czech_) {
-      std::vector<uint32_t>& t = translations[english_index.at(e.english)];
-      const uint32_t id = czech_index.at(e.czech);
-      if (t.size() < kMaxCzechPerEnglish && std::find(t.begin(), t.end(), id) == t.end())
-        t.push_back(id);
+  std::vector<std::set<std::string_view>> translations(english.size());
+  for (const CzechEntry& e : czech_) translations[english_index.at(e.english)].insert(e.czech);
+
+  // The English records, each once.
+  std::string english_bytes;
+  std::vector<uint32_t> english_offset(english.size());
+  for (size_t i = 0; i < english.size(); ++i) {
+    const EnglishFacts& w = facts_of[i];
+    std::string record;
+    const auto put = [&record](uint32_t v) { record += static_cast<char>(v & 0xFF); };
+    const auto put_text = [&](std::string_view t) {
+      t = t.substr(0, 255);
+      put(static_cast<uint32_t>(t.size()));
+      record += t;
+    };
+    put_text(english[i]);
+    put(static_cast<uint32_t>(std::min<size_t>(translations[i].size(), 255)));
+    put(w.in_word_list ? table::kInWordList : 0);
+    for (uint8_t c : w.counts) put(c);
+    put(w.glosses);
+    put(w.first_glosses);
+    put(static_cast<uint32_t>(w.japanese.size()));
+    for (const Found& f : w.japanese) {
+      put_text(f.japanese);
+      put(static_cast<uint32_t>(std::clamp(f.strength * 100.0 + 0.5, 0.0, 255.0)));
+      put(f.parts);
+      put((w.from_word_list ? table::kFromWordList : 0) |
+          (f.listed_first ? table::kListedFirst : 0));
     }
-    for (size_t i = 0; i < english.size(); ++i) {
-      english_words[i].first_czech = static_cast<uint32_t>(czech_ids.size());
-      english_words[i].czech_count = static_cast<uint16_t>(translations[i].size());
-      czech_ids.insert(czech_ids.end(), translations[i].begin(), translations[i].end());
-    }
-  }
-  std::vector<table::CzechWord> czech_words;
-  std::vector<table::EnglishRef> english_refs;
-  for (const auto& [czech, entries] : by_czech) {
-    // One reference per headword: its best place, labelled only when every entry is.
-    std::map<uint32_t, table::EnglishRef> refs;
-    for (const CzechEntry* e : entries) {
-      const uint32_t index = english_index.at(e->english);
-      const uint8_t flags = static_cast<uint8_t>((e->labelled ? table::kLabelled : 0) |
-                                                 (e->plural ? table::kPlural : 0));
-      const auto [at, added] = refs.try_emplace(
-          index, table::EnglishRef{index, static_cast<uint8_t>(e->position),
-                                   static_cast<uint8_t>(e->translations), e->parts, flags});
-      if (added) continue;
-      table::EnglishRef& r = at->second;
-      r.position = std::min<uint8_t>(r.position, static_cast<uint8_t>(e->position));
-      r.parts |= e->parts;
-      r.flags = static_cast<uint8_t>((r.flags & flags & table::kLabelled) |
-                                     ((r.flags | flags) & table::kPlural));
-    }
-    czech_words.push_back({writer.text(czech), static_cast<uint32_t>(english_refs.size()),
-                           static_cast<uint32_t>(refs.size())});
-    for (const auto& [index, ref] : refs) english_refs.push_back(ref);
+    english_offset[i] = static_cast<uint32_t>(english_bytes.size());
+    english_bytes += static_cast<char>(record.size() & 0xFF);
+    english_bytes += static_cast<char>(record.size() >> 8);
+    english_bytes += record;
   }
 
-  std::string out(sizeof(table::Header), '\0');
+  // The Czech words, in blocks under the top index.
+  std::string czech_bytes;
+  std::vector<table::TopEntry> top;
+  size_t words = 0;
+  for (const auto& [czech, list] : by_czech) {
+    // One reference per headword: its best place, labelled only when every entry is.
+    std::map<std::string, CzechEntry> refs;
+    for (const CzechEntry* e : list) {
+      const auto [at, added] = refs.try_emplace(e->english, *e);
+      if (added) continue;
+      CzechEntry& r = at->second;
+      r.position = std::min(r.position, e->position);
+      r.parts |= e->parts;
+      r.labelled = r.labelled && e->labelled;
+      r.plural = r.plural || e->plural;
+    }
+    if (words++ % table::kBlockWords == 0) {
+      table::TopEntry t{};
+      std::memcpy(t.key, czech.data(), std::min<size_t>(czech.size(), table::kKeyBytes));
+      t.offset = static_cast<uint32_t>(czech_bytes.size());
+      top.push_back(t);
+    }
+    const auto put = [&czech_bytes](uint32_t v) { czech_bytes += static_cast<char>(v & 0xFF); };
+    put(static_cast<uint32_t>(czech.size()));
+    czech_bytes += czech;
+    const size_t count = std::min(refs.size(), kMaxEnglishPerCzech);
+    put(static_cast<uint32_t>(count));
+    size_t written = 0;
+    for (const auto& [headword, r] : refs) {
+      if (written++ == count) break;
+      const uint32_t i = english_index.at(headword);
+      int shared = 0;
+      for (std::string_view t : translations[i]) {
+        if (t == czech) continue;
+        const bool given = std::any_of(refs.begin(), refs.end(), [&](const auto& o) {
+          return o.first != headword && translations[english_index.at(o.first)].contains(t);
+        });
+        if (given) ++shared;
+      }
+      for (int b = 0; b < 4; ++b) put(english_offset[i] >> (8 * b));
+      put(static_cast<uint32_t>(r.position));
+      put(r.parts);
+      put((r.labelled ? table::kLabelled : 0) | (r.plural ? table::kPlural : 0));
+      put(static_cast<uint32_t>(std::min(shared, 255)));
+    }
+  }
+
   table::Header header;
   std::memset(&header, 0, sizeof header);
   std::memcpy(header.magic, table::kMagic, sizeof header.magic);
   header.version = table::kVersion;
-  const auto section = [&out](auto& records) {
-    align4(out);
-    const table::Section s{static_cast<uint32_t>(out.size()),
-                           static_cast<uint32_t>(records.size())};
-    append_records(out, records);
-    return s;
-  };
-  header.czech_words = section(czech_words);
-  header.english_refs = section(english_refs);
-  header.english_words = section(english_words);
-  header.japanese_refs = section(japanese_refs);
-  header.czech_ids = section(czech_ids);
-  align4(out);
-  header.strings = {static_cast<uint32_t>(out.size()),
-                    static_cast<uint32_t>(writer.strings().size())};
-  out += writer.strings();
+  std::string out(sizeof header, '\0');
+  header.top = {static_cast<uint32_t>(out.size()), static_cast<uint32_t>(top.size())};
+  append_records(out, top);
+  header.czech = {static_cast<uint32_t>(out.size()), static_cast<uint32_t>(czech_bytes.size())};
+  out += czech_bytes;
+  header.english = {static_cast<uint32_t>(out.size()), static_cast<uint32_t>(english_bytes.size())};
+  out += english_bytes;
   header.file_size = static_cast<uint32_t>(out.size());
   std::memcpy(out.data(), &header, sizeof header);
   return out;

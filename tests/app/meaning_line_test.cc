@@ -5,7 +5,7 @@
 namespace app {
 namespace {
 
-TEST(MeaningLineTest, LabelsJapaneseAsAReferenceTranslationThroughEnglish) {
+TEST(MeaningLineTest, LabelsTheWordListsJapaneseAsAReferenceTranslationThroughEnglish) {
   struct Case {
     meaning::Meaning meaning;
     const char* line;
@@ -13,8 +13,11 @@ TEST(MeaningLineTest, LabelsJapaneseAsAReferenceTranslationThroughEnglish) {
   };
   const Case cases[] = {
       {{{"brook", "creek", "stream"}, {"小川", "流れ"}},
-       "意味（英語経由の参考訳）：小川・流れ（brook, creek, stream）",
+       "意味：小川・流れ（brook, creek, stream）",
        "小川・流れ（brook, creek, stream）"},
+      {{{"Prague"}, {"プラハ"}, true},
+       "意味（英語経由の参考訳）：プラハ（Prague）",
+       "プラハ（Prague）"},
       {{{"brook"}, {}}, "意味（英語）：brook", "brook"},
       {{{}, {}}, "", ""},
   };
@@ -26,9 +29,9 @@ TEST(MeaningLineTest, LabelsJapaneseAsAReferenceTranslationThroughEnglish) {
 
 TEST(MeaningLineTest, CandidateTooltipHasTheNoteThenTheMeaning) {
   const meaning::Meaning go{{"go"}, {"行く"}};
-  EXPECT_EQ(candidate_tooltip("sloveso", go), "動詞\n意味（英語経由の参考訳）：行く（go）");
+  EXPECT_EQ(candidate_tooltip("sloveso", go), "動詞\n意味：行く（go）");
   EXPECT_EQ(candidate_tooltip("(zastaralé)", {}), "zastaralé");
-  EXPECT_EQ(candidate_tooltip("", go), "意味（英語経由の参考訳）：行く（go）");
+  EXPECT_EQ(candidate_tooltip("", go), "意味：行く（go）");
   EXPECT_EQ(candidate_tooltip("", {}), "");
 }
 

@@ -93,8 +93,11 @@ TEST(CommonLemmasTest, FirstWordsAreRightAndNoWrongWordShows) {
     japanese_right += japanese_ok ? 1 : 0;
     for (const std::string& word : m.english)
       EXPECT_FALSE(contains(lemma.forbidden, word)) << lemma.czech << ": " << word;
-    for (const std::string& word : m.japanese)
-      EXPECT_FALSE(contains(lemma.forbidden, word)) << lemma.czech << ": " << word;
+    for (const std::string& word : m.japanese) {
+      // "泉の" is 泉 too.
+      const std::string bare = word.ends_with("の") ? word.substr(0, word.size() - 3) : word;
+      EXPECT_FALSE(contains(lemma.forbidden, bare)) << lemma.czech << ": " << word;
+    }
     if (!english_ok || !japanese_ok)
       std::printf("  %s%s %-10s %s / %s\n", english_ok ? " " : "E", japanese_ok ? " " : "J",
                   lemma.czech.c_str(), joined(m.english).c_str(), joined(m.japanese).c_str());
