@@ -8,7 +8,7 @@ PACKAGES="
   g++ cmake make pkg-config clang-format
   tcl8.6-dev tk8.6-dev
   libcurl4-openssl-dev libxml2-dev libicu-dev libhunspell-dev hunspell-cs
-  dict-freedict-eng-ces dict-freedict-eng-jpn
+  dict-freedict-eng-ces dict-freedict-eng-jpn dict-freedict-jpn-eng wordnet-base
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl zlib1g-dev curl
   ca-certificates
   xvfb xauth xdotool xclip tk8.6

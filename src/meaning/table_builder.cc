@@ -432,10 +432,11 @@ std::string TableBuilder::build() const {
       if (written++ == count) break;
       const uint32_t i = english_index.at(headword);
       int shared = 0;
+      const std::string& self = headword;  // a lambda may not capture a structured binding
       for (std::string_view t : translations[i]) {
         if (t == czech) continue;
         const bool given = std::any_of(refs.begin(), refs.end(), [&](const auto& o) {
-          return o.first != headword && translations[english_index.at(o.first)].contains(t);
+          return o.first != self && translations[english_index.at(o.first)].contains(t);
         });
         if (given) ++shared;
       }
