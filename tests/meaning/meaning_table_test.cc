@@ -81,6 +81,34 @@ TEST(MeaningTableTest, FindsEveryWordOverManyBlocks) {
   EXPECT_TRUE(table->english_for("a").empty());
 }
 
+// One lookup reads a bounded amount: a word with a hundred headwords gives at most
+// kMaxEnglishPerCzech, a headword with thirty Japanese words at most
+// kMaxJapanesePerEnglish; entries repeated under several headwords count once.
+TEST(MeaningTableTest, CapsWhatOneLookupReads) {
+  czt_test::MeaningSources s;
+  std::string glosses;
+  for (int i = 0; i < 100; ++i) {
+    const std::string headword = "head" + std::string(1, static_cast<char>('a' + i / 26)) +
+                                 std::string(1, static_cast<char>('a' + i % 26));
+    s.english_czech.push_back({headword, headword + " <n>\nslovo\n"});
+    s.english_czech.push_back({headword, headword + " <n>\nslovo\n"});  // a duplicate
+  }
+  for (int i = 0; i < 30; ++i) {
+    const std::string word = "語" + std::to_string(i);
+    s.japanese_english.push_back(
+        {word, " [ichi1]  " + word + " /x/\n(noun (common) (futsuumeishi))\nheadaa\n"});
+  }
+  const auto table = open_bytes(czt_test::meaning_table(s));
+  ASSERT_TRUE(table);
+  const auto words = table->english_for("slovo");
+  EXPECT_EQ(words.size(), kMaxEnglishPerCzech);
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words[0].text, "headaa");
+  EXPECT_EQ(words[0].translations, 1);  // the repeated entry once
+  EXPECT_LE(words[0].japanese.size(), kMaxJapanesePerEnglish);
+  EXPECT_GE(words[0].japanese.size(), 8u);
+}
+
 TEST(MeaningTableTest, RefusesADamagedHeader) {
   const std::string good = czt_test::meaning_table(small_sources());
   struct Case {
