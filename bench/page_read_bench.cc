@@ -16,7 +16,8 @@
 #include "reader/charset.h"
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
-#include "view/display_model.h"
+#include "table/table_model.h"
+#include "view/grid_limits.h"
 
 namespace {
 
@@ -78,11 +79,11 @@ void choose_table_only(benchmark::State& state, const Fixture* f) {
 
 void display_texts_only(benchmark::State& state, const Fixture* f) {
   const reader::PageDocument page = reader::PageDocument::parse(f->body);
-  const reader::TableRows rows = *reader::best_declension_rows(page.root().find_all("table"));
+  const table::TableRows rows = *reader::best_declension_rows(page.root().find_all("table"));
   for (auto _ : state) {
     size_t n = 0;
-    for (const view::DisplayRow& row : view::build_display_model(rows, f->word))
-      for (const view::DisplayCell& cell : row) n += cell.highlights.size();
+    for (const table::Row& row : table::build_model(rows, f->word, view::kGridLimits))
+      for (const table::Cell& cell : row) n += cell.highlights.size();
     benchmark::DoNotOptimize(n);
   }
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "view/cell_text_rules.h"
-#include "view/display_model.h"
+#include "table/cell_text_rules.h"
+#include "table/table_model.h"
+#include "view/grid_limits.h"
 
 using czt_fuzz::require;
 using czt_fuzz::valid_utf8;
@@ -26,25 +27,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = found ? tail : rest;
 
   // The steps of a rendering, in its order.
-  const std::string normalized = view::normalize_spaces(text);
+  const std::string normalized = table::normalize_spaces(text);
   require(valid_utf8(normalized), "normalised text is UTF-8");
   require(!valid_utf8(text) || czt_fuzz::code_points(normalized) <= czt_fuzz::code_points(text),
           "normalising never lengthens valid text");
-  const std::string display = view::convert_cz_terms(normalized);
+  const std::string display = table::convert_cz_terms(normalized);
   require(valid_utf8(display), "glossed text is UTF-8");
-  const std::string gloss_only = view::convert_cz_terms(text, view::GlossStyle::kGlossOnly);
+  const std::string gloss_only = table::convert_cz_terms(text, table::GlossStyle::kGlossOnly);
   require(valid_utf8(gloss_only), "gloss-only text is UTF-8");
 
-  (void)view::is_male_participle_header(display, column);
-  const int lines = view::estimate_lines(display, width);
+  (void)table::is_male_participle_header(display, column);
+  const int lines = table::estimate_lines(display, width);
   require(lines >= 1, "at least one line");
 
-  const std::string q = view::prepare_query(query);
+  const std::string q = table::prepare_query(query);
   require(valid_utf8(q), "prepared query is UTF-8");
-  const auto ranges = view::highlight_ranges(display, q);
+  const auto ranges = table::highlight_ranges(display, q);
   require(q.empty() ? ranges.empty() : true, "an empty query highlights nothing");
   // The rendering compiles the query once and searches every cell with it.
-  const view::HighlightQuery compiled(q);
+  const table::HighlightQuery compiled(q);
   auto same = [](const auto& a, const auto& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -57,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   require(same(compiled.ranges(display), ranges),
           "the compiled query finds what highlight_ranges finds");
-  require(same(compiled.ranges(query), view::highlight_ranges(query, q)),
+  require(same(compiled.ranges(query), table::highlight_ranges(query, q)),
           "and again on another text");
 
   // Ranges lie in the text, in order, without overlap, and never empty.
-  const std::string shown = view::normalize_spaces(display);
+  const std::string shown = table::normalize_spaces(display);
   std::vector<int> line_lengths{0};
   for (size_t i = 0; i < shown.size();) {
     const unsigned char b = static_cast<unsigned char>(shown[i]);
@@ -72,15 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
   }
-  view::TextIndex previous{1, 0};
+  table::TextIndex previous{1, 0};
   for (const auto& [from, to] : ranges) {
-    for (const view::TextIndex& idx : {from, to}) {
+    for (const table::TextIndex& idx : {from, to}) {
       require(idx.line >= 1 && idx.line <= static_cast<int>(line_lengths.size()),
               "range line inside the text");
       require(idx.column >= 0 && idx.column <= line_lengths[idx.line - 1],
               "range column inside its line");
     }
-    auto before = [](const view::TextIndex& a, const view::TextIndex& b) {
+    auto before = [](const table::TextIndex& a, const table::TextIndex& b) {
       return a.line < b.line || (a.line == b.line && a.column < b.column);
     };
     require(before(from, to), "a range is not empty");
@@ -89,21 +90,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::vector<std::string> row{std::string(text), std::string(query)};
-  const auto padded = view::pad_cols(row, width);
+  const auto padded = table::pad_cols(row, width);
   require(padded.size() == static_cast<size_t>(width > 0 ? width : 0), "pad_cols gives n texts");
 
-  // The display model the grid draws: the same steps, cell by cell.
-  const std::vector<view::DisplayRow> model = view::build_display_model({row}, query);
+  // The table model the grid draws: the same steps, cell by cell.
+  const table::Model model = table::build_model({row}, query, view::kGridLimits);
   require(model.size() == 1, "one row shown");
   for (int j = 0; j < view::kMaxCols; ++j) {
-    const view::DisplayCell& cell = model[0][static_cast<size_t>(j)];
+    const table::Cell& cell = model[0][static_cast<size_t>(j)];
     const std::string cell_source = j < 2 ? row[static_cast<size_t>(j)] : std::string();
-    const std::string expected =
-        view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(cell_source)));
+    const std::string expected = table::shorten_cell_text(
+        table::convert_cz_terms(table::normalize_spaces(cell_source)), view::kMaxCellChars);
     require(cell.text == expected, "a model cell is its text normalised, glossed and cut");
-    require(same(cell.highlights, view::highlight_ranges(cell.text, q)),
+    require(same(cell.highlights, table::highlight_ranges(cell.text, q)),
             "a model cell's highlight is the query's");
-    require(cell.two_line_header == view::is_male_participle_header(cell.text, j),
+    require(cell.two_line_header == table::is_male_participle_header(cell.text, j),
             "the header rule per column");
   }
   return 0;

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<reader::Element> tables = page.root().find_all("table");
   for (const reader::Element& table : tables) {
-    const reader::TableRows rows = reader::table_to_rows(table);
+    const table::TableRows rows = reader::table_to_rows(table);
     for (const auto& row : rows) {
       require(!row.empty(), "rows are never empty");
       for (const auto& cell : row) require(valid_utf8(cell), "cell texts are UTF-8");
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool qualifies = reader::best_declension_rows({table}).has_value();
     require(!qualifies || rows.size() >= 3, "a declension table has 3 rows");
   }
-  const std::optional<reader::TableRows> best = reader::best_declension_rows(tables);
+  const std::optional<table::TableRows> best = reader::best_declension_rows(tables);
   require(!best || best->size() >= 3, "the chosen table qualifies");
 
   const std::string lemma = reader::extract_base_form(page);

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the seed corpora of the fuzz targets from the test fixtures.
 #   fuzz/make-corpora.sh <out-dir>
-# makes <out-dir>/fuzz_page_read, fuzz_cell_text, fuzz_href_query, fuzz_dictd and
-# fuzz_meaning_table. Seeds are
+# makes <out-dir>/fuzz_page_read, fuzz_cell_text, fuzz_href_query, fuzz_dictd,
+# fuzz_meaning_table and fuzz_anki_answer. Seeds are
 # named after their fixture, so running it again replaces them and leaves the
 # inputs a fuzzer has added alone.
 set -eu
@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 data="$here/../tests/data"
 out="$1"
 mkdir -p "$out/fuzz_page_read" "$out/fuzz_cell_text" "$out/fuzz_href_query" "$out/fuzz_dictd" \
-  "$out/fuzz_meaning_table"
+  "$out/fuzz_meaning_table" "$out/fuzz_anki_answer"
 
 # The meaning table: a small one in the layout of src/meaning/table_format.h (two
 # Czech words, their English headwords and Japanese words), and JMdict's entries
@@ -133,3 +133,15 @@ printf '\024\000dívek 2\000dívek 2' >"$out/fuzz_cell_text/extra-number"
 printf '\024\000jet\000Jet, jet jet-li jet_ \360\237\230\200jet' >"$out/fuzz_cell_text/extra-astral"
 printf 'https://[::1]:8080/?id=1&dotaz=a+b%%C5%%BE#x?id=2\000id' >"$out/fuzz_href_query/extra-ipv6"
 printf '//a[b/?id=1\000id' >"$out/fuzz_href_query/extra-bracket"
+
+# AnkiConnect conversations, each answer ended by 0x1e: a reversed type found; a
+# type without its reverse; the add-on's error; a version too old.
+ok() { printf '{"result": %s, "error": null}\036' "$@"; }
+{ ok 6 '["Cloze", "Basic", "Basic (and reversed card)"]' '["Front", "Back"]' \
+    '{"Card 1": {}}' '["Front", "Back"]' '{"Card 1": {}, "Card 2": {}}' 1519323742721 \
+    '[true, false]' '[1496198395708]'; } >"$out/fuzz_anki_answer/reversed"
+{ ok 6 '["Basic"]' '["Front", "Back"]' '{"Card 1": {}}' null '[true, true, true, true]' \
+    '[1, 2, null, 4]'; } >"$out/fuzz_anki_answer/one-way"
+{ ok 6; printf '{"result": null, "error": "model was not found: Basic"}\036'; } \
+  >"$out/fuzz_anki_answer/error"
+ok 5 >"$out/fuzz_anki_answer/old"

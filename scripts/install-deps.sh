@@ -10,6 +10,7 @@ PACKAGES="
   libcurl4-openssl-dev libxml2-dev libicu-dev libhunspell-dev hunspell-cs
   dict-freedict-eng-ces dict-freedict-eng-jpn dict-freedict-jpn-eng wordnet-base
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl zlib1g-dev curl
+  nlohmann-json3-dev
   ca-certificates
   xvfb xauth xdotool xclip tk8.6
   nginx-light libnginx-mod-http-echo

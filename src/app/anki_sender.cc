@@ -5,8 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "anki/local_post.h"
+#include "app/anki_texts.h"
 #include "app/form_line.h"
-#include "reader/local_post.h"
 
 namespace app {
 namespace {
@@ -18,15 +19,15 @@ constexpr int kPollMs = 50;
 // What the thread and the event loop share.
 struct AnkiSender::Shared {
   std::mutex mutex;
-  std::optional<notebook::AnkiOutcome> outcome;  // set by the thread when it ends
+  std::optional<std::string> outcome;  // the outcome's sentence, set by the thread when it ends
   std::atomic<bool> running{false};
   std::atomic<bool> alive{true};  // the sender still exists (its timers may run)
 };
 
-AnkiSender::AnkiSender(tk::Interp& tk, Report report, std::string url)
+AnkiSender::AnkiSender(tk::Interp& tk, Report report, anki::AnkiSettings settings)
     : tk_(tk),
       report_(std::move(report)),
-      url_(std::move(url)),
+      settings_(std::move(settings)),
       shared_(std::make_shared<Shared>()) {}
 
 // A conversation still running is left to end on its own (within its time limits):
@@ -38,9 +39,9 @@ AnkiSender::~AnkiSender() {
 
 bool AnkiSender::busy() const { return shared_->running; }
 
-void AnkiSender::send(notebook::SavedEntry entry, std::string deck) {
+void AnkiSender::send(notebook::SavedEntry entry) {
   if (shared_->running) {
-    report_("Ankiへの追加を待っています…");
+    report_(kAnkiStillSending);
     return;
   }
   if (worker_.joinable()) worker_.join();  // the last one has ended
@@ -49,35 +50,32 @@ void AnkiSender::send(notebook::SavedEntry entry, std::string deck) {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->outcome.reset();
   }
-  report_("Ankiに追加しています…");
-  worker_ =
-      std::thread([shared = shared_, url = url_, entry = std::move(entry), deck = std::move(deck)] {
-        notebook::AnkiOutcome outcome;
-        try {
-          outcome = notebook::add_to_anki(
-              entry, deck,
-              [&url](const std::string& body) {
-                return reader::post_local_json(url, body, notebook::kAnkiConnectTimeoutMs);
-              },
-              gender_name);
-        } catch (const std::exception&) {
-          outcome = {false, "Ankiに追加できませんでした。"};
-        }
-        std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->outcome = std::move(outcome);
-      });
+  report_(kAnkiSending);
+  worker_ = std::thread([shared = shared_, settings = settings_, entry = std::move(entry)] {
+    std::string text;
+    try {
+      const anki::Post post = [&settings](const std::string& body, long timeout_ms) {
+        return anki::post_local_json(settings.url, body, timeout_ms);
+      };
+      text = anki_outcome_text(anki::add_to_anki(entry, settings, post, gender_name));
+    } catch (const std::exception&) {
+      text = kAnkiFailed;
+    }
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->outcome = std::move(text);
+  });
   poll();
 }
 
 void AnkiSender::poll() {
-  std::optional<notebook::AnkiOutcome> outcome;
+  std::optional<std::string> outcome;
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     outcome = std::exchange(shared_->outcome, std::nullopt);
   }
   if (outcome) {
     shared_->running = false;
-    report_(outcome->message);
+    report_(*outcome);
     return;
   }
   std::weak_ptr<Shared> weak = shared_;

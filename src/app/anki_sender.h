@@ -1,6 +1,7 @@
 // "Ankiに追加" off the window's event loop: the AnkiConnect conversation
-// (notebook/anki_connect.h) runs on a thread of its own, one at a time, and its
-// outcome reaches `report` on the event loop (polled by a timer). A request while
+// (anki/anki_connect.h) runs on a thread of its own, one at a time, within the
+// settings' deadline, and its outcome reaches `report` on the event loop (polled by
+// a timer) as one sentence (app/anki_texts.h). A request while
 // one runs is refused with a status message, so a learner pressing repeatedly gets
 // no pile of requests nor of messages. The window never waits for Anki, not even
 // when it closes during a conversation.
@@ -11,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "notebook/anki_connect.h"
+#include "anki/anki_connect.h"
 #include "tk/interp.h"
 
 namespace app {
@@ -20,15 +21,18 @@ class AnkiSender {
  public:
   using Report = std::function<void(const std::string& message)>;
 
-  // Talks to AnkiConnect at `url` (tests: a stand-in on another loopback port).
-  AnkiSender(tk::Interp& tk, Report report, std::string url = notebook::kAnkiConnectUrl);
+  // Talks to AnkiConnect as `settings` say (tests: a stand-in on another loopback
+  // port, a shorter deadline).
+  AnkiSender(tk::Interp& tk, Report report, anki::AnkiSettings settings = {});
   ~AnkiSender();
   AnkiSender(const AnkiSender&) = delete;
   AnkiSender& operator=(const AnkiSender&) = delete;
 
-  // Adds `entry` to the deck `deck`; reports at once when a conversation still runs.
-  void send(notebook::SavedEntry entry, std::string deck);
+  // Adds `entry` to the settings' deck; reports at once when a conversation still
+  // runs.
+  void send(notebook::SavedEntry entry);
   bool busy() const;
+  const anki::AnkiSettings& settings() const { return settings_; }
 
  private:
   struct Shared;
@@ -36,7 +40,7 @@ class AnkiSender {
 
   tk::Interp& tk_;
   Report report_;
-  std::string url_;
+  anki::AnkiSettings settings_;
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
 };

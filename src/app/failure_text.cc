@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "text/one_line.h"
 #include "text/utf8.h"
 
 namespace app {
@@ -50,14 +51,6 @@ std::string_view failure_sentence(reader::FetchFailure kind) {
 
 namespace {
 
-// The detail shows on one line.
-std::string on_one_line(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-  }
-  return text;
-}
-
 // The Japanese sentence for a detail the reader wrote itself; "" for the client's
 // or the server's own text, which is shown as written.
 std::string own_detail_in_japanese(reader::OwnDetail own) {
@@ -103,7 +96,7 @@ std::string with_detail(std::string_view sentences, const std::string& detail,
   }
   if (detail.empty()) return out;
   const std::string japanese = own_detail_in_japanese(own);
-  std::string line = japanese.empty() ? on_one_line(detail) : japanese;
+  std::string line = japanese.empty() ? text::one_line(detail) : japanese;
   if (text::char_count(line) > kMaxDetailChars)
     line = std::string(text::first_chars(line, kMaxDetailChars)) + "…";
   return out + "\n" + kDetailLabel + line;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/display_model.h"
+#include "table/table_model.h"
 
 namespace app {
 
@@ -18,12 +18,13 @@ namespace app {
 std::string gender_name(std::string_view site_gender);
 
 // The which-form text of a shown table: where the typed word stands
-// (view::which_form_line); or, when no form of the table is the word, the word
+// (table::which_form_line); or, when no form of the table is the word, the word
 // followed by "：この表にはありません" (the site answered with another entry's table),
 // unless the word is the table's base form (`base_form` as the page writes it,
-// hyphenation marks and letter case aside): a verb's infinitive is no form of its
-// table. "" when the query is empty or no table is shown.
-std::string which_form_text(const std::vector<view::DisplayRow>& model, std::string_view query_word,
+// hyphenation marks and letter case aside; a reflexive verb's "se" or "si" typed after
+// it belongs to it: "podobat se" is the base form "po-do-bat"): a verb's infinitive is
+// no form of its table. "" when the query is empty or no table is shown.
+std::string which_form_text(const table::Model& model, std::string_view query_word,
                             std::string_view base_form);
 
 // The which-form text and the gender's name, separated by an ideographic space; either

@@ -1,4 +1,5 @@
-// The lemma line rule.
+// The lemma line: the line above the grid with the page's base form, hyphenation marks
+// kept ("原形（分綴）：po-tok"). Pure; no toolkit.
 #pragma once
 
 #include <string>

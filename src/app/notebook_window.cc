@@ -1,17 +1,20 @@
 #include "app/notebook_window.h"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <utility>
 
+#include "anki/anki_file.h"
 #include "app/form_line.h"
-#include "notebook/anki_file.h"
-#include "notebook/notebook_texts.h"
+#include "app/notebook_filter.h"
+#include "app/notebook_texts.h"
+#include "app/window_fonts.h"
+#include "app/window_keys.h"
 #include "text/hyphenation.h"
+#include "text/white_space.h"
+#include "view/list_columns.h"
+#include "view/table_grid.h"
 #include "view/ui_font.h"
 
 namespace app {
@@ -19,34 +22,38 @@ namespace {
 
 using P = NotebookWindow::Paths;
 
-std::string folded(const std::string& text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(text).foldCase().toUTF8String(out);
-  return out;
-}
+// The lists' fonts: the main window's table and lemma line, zooming with them.
+const view::ListFonts kListFonts{view::kCellFont, kLemmaFont};
+// How wide a word and a meaning may make their columns, in widths of "0"; what the
+// date column holds is as wide as this.
+constexpr int kWordChars = 18;
+constexpr int kMeaningChars = 48;
+constexpr const char* kDateSample = "2026-12-31";
 
+// After a deletion or a clearing: how to take it back.
+constexpr const char* kUndoHint = "「元に戻す」（Ctrl+Z）で戻せます。";
+
+// A saved entry's line in the list is named "e<id>"; item_id and entry_id are the one
+// pair that writes and reads that name.
 std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
+std::int64_t entry_id(const std::string& item) { return std::stoll(item.substr(1)); }
 
 }  // namespace
 
-bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
-  if (filter.empty()) return true;
-  const std::string f = folded(filter);
-  for (const std::string& field :
-       {line.word, text::without_hyphenation(line.base_form), line.meaning})
-    if (folded(field).find(f) != std::string::npos) return true;
-  return false;
-}
-
-NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions)
-    : tk_(tk), store_(store), actions_(std::move(actions)) {}
+NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
+                               anki::AnkiSettings anki)
+    : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)), export_(tk) {}
 
 NotebookWindow::~NotebookWindow() {
   if (built_) tk_.try_call({"destroy", P::kTop});
 }
 
 void NotebookWindow::show() {
-  if (!built_ || !tk_.exists(P::kTop)) build();
+  if (!built_ || !tk_.exists(P::kTop)) {
+    build();
+  } else if (!is_open()) {
+    tk_.call({P::kFilter, "delete", 0, "end"});
+  }
   refresh();
   refresh_history();
   tk_.call({"wm", "deiconify", P::kTop});
@@ -56,6 +63,7 @@ void NotebookWindow::show() {
 
 void NotebookWindow::close() {
   if (built_ && tk_.exists(P::kTop)) tk_.call({"wm", "withdraw", P::kTop});
+  set_undo(std::nullopt);
 }
 
 bool NotebookWindow::is_open() const {
@@ -63,53 +71,10 @@ bool NotebookWindow::is_open() const {
 }
 
 void NotebookWindow::build() {
-  const std::string family = view::ui_font_family(tk_);
   tk_.call({"toplevel", P::kTop});
   tk_.call({"wm", "title", P::kTop, "単語帳"});
   tk_.call({"wm", "minsize", P::kTop, 480, 320});
-  tk_.define("::czt::notebook_close", [this](const std::vector<std::string>&) { close(); });
-  tk_.define("::czt::notebook_open", [this](const std::vector<std::string>&) { open_selected(); });
-  tk_.define("::czt::notebook_delete",
-             [this](const std::vector<std::string>&) { delete_selected(); });
-  tk_.define("::czt::notebook_anki",
-             [this](const std::vector<std::string>&) { add_selected_to_anki(); });
-  tk_.define("::czt::notebook_export",
-             [this](const std::vector<std::string>&) { choose_export_file(); });
-  tk_.define("::czt::notebook_filter", [this](const std::vector<std::string>&) { fill_list(); });
-  tk_.define("::czt::notebook_into_list", [this](const std::vector<std::string>&) {
-    const std::vector<std::string> items = tk_.call_list({P::kList, "children", ""});
-    if (items.empty()) return;
-    tk_.call({"focus", P::kList});
-    if (tk_.call({P::kList, "selection"}).empty()) {
-      tk_.call({P::kList, "selection", "set", items.front()});
-      tk_.call({P::kList, "focus", items.front()});
-    }
-  });
-  tk_.define("::czt::notebook_history_open", [this](const std::vector<std::string>&) {
-    const std::vector<std::string> selected = tk_.call_list({P::kHistoryList, "selection"});
-    if (selected.empty()) return;
-    const std::vector<std::string> values =
-        tk_.call_list({P::kHistoryList, "item", selected.front(), "-values"});
-    if (!values.empty() && actions_.look_up) actions_.look_up(values.front());
-  });
-  tk_.define("::czt::notebook_keep", [this](const std::vector<std::string>&) {
-    const bool keep = tk_.get_var(kKeepVar) == "1";
-    if (store_.set_keeps_history(keep)) {
-      message(keep ? "履歴を残します。" : "これからの検索は履歴に残しません。");
-    } else {
-      if (const auto problem = store_.take_problem()) message(notebook::problem_text(*problem));
-      tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
-    }
-  });
-  tk_.define("::czt::notebook_clear_history", [this](const std::vector<std::string>&) {
-    if (store_.clear_history()) {
-      message("履歴を消去しました。");
-      if (actions_.history_cleared) actions_.history_cleared();
-    } else if (const auto problem = store_.take_problem()) {
-      message(notebook::problem_text(*problem));
-    }
-    refresh_history();
-  });
+  define_commands();
 
   tk_.call({"ttk::notebook", P::kTabs});
   tk_.call({"ttk::notebook::enableTraversal", P::kTabs});
@@ -147,9 +112,10 @@ void NotebookWindow::build() {
       {"word", "単語"}, {"base", "原形"}, {"meaning", "意味"}, {"date", "保存日"}};
   for (const auto& [column, heading] : columns)
     tk_.call({P::kList, "heading", column, "-text", heading, "-anchor", "w"});
-  tk_.call({P::kList, "column", "date", "-width", 100, "-stretch", 0});
   tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
+  tk_.call(
+      {"ttk::label", P::kNoMatch, "-text", "該当する単語はありません", "-foreground", "gray40"});
 
   // The history.
   tk_.call({"ttk::frame", P::kHistoryTab, "-padding", 6});
@@ -178,14 +144,57 @@ void NotebookWindow::build() {
   tk_.call({"pack", P::kHistoryList, "-side", "left", "-fill", "both", "-expand", 1});
 
   tk_.set_var(kStatusVar, "");
-  tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w"});
+  // As the main window's: one character wide, filled out to the window's width, so
+  // no message resizes the window.
+  tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
   tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+  tk_.call({"ttk::button", P::kCancelExport, "-text", "中止", "-command",
+            "::czt::notebook_cancel_export"});
 
+  tk_.call({"ttk::button", P::kUndoButton, "-text", "元に戻す", "-command", "::czt::notebook_undo",
+            "-state", "disabled"});
+  tk_.call({"pack", P::kUndoButton, "-side", "right", "-before", P::kStatus, "-padx", 10, "-pady",
+            tk::Arg{0, 8}});
+
+  bind_keys();
+  built_ = true;
+  apply_fonts();
+}
+
+// Each command the window's buttons and keys call is a method; the names are the
+// program's own.
+void NotebookWindow::define_commands() {
+  using Method = void (NotebookWindow::*)();
+  const std::pair<const char*, Method> commands[] = {
+      {"::czt::notebook_close", &NotebookWindow::close},
+      {"::czt::notebook_open", &NotebookWindow::open_selected},
+      {"::czt::notebook_delete", &NotebookWindow::delete_selected},
+      {"::czt::notebook_anki", &NotebookWindow::add_selected_to_anki},
+      {"::czt::notebook_export", &NotebookWindow::choose_export_file},
+      {"::czt::notebook_cancel_export", &NotebookWindow::cancel_export},
+      {"::czt::notebook_filter", &NotebookWindow::fill_list},
+      {"::czt::notebook_into_list", &NotebookWindow::move_into_list},
+      {"::czt::notebook_history_open", &NotebookWindow::look_up_selected_history},
+      {"::czt::notebook_keep", &NotebookWindow::apply_keep_switch},
+      {"::czt::notebook_clear_history", &NotebookWindow::clear_history},
+      {"::czt::notebook_undo", &NotebookWindow::undo},
+  };
+  for (const auto& command : commands) {
+    tk_.define(command.first, [this, method = command.second](const std::vector<std::string>&) {
+      (this->*method)();
+    });
+  }
+}
+
+// The window's keys (the main window's are bound in window_keys.cc).
+void NotebookWindow::bind_keys() {
   tk_.call({"wm", "protocol", P::kTop, "WM_DELETE_WINDOW", "::czt::notebook_close"});
   tk_.call({"bind", P::kTop, "<Escape>", "::czt::notebook_close"});
   tk_.call({"bind", P::kFilter, "<KeyRelease>", "::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<<Paste>>", "+after idle ::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<Down>", "::czt::notebook_into_list; break"});
+  // The entry's class binds Ctrl+A to the line start; as in the word field, it selects.
+  tk_.call({"bind", P::kFilter, "<Control-a>", "%W selection range 0 end; %W icursor end; break"});
   tk_.call(
       {"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
   tk_.call({"bind", P::kList, "<Return>", "::czt::notebook_open; break"});
@@ -193,12 +202,115 @@ void NotebookWindow::build() {
   tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
   tk_.call({"bind", P::kHistoryList, "<Return>", "::czt::notebook_history_open; break"});
   tk_.call({"bind", P::kHistoryList, "<Double-Button-1>", "::czt::notebook_history_open"});
-  built_ = true;
+  tk_.call({"bind", P::kTop, "<Control-z>", "::czt::notebook_undo"});
+  bind_zoom_keys(tk_, P::kTop);
+}
+
+void NotebookWindow::move_into_list() {
+  const std::vector<std::string> items = tk_.call_list({P::kList, "children", ""});
+  if (items.empty()) return;
+  tk_.call({"focus", P::kList});
+  if (tk_.call({P::kList, "selection"}).empty()) {
+    tk_.call({P::kList, "selection", "set", items.front()});
+    tk_.call({P::kList, "focus", items.front()});
+  }
+}
+
+void NotebookWindow::look_up_selected_history() {
+  const std::vector<std::string> selected = tk_.call_list({P::kHistoryList, "selection"});
+  if (selected.empty()) return;
+  const std::vector<std::string> values =
+      tk_.call_list({P::kHistoryList, "item", selected.front(), "-values"});
+  if (!values.empty() && actions_.look_up) actions_.look_up(values.front());
+}
+
+void NotebookWindow::apply_keep_switch() {
+  const bool keep = tk_.get_var(kKeepVar) == "1";
+  if (store_.set_keeps_history(keep)) {
+    message(keep ? "履歴を残します。" : "これからの検索は履歴に残しません。");
+  } else {
+    if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+    tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
+  }
+}
+
+void NotebookWindow::clear_history() {
+  std::vector<notebook::HistoryEntry> cleared = store_.history();
+  if (store_.clear_history()) {
+    if (cleared.empty()) {
+      message("履歴を消去しました。");
+    } else {
+      message("履歴を消去しました。" + std::string(kUndoHint));
+      set_undo(Undo{{}, std::move(cleared)});
+    }
+    if (actions_.history_cleared) actions_.history_cleared();
+  } else if (const auto problem = store_.take_problem()) {
+    message(app::problem_text(*problem));
+  }
+  refresh_history();
+}
+
+void NotebookWindow::apply_fonts() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  // The lists in the table's fonts, which zoom; the rest as the main window's buttons.
+  const tk::Arg small{view::ui_font_family(tk_), 14};
+  tk_.call({"ttk::style", "configure", "Czt.Treeview", "-font", kListFonts.lines, "-rowheight",
+            view::list_row_height(tk_, kListFonts)});
+  tk_.call({"ttk::style", "configure", "Czt.Treeview.Heading", "-font", kListFonts.headings});
+  for (const char* style : {"Czt.TButton", "Czt.TCheckbutton", "Czt.TNotebook.Tab"})
+    tk_.call({"ttk::style", "configure", style, "-font", small});
+  for (const char* list : {P::kList, P::kHistoryList})
+    tk_.call({list, "configure", "-style", "Czt.Treeview"});
+  for (const char* button : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton,
+                             P::kClearHistory, P::kUndoButton})
+    tk_.call({button, "configure", "-style", "Czt.TButton"});
+  tk_.call({P::kKeepHistory, "configure", "-style", "Czt.TCheckbutton"});
+  tk_.call({P::kTabs, "configure", "-style", "Czt.TNotebook"});
+  tk_.call({P::kFilter, "configure", "-font", kListFonts.lines});
+  tk_.call({P::kNoMatch, "configure", "-font", kListFonts.lines});
+  for (const std::string label :
+       {std::string(P::kSavedTab) + ".top.label", std::string(P::kStatus)})
+    tk_.call({label, "configure", "-font", small});
+}
+
+void NotebookWindow::fonts_changed() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  apply_fonts();
+  fit_columns();
+  fit_history_columns(store_.history());
+}
+
+void NotebookWindow::fit_columns() {
+  std::vector<std::string> words, bases, meanings;
+  for (const notebook::SavedLine& line : lines_) {
+    words.push_back(line.word);
+    bases.push_back(text::without_hyphenation(line.base_form));
+    meanings.push_back(line.meaning);
+  }
+  view::fit_list_columns(tk_, P::kList, kListFonts,
+                         {{"word", "単語", std::move(words), kWordChars},
+                          {"base", "原形", std::move(bases), kWordChars},
+                          {"meaning", "意味", std::move(meanings), kMeaningChars, true},
+                          {"date", "保存日", {kDateSample}, kWordChars}});
+}
+
+void NotebookWindow::fit_history_columns(const std::vector<notebook::HistoryEntry>& entries) {
+  std::vector<std::string> words, bases;
+  for (const notebook::HistoryEntry& h : entries) {
+    words.push_back(h.word);
+    bases.push_back(text::without_hyphenation(h.base_form));
+  }
+  view::fit_list_columns(tk_, P::kHistoryList, kListFonts,
+                         {{"word", "単語", std::move(words), kWordChars, true},
+                          {"base", "原形", std::move(bases), kWordChars},
+                          {"date", "検索日", {kDateSample}, kWordChars}});
 }
 
 void NotebookWindow::refresh() {
   lines_ = store_.saved_lines();
-  if (built_) fill_list();
+  if (!built_) return;
+  fit_columns();
+  fill_list();
 }
 
 void NotebookWindow::fill_list() {
@@ -212,7 +324,14 @@ void NotebookWindow::fill_list() {
     if (++matching > kMaxListed) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
               tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning,
-                      notebook::date_text(line.saved_at)}});
+                      app::date_text(line.saved_at)}});
+  }
+  // An empty list under a filter says so: the saved words are not lost.
+  if (matching == 0 && !text::trim_white_space(filter).empty()) {
+    tk_.call(
+        {"place", P::kNoMatch, "-in", P::kList, "-relx", 0.5, "-rely", 0.5, "-anchor", "center"});
+  } else {
+    tk_.call({"place", "forget", P::kNoMatch});
   }
   if (matching > kMaxListed) {
     message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " +
@@ -229,10 +348,11 @@ void NotebookWindow::refresh_history() {
   tk_.call(
       {P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
   const std::vector<notebook::HistoryEntry> entries = store_.history();
+  fit_history_columns(entries);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
               tk::Arg{it->word, text::without_hyphenation(it->base_form),
-                      notebook::date_text(it->looked_up_at)}});
+                      app::date_text(it->looked_up_at)}});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
 }
 
@@ -240,7 +360,7 @@ std::vector<std::int64_t> NotebookWindow::listed_ids() {
   std::vector<std::int64_t> ids;
   if (!built_) return ids;
   for (const std::string& item : tk_.call_list({P::kList, "children", ""}))
-    ids.push_back(std::stoll(item.substr(1)));
+    ids.push_back(entry_id(item));
   return ids;
 }
 
@@ -250,8 +370,7 @@ void NotebookWindow::open_selected() {
     message("開く単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry =
-      store_.saved(std::stoll(selected.front().substr(1)));
+  const std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(selected.front()));
   if (!entry) {
     message("この単語は単語帳から読めませんでした。");
     return;
@@ -265,8 +384,7 @@ void NotebookWindow::add_selected_to_anki() {
     message("Ankiに追加する単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry =
-      store_.saved(std::stoll(selected.front().substr(1)));
+  const std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(selected.front()));
   if (entry && actions_.add_to_anki) actions_.add_to_anki(*entry);
 }
 
@@ -276,13 +394,19 @@ void NotebookWindow::delete_selected() {
     message("削除する単語を選んでください。");
     return;
   }
-  size_t removed = 0;
-  for (const std::string& item : selected)
-    if (store_.remove(std::stoll(item.substr(1)))) ++removed;
+  // Each entry is read whole before it goes, so that undo() can put it back.
+  std::vector<notebook::SavedEntry> removed;
+  for (const std::string& item : selected) {
+    const std::int64_t id = entry_id(item);
+    std::optional<notebook::SavedEntry> entry = store_.saved(id);
+    if (entry && store_.remove(id)) removed.push_back(std::move(*entry));
+  }
+  const size_t count = removed.size();
+  if (count > 0) set_undo(Undo{std::move(removed), {}});
   if (const auto problem = store_.take_problem()) {
-    message(notebook::problem_text(*problem));
+    message(app::problem_text(*problem));
   } else {
-    message(std::to_string(removed) + " 語を削除しました。");
+    message(std::to_string(count) + " 語を削除しました。" + (count > 0 ? kUndoHint : ""));
   }
   // The focus stays in the list: on the line after the first removed one, else before it.
   const std::vector<std::string> before = tk_.call_list({P::kList, "children", ""});
@@ -299,6 +423,7 @@ void NotebookWindow::delete_selected() {
     next = *earlier;
   }
   refresh();
+  if (actions_.saved_changed) actions_.saved_changed();
   if (!next.empty() && tk_.call({P::kList, "exists", next}) == "1") {
     tk_.call({P::kList, "selection", "set", next});
     tk_.call({P::kList, "focus", next});
@@ -306,28 +431,104 @@ void NotebookWindow::delete_selected() {
   }
 }
 
+void NotebookWindow::undo() {
+  if (!undo_) {
+    message("元に戻す削除・消去はありません。");
+    return;
+  }
+  if (!undo_->entries.empty()) {
+    if (!store_.restore(undo_->entries)) {
+      if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+      return;  // kept, to be tried again
+    }
+    std::vector<std::string> items;
+    for (const notebook::SavedEntry& e : undo_->entries) items.push_back(item_id(e.id));
+    message("削除した " + std::to_string(undo_->entries.size()) + " 語を元に戻しました。");
+    set_undo(std::nullopt);
+    refresh();
+    if (actions_.saved_changed) actions_.saved_changed();
+    // The entries put back are selected, where their old ids still name them.
+    std::vector<std::string> back;
+    for (const std::string& item : items)
+      if (tk_.call({P::kList, "exists", item}) == "1") back.push_back(item);
+    if (!back.empty()) {
+      tk_.call({P::kList, "selection", "set", tk::Arg::list(back)});
+      tk_.call({P::kList, "see", back.front()});
+    }
+    return;
+  }
+  if (!store_.restore_history(undo_->history)) {
+    if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+    return;
+  }
+  message("消去した履歴を元に戻しました。");
+  set_undo(std::nullopt);
+  refresh_history();
+  if (actions_.history_restored) actions_.history_restored();
+}
+
+void NotebookWindow::set_undo(std::optional<Undo> undo) {
+  undo_ = std::move(undo);
+  if (built_ && tk_.exists(P::kUndoButton))
+    tk_.call({P::kUndoButton, "configure", "-state", undo_ ? "normal" : "disabled"});
+}
+
 bool NotebookWindow::export_to(const std::filesystem::path& file) {
-  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
-  std::vector<notebook::SavedEntry> entries;
-  for (const notebook::SavedLine& line : store_.saved_lines())
-    if (matches_filter(line, filter))
-      if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = notebook::anki_text(entries, kDeckName, gender_name);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    message("書き出せませんでした: " + file.filename().string());
+  if (export_.running()) {
+    message(kExportRunningText);
     return false;
   }
-  message(std::to_string(entries.size()) + " 語を書き出しました: " + file.filename().string());
+  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
+  const std::u8string name = file.filename().u8string();
+  const std::string file_name(name.begin(), name.end());
+  AnkiExportJob job{
+      store_.path(),
+      [filter](const notebook::SavedLine& line) { return matches_filter(line, filter); }, file,
+      anki_.deck};
+  export_.start(
+      std::move(job),
+      [this](std::size_t done, std::size_t total) { message(export_progress_text(done, total)); },
+      [this, file_name](const AnkiExportOutcome& outcome) { export_finished(outcome, file_name); });
+  message(export_progress_text(0, 0));
+  if (built_ && tk_.exists(P::kTop)) {
+    export_busy_ = std::make_unique<BusyCursor>(tk_, P::kTabs);
+    tk_.call({"pack", P::kCancelExport, "-before", P::kStatus, "-side", "right", "-padx",
+              tk::Arg{0, 10}, "-pady", tk::Arg{0, 8}});
+    tk_.call({"focus", P::kCancelExport});
+  }
   return true;
+}
+
+void NotebookWindow::cancel_export() { export_.cancel(); }
+
+void NotebookWindow::export_finished(const AnkiExportOutcome& outcome,
+                                     const std::string& file_name) {
+  export_busy_.reset();
+  if (built_ && tk_.exists(P::kTop)) {
+    const bool had_focus = tk_.call({"focus"}) == P::kCancelExport;
+    tk_.call({"pack", "forget", P::kCancelExport});
+    if (had_focus) tk_.call({"focus", P::kFilter});
+  }
+  switch (outcome.kind) {
+    case AnkiExportOutcome::Kind::kWritten:
+      message(export_written_text(outcome.words, file_name));
+      break;
+    case AnkiExportOutcome::Kind::kCancelled:
+      message(kExportCancelledText);
+      break;
+    case AnkiExportOutcome::Kind::kNotebookUnreadable:
+      message(kExportUnreadableText);
+      break;
+    case AnkiExportOutcome::Kind::kFileFailed:
+      message(export_failed_text(outcome.error, file_name));
+      break;
+  }
 }
 
 void NotebookWindow::choose_export_file() {
   const std::string file =
       tk_.call({"tk_getSaveFile", "-parent", P::kTop, "-title", "Anki用に書き出し", "-initialfile",
-                kExportName, "-defaultextension", ".txt", "-filetypes",
+                anki_.export_file_name, "-defaultextension", ".txt", "-filetypes",
                 tk::Arg{tk::Arg{"テキスト", ".txt"}, tk::Arg{"すべてのファイル", "*"}}});
   if (file.empty()) return;
   export_to(std::filesystem::path(std::u8string(file.begin(), file.end())));

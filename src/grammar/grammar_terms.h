@@ -1,8 +1,8 @@
 // The grammar vocabulary: every Czech grammar term that the site's tables use as a
 // heading, with its kind and its Japanese gloss. The one home of these words: the
-// reader recognises declension and conjugation tables by the terms' marks, the view
-// glosses cells by their patterns and names a form's place by their kinds and
-// glosses. Constant data only; no toolkit, no ICU.
+// reader recognises declension and conjugation tables by the terms' marks, the table
+// model (table/) glosses cells by their patterns and names a form's place by their
+// kinds and glosses. Constant data only; no toolkit, no ICU.
 //
 // A new term is one more row of kTerms; a gloss reworded is one string changed there,
 // and everything derived from it (the cells, the which-form line, the flashcard

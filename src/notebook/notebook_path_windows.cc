@@ -1,8 +1,10 @@
 #include "notebook/notebook_path.h"
 
+// windows.h first: the other two need its definitions.
+#include <windows.h>
+
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace notebook {
 

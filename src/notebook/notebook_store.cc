@@ -1,10 +1,10 @@
 #include "notebook/notebook_store.h"
 #include "notebook/local_time.h"
-#include "notebook/notebook_texts.h"
 #include "text/hyphenation.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -162,10 +162,10 @@ bool is_unusable_file(int code) {
 }
 
 // The rows of entry `id`.
-reader::TableRows read_rows(sqlite3* db, std::int64_t id) {
+table::TableRows read_rows(sqlite3* db, std::int64_t id) {
   Statement s(db, "SELECT row, text FROM saved_cells WHERE entry = ? ORDER BY row, cell");
   s.bind(1, id);
-  reader::TableRows rows;
+  table::TableRows rows;
   std::int64_t current = -1;
   while (s.step()) {
     if (s.integer(0) != current) {
@@ -199,8 +199,51 @@ std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::st
   return e;
 }
 
+bool is_busy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// WAL: a reader never waits for a writer, and a commit is one append. The switch
+// needs the file to itself and SQLite gives up at once, without the busy handler,
+// while another connection holds it (another window creating the same notebook):
+// it is tried again until the busy timeout has passed.
+void switch_to_wal(sqlite3* db) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(NotebookStore::kBusyTimeoutMs);
+  for (int pause_ms = 1;; pause_ms = std::min(pause_ms * 2, 20)) {
+    try {
+      {
+        Statement mode(db, "PRAGMA journal_mode");
+        if (mode.step() && mode.text(0) == "wal") return;
+      }
+      Statement change(db, "PRAGMA journal_mode=WAL");
+      if (change.step() && change.text(0) == "wal") return;
+      // Another mode answered: the switch was refused without an error.
+      throw SqlError(SQLITE_BUSY, "the switch to WAL was refused");
+    } catch (const SqlError& e) {
+      if (!is_busy(e.code) || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    sqlite3_sleep(pause_ms);
+  }
+}
+
 constexpr const char* kEntryColumns =
     "SELECT id, word, base_form, gender, form, meaning, saved_at FROM saved ";
+
+// The cells of entry `id`, in place of any it had.
+void write_cells(sqlite3* db, std::int64_t id, const table::TableRows& rows) {
+  Statement drop(db, "DELETE FROM saved_cells WHERE entry = ?");
+  drop.bind(1, id).run();
+  Statement cell(db, "INSERT INTO saved_cells(entry, row, cell, text) VALUES(?, ?, ?, ?)");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      cell.reset();
+      cell.bind(1, id).bind(2, static_cast<std::int64_t>(r)).bind(3, static_cast<std::int64_t>(c));
+      cell.bind(4, rows[r][c]).run();
+    }
+  }
+}
 
 }  // namespace
 
@@ -263,6 +306,11 @@ void NotebookStore::open_existing() {
       return;
     }
     close();
+    if (is_busy(e.code)) {
+      state_ = State::kBusyAtOpen;
+      note_failure(e.code, e.what());
+      return;
+    }
     const int primary = e.code & 0xff;
     if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && open_read_only()) return;
     note_failure(e.code, e.what());
@@ -333,13 +381,7 @@ bool NotebookStore::create() {
                        db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
       configure(db_);
     }
-    // WAL: a reader never waits for a writer, and a commit is one append.
-    bool wal = false;
-    {
-      Statement mode(db_, "PRAGMA journal_mode");
-      wal = mode.step() && mode.text(0) == "wal";
-    }
-    if (!wal) exec(db_, "PRAGMA journal_mode=WAL");
+    switch_to_wal(db_);
     exec(db_, "BEGIN IMMEDIATE");
     try {
       // Read again inside the transaction: another window may have created it meanwhile.
@@ -364,7 +406,13 @@ bool NotebookStore::create() {
   }
 }
 
+bool NotebookStore::readable() {
+  if (state_ == State::kBusyAtOpen) open_existing();
+  return state_ == State::kOpen || state_ == State::kReadOnly;
+}
+
 bool NotebookStore::ensure_open_for_change() {
+  if (state_ == State::kBusyAtOpen) open_existing();
   if (state_ == State::kOpen) return true;
   if (state_ == State::kNotCreated) return create();
   if (state_ == State::kReadOnly) note({ProblemKind::kReadOnly, "read-only folder"});
@@ -401,6 +449,10 @@ void NotebookStore::failed(const SqlError& e) {
 
 void NotebookStore::note_failure(int code, const std::string& message) {
   switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      note({ProblemKind::kBusy, message});
+      break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
@@ -421,6 +473,13 @@ void NotebookStore::note_failure(int code, const std::string& message) {
 }
 
 void NotebookStore::note(Problem problem) {
+  if (problem.kind == ProblemKind::kBusy) {
+    // Passing: a later change may work, and each refused one is a save not made.
+    for (const Problem& p : pending_)
+      if (p.kind == ProblemKind::kBusy) return;
+    pending_.push_back(std::move(problem));
+    return;
+  }
   for (ProblemKind k : told_)
     if (k == problem.kind) return;
   told_.push_back(problem.kind);
@@ -448,21 +507,51 @@ std::optional<std::int64_t> NotebookStore::save(const SavedEntry& entry) {
     if (!upsert.step()) throw SqlError(SQLITE_ERROR, "no id");
     id = upsert.integer(0);
     upsert.run();
-    Statement drop(db_, "DELETE FROM saved_cells WHERE entry = ?");
-    drop.bind(1, id).run();
-    Statement cell(db_, "INSERT INTO saved_cells(entry, row, cell, text) VALUES(?, ?, ?, ?)");
-    for (size_t r = 0; r < entry.rows.size(); ++r) {
-      for (size_t c = 0; c < entry.rows[r].size(); ++c) {
-        cell.reset();
-        cell.bind(1, id)
-            .bind(2, static_cast<std::int64_t>(r))
-            .bind(3, static_cast<std::int64_t>(c));
-        cell.bind(4, entry.rows[r][c]).run();
-      }
-    }
+    write_cells(db_, id, entry.rows);
   });
   if (!ok) return std::nullopt;
   return id;
+}
+
+bool NotebookStore::restore(const std::vector<SavedEntry>& entries) {
+  if (entries.empty()) return true;
+  return change([&] {
+    for (const SavedEntry& entry : entries) {
+      // Saved again since it was removed: the newer entry stays.
+      Statement same(db_, "SELECT 1 FROM saved WHERE word = ? AND base_form = ?");
+      if (same.bind(1, entry.word).bind(2, entry.base_form).step()) continue;
+      // Under its old id where no entry took that since, so that it is the same entry.
+      Statement taken(db_, "SELECT 1 FROM saved WHERE id = ?");
+      const bool id_free = entry.id > 0 && !taken.bind(1, entry.id).step();
+      Statement insert(db_, id_free ? "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                      "saved_at, id) VALUES(?, ?, ?, ?, ?, ?, ?) RETURNING id"
+                                    : "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                      "saved_at) VALUES(?, ?, ?, ?, ?, ?) RETURNING id");
+      insert.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.gender);
+      insert.bind(4, entry.form).bind(5, entry.meaning).bind(6, entry.saved_at);
+      if (id_free) insert.bind(7, entry.id);
+      if (!insert.step()) throw SqlError(SQLITE_ERROR, "no id");
+      const std::int64_t id = insert.integer(0);
+      insert.run();
+      write_cells(db_, id, entry.rows);
+    }
+  });
+}
+
+std::optional<SavedLine> NotebookStore::find_line(const std::string& word,
+                                                  const std::string& base_form) {
+  if (!readable()) return std::nullopt;
+  try {
+    Statement s(db_,
+                "SELECT id, word, base_form, meaning, saved_at FROM saved"
+                " WHERE word = ? AND base_form = ?");
+    s.bind(1, word).bind(2, base_form);
+    if (!s.step()) return std::nullopt;
+    return SavedLine{s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)};
+  } catch (const SqlError& e) {
+    failed(e);
+    return std::nullopt;
+  }
 }
 
 bool NotebookStore::remove(std::int64_t id) {
@@ -552,6 +641,29 @@ std::vector<HistoryEntry> NotebookStore::history() {
 bool NotebookStore::clear_history() {
   if (state_ == State::kNotCreated) return true;  // nothing to clear
   return change([&] { exec(db_, "DELETE FROM history"); });
+}
+
+bool NotebookStore::restore_history(const std::vector<HistoryEntry>& earlier) {
+  if (earlier.empty()) return true;
+  return change([&] {
+    // The history is ordered by id: the earlier entries go first again, those recorded
+    // since after them, and the oldest go past the limit as with any lookup.
+    std::vector<HistoryEntry> since;
+    {
+      Statement s(db_, "SELECT word, base_form, looked_up_at FROM history ORDER BY id");
+      while (s.step()) since.push_back({s.text(0), s.text(1), s.integer(2)});
+    }
+    exec(db_, "DELETE FROM history");
+    std::vector<const HistoryEntry*> all;
+    for (const HistoryEntry& h : earlier) all.push_back(&h);
+    for (const HistoryEntry& h : since) all.push_back(&h);
+    const size_t skip = all.size() > kMaxHistory ? all.size() - kMaxHistory : 0;
+    Statement insert(db_, "INSERT INTO history(word, base_form, looked_up_at) VALUES(?, ?, ?)");
+    for (size_t i = skip; i < all.size(); ++i) {
+      insert.reset();
+      insert.bind(1, all[i]->word).bind(2, all[i]->base_form).bind(3, all[i]->looked_up_at).run();
+    }
+  });
 }
 
 bool NotebookStore::keeps_history() {

@@ -16,7 +16,10 @@
 //   - made by a newer version of this program: left as it is, the notebook unused.
 // A write that fails (read-only folder, full disk) changes nothing; the lookups go on.
 // Each such event leaves a Problem that take_problem() hands out once, for the one
-// message the learner sees; later failures of the same kind stay silent.
+// message the learner sees; later failures of the same kind stay silent. A file held
+// by another window past the busy timeout is only busy, never unusable: that change
+// is refused and told each time, and the next one tries again (a file busy at
+// opening is opened at the next use).
 //
 // Not thread-safe: one store per thread (the window's), one connection each.
 #pragma once
@@ -41,6 +44,7 @@ enum class ProblemKind {
   kNewerFile,  // the file comes from a newer version of the program; not used
   kReadOnly,   // the file or its folder cannot be written
   kDiskFull,
+  kBusy,   // another connection held the file past the busy timeout; told each time
   kOther,  // any other failure; `detail` is SQLite's message
 };
 
@@ -69,18 +73,27 @@ class NotebookStore {
   // replacing what was saved under them before; its id, or nothing on failure.
   std::optional<std::int64_t> save(const SavedEntry& entry);
   bool remove(std::int64_t id);
+  // Puts removed entries back as they were (their dates, and their ids where no entry
+  // took one since), all or none; an entry saved again meanwhile under the same word
+  // and base form is newer and stays.
+  bool restore(const std::vector<SavedEntry>& entries);
   // Every saved entry without its table, the latest saved first.
   std::vector<SavedLine> saved_lines();
   std::optional<SavedEntry> saved(std::int64_t id);
   // The saved entry latest saved whose word or base form (without its hyphenation
   // marks) is `word` (exactly).
   std::optional<SavedEntry> find_saved(const std::string& word);
+  // The entry saved under exactly `word` and `base_form`, without its table.
+  std::optional<SavedLine> find_line(const std::string& word, const std::string& base_form);
 
   // Records a lookup that showed a table, unless keeping the history is off.
   bool record_lookup(const std::string& word, const std::string& base_form);
   // The history, oldest first.
   std::vector<HistoryEntry> history();
   bool clear_history();
+  // Puts cleared entries (oldest first) back before those recorded since, with their
+  // dates; the newest kMaxHistory of them all are kept.
+  bool restore_history(const std::vector<HistoryEntry>& earlier);
   bool keeps_history();
   // Switching it off keeps what was recorded; clear_history() removes that.
   bool set_keeps_history(bool keep);
@@ -91,9 +104,9 @@ class NotebookStore {
   std::optional<Problem> take_problem();
 
  private:
-  enum class State { kNone, kNotCreated, kOpen, kReadOnly, kUnusable };
+  enum class State { kNone, kNotCreated, kBusyAtOpen, kOpen, kReadOnly, kUnusable };
   bool open_read_only();
-  bool readable() const { return state_ == State::kOpen || state_ == State::kReadOnly; }
+  bool readable();
   void open_existing();
   bool create();
   void close();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reader/table_rows.h"
+#include "table/table_rows.h"
 
 namespace notebook {
 
@@ -14,13 +14,13 @@ using Seconds = std::int64_t;
 // One saved word, as the window showed it. An entry is known by its typed word and
 // base form together: saving the same pair again updates it.
 struct SavedEntry {
-  std::int64_t id = 0;     // given by the store; 0 before the first save
-  std::string word;        // the typed word, trimmed
-  std::string base_form;   // as in the lemma line, without its label
-  std::string gender;      // the site's gender words, or empty
-  std::string form;        // which form the typed word is, or empty
-  std::string meaning;     // the meaning line's text, or empty
-  reader::TableRows rows;  // the table as the page gave it, text untouched
+  std::int64_t id = 0;    // given by the store; 0 before the first save
+  std::string word;       // the typed word, trimmed
+  std::string base_form;  // as in the lemma line, without its label
+  std::string gender;     // the site's gender words, or empty
+  std::string form;       // which form the typed word is, or empty
+  std::string meaning;    // the meaning line's text, or empty
+  table::TableRows rows;  // the table as the page gave it, text untouched
   Seconds saved_at = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "reader/fetch_error.h"
 
+#include "text/one_line.h"
+#include "text/white_space.h"
+
 namespace reader {
 
 FetchError::FetchError(FetchFailure kind, std::string detail, long status, std::string reason,
@@ -43,6 +46,18 @@ std::string detail_text(OwnDetail own) {
   return {};
 }
 
+std::string detail_line(std::string_view text) {
+  std::string out = text::one_line(text);
+  for (char& ch : out)
+    if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
+  return std::string(text::trim_ascii_white_space(out));
+}
+
+std::string cut_detail(std::string detail, size_t max_bytes) {
+  if (detail.size() > max_bytes) detail = detail.substr(0, max_bytes - 3) + "...";
+  return detail;
+}
+
 std::string_view failure_name(FetchFailure kind) {
   switch (kind) {
     case FetchFailure::kClientSetup:
@@ -81,6 +96,22 @@ std::string_view failure_name(FetchFailure kind) {
       return "other";
   }
   return "other";
+}
+
+bool site_unreachable(FetchFailure kind) {
+  using F = FetchFailure;
+  switch (kind) {
+    case F::kNameNotResolved:
+    case F::kConnectionRefused:
+    case F::kUnreachable:
+    case F::kTimeLimit:
+    case F::kTls:
+    case F::kCertificate:
+    case F::kBrokenConnection:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace reader

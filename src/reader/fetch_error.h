@@ -1,5 +1,6 @@
 // How a request fails: a kind that the app turns into its own words, and a one-line
-// detail, with a code when the reader wrote the detail itself.
+// detail, with a code when the reader wrote the detail itself; the rule by which a
+// detail quotes outside text.
 #pragma once
 
 #include <stdexcept>
@@ -83,7 +84,20 @@ class FetchError : public std::runtime_error {
   std::string url_;
 };
 
+// Outside text (a server's reason phrase, libcurl's message, a URL) as a detail may
+// quote it: put on one line (text::one_line), each byte outside ASCII as '?' (it may
+// be in any encoding), trimmed.
+std::string detail_line(std::string_view text);
+
+// `detail` cut to at most `max_bytes` (at least 3), "..." marking the cut.
+std::string cut_detail(std::string detail, size_t max_bytes);
+
 // A stable English name of the kind ("time limit"), for what() and test output.
 std::string_view failure_name(FetchFailure kind);
+
+// Whether a failure means the site could not be reached at all (no name, no
+// connection, no TLS session, no answer in time), as when the computer is offline;
+// an answer from the site (an error status, an odd page) is not.
+bool site_unreachable(FetchFailure kind);
 
 }  // namespace reader

@@ -3,18 +3,17 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
 #include <optional>
 
 #include "reader/background_transfer.h"
+#include "reader/curl_failure.h"
 #include "reader/socket_state.h"
-#include "reader/status_reason.h"
 #include "reader/tls_hooks.h"
+#include "reader/transfer_callbacks.h"
 #include "text/ascii.h"
-#include "text/white_space.h"
 
 namespace reader {
 
@@ -27,38 +26,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kMaxReasonChars = 200;
-// A detail may quote a URL or a message from the server; the dialog needs only its start.
-constexpr size_t kMaxDetailChars = 300;
-
-// libcurl sends a request again on a new connection when a kept connection dies
-// before any byte of the answer. That is right when the server closed the connection
-// for idleness while the request was on its way (the server never read it), and such
-// closes come after seconds of idleness. A request that went out on a connection used
-// less than this long before, or on a new one, is not sent again when it dies.
-constexpr std::chrono::seconds kResendAfterIdle{2};
-
-// A kept connection idle this long is not used again (libcurl's own default, set
-// here so that the warm-up and the lookups agree on what counts as kept).
-constexpr std::chrono::seconds kMaxKeptIdle{118};
-
-// How long a lookup waits, under HTTP/1.1, for the answer to the warm-up's HEAD once
-// it has gone out: twice the warm connection's round trip (one for the answer, one
-// for a loaded path's jitter) plus the server's time to answer a HEAD, within these
-// bounds. The floor keeps a scheduler hiccup on a near server from dropping a healthy
-// warm-up; the ceiling still covers a satellite link's round trip (600-700 ms) with
-// the allowance, and bounds what a HEAD that never comes can add to a lookup.
-// The same ceiling bounds the wait for a TLS handshake still under way at Return.
-constexpr std::chrono::milliseconds kHeadServerAllowance{100};
-constexpr std::chrono::milliseconds kHeadGraceFloor{150};
-constexpr std::chrono::milliseconds kHeadGraceCeiling{1000};
-
-// The grace for a HEAD sent on a connection whose TCP and TLS handshakes together
-// took `handshakes` (two round trips under TLS 1.3, three under TLS 1.2: half of it
-// is a round trip, or a little more).
-std::chrono::milliseconds head_grace(std::chrono::microseconds handshakes) {
+// The grace for the warm-up's HEAD (RequestOptions::warm_up_head_allowance) sent on a
+// connection whose TCP and TLS handshakes together took `handshakes` (two round trips
+// under TLS 1.3, three under TLS 1.2: half of it is a round trip, or a little more).
+std::chrono::milliseconds head_grace(std::chrono::microseconds handshakes,
+                                     const RequestOptions& options) {
   const auto round_trip = std::chrono::duration_cast<std::chrono::milliseconds>(handshakes / 2);
-  return std::clamp(2 * round_trip + kHeadServerAllowance, kHeadGraceFloor, kHeadGraceCeiling);
+  return std::clamp(2 * round_trip + options.warm_up_head_allowance,
+                    options.warm_up_head_grace_floor, options.warm_up_head_grace_ceiling);
 }
 
 // curl_global_init runs once per process and is never undone (it must not race
@@ -66,306 +41,6 @@ std::chrono::milliseconds head_grace(std::chrono::microseconds handshakes) {
 CURLcode global_init_result() {
   static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
   return rc;
-}
-
-// The detail is shown on one line and may quote server text: control characters
-// become spaces and bytes outside ASCII become '?'.
-std::string one_line(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char ch : s) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      out += ' ';
-    } else if (c >= 0x80) {
-      out += '?';
-    } else {
-      out += ch;
-    }
-  }
-  return std::string(text::trim_ascii_white_space(out));
-}
-
-std::string cut(std::string s, size_t max_chars) {
-  if (s.size() > max_chars) s = s.substr(0, max_chars - 3) + "...";
-  return s;
-}
-
-// What the client knows of its one kept connection, shared by the lookups and the
-// warm-up (one of them runs at a time).
-struct KeptConnection {
-  curl_socket_t socket = CURL_SOCKET_BAD;  // the idle connection's socket, if any
-  Clock::time_point last_used;             // when it last carried a request or an answer
-  bool http2 = false;                      // it speaks HTTP/2
-  TlsCounters tls;                         // records that arrived, on every connection
-};
-
-// The state of one transfer, handed to the callbacks.
-struct Transfer {
-  KeptConnection* kept = nullptr;
-  std::string body;
-  std::string reason;       // reason phrase of the latest status line
-  long latest_status = 0;   // the latest status line's code
-  bool http2 = false;       // the latest status line came over HTTP/2
-  int interim_answers = 0;  // 1xx answers so far
-  bool too_many_interim = false;
-  bool headers_complete = false;  // the latest response's blank line has arrived
-  bool chunked = false;           // the latest response's body comes in chunks
-  bool too_large = false;
-  std::exception_ptr failure;  // thrown inside a callback; rethrown after the transfer
-
-  // The limit for each wait for data, and the only limit on a live transfer. It
-  // runs from the moment a connection is ready (connecting has its own limit) and
-  // counts bytes as they arrive, before any decoding, so a compressed body that
-  // trickles in is judged by its own pace.
-  std::chrono::seconds data_limit{0};
-  bool connected = false;
-  Clock::time_point last_data;
-  curl_off_t bytes_seen = 0;
-  bool idle_timeout = false;
-
-  // The latest request, for the resend rule (see kResendAfterIdle).
-  int requests_sent = 0;
-  bool new_socket = false;        // a socket was opened since the latest request
-  bool status_line_seen = false;  // the latest request's answer has a status line
-  std::uint64_t records_at_request = 0;
-  bool may_resend = false;         // the latest request may go out once more
-  bool http2_connection = false;   // the latest request went out on an HTTP/2 connection
-  bool resend_connecting = false;  // its resend is connecting (maybe through several addresses)
-  bool resend_refused = false;
-  Clock::time_point request_sent_at;  // when the latest request went out
-
-  bool answer_started() const {
-    return status_line_seen || answer_may_have_begun(kept->tls, records_at_request);
-  }
-  void saw_data(Clock::time_point now) {
-    last_data = now;
-    kept->last_used = now;
-  }
-};
-
-// A new socket is about to connect: the first request, or libcurl sending the latest
-// request again after its connection died unanswered (redirects are transfers of
-// their own). The connect limit applies until the connection is ready.
-int on_socket(void* user, curl_socket_t, curlsocktype) noexcept {
-  auto* t = static_cast<Transfer*>(user);
-  if (t->requests_sent > 0 && !t->resend_connecting) {
-    if (!t->may_resend || t->answer_started()) {
-      t->resend_refused = true;
-      return CURL_SOCKOPT_ERROR;  // ends the transfer
-    }
-    t->may_resend = false;
-    t->resend_connecting = true;  // further addresses of the host serve the same resend
-  }
-  t->new_socket = true;
-  t->connected = false;
-  return CURL_SOCKOPT_OK;
-}
-
-// The connection (new or kept, TLS included) is ready and a request is about to go out.
-int on_connected(void* user, char*, char*, int, int) noexcept {
-  auto* t = static_cast<Transfer*>(user);
-  const Clock::time_point now = Clock::now();
-  t->may_resend = !t->new_socket && now - t->kept->last_used >= kResendAfterIdle;
-  t->http2_connection = !t->new_socket && t->kept->http2;
-  t->new_socket = false;
-  t->resend_connecting = false;
-  ++t->requests_sent;
-  t->status_line_seen = false;
-  t->headers_complete = false;
-  t->latest_status = 0;
-  t->records_at_request = t->kept->tls.data_records;
-  t->request_sent_at = now;
-  t->connected = true;
-  t->saw_data(now);
-  return CURL_PREREQFUNC_OK;
-}
-
-// Called by libcurl after each read and at least once a second; dlnow counts the
-// body bytes received so far, before decoding.
-int on_progress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t) noexcept {
-  auto* t = static_cast<Transfer*>(user);
-  const Clock::time_point now = Clock::now();
-  if (dlnow != t->bytes_seen) {
-    t->bytes_seen = dlnow;
-    t->saw_data(now);
-  }
-  if (t->connected && t->data_limit.count() > 0 && now - t->last_data >= t->data_limit) {
-    t->idle_timeout = true;
-    return 1;  // aborts with CURLE_ABORTED_BY_CALLBACK
-  }
-  return 0;
-}
-
-// Receives decoded body bytes. Nothing may leave a C callback by exception: a
-// failure is kept and ends the transfer.
-size_t on_body(char* data, size_t size, size_t count, void* user) noexcept {
-  auto* t = static_cast<Transfer*>(user);
-  const size_t n = size * count;
-  if (n > kMaxBodyBytes - t->body.size()) {
-    t->too_large = true;
-    return 0;  // aborts the transfer with CURLE_WRITE_ERROR
-  }
-  try {
-    t->body.append(data, n);
-  } catch (...) {
-    t->failure = std::current_exception();
-    return 0;
-  }
-  return n;
-}
-
-// "Transfer-Encoding: chunked" (names and values compared without case).
-bool is_chunked_header(std::string_view line) {
-  constexpr std::string_view kName = "transfer-encoding:";
-  if (line.size() < kName.size() || !text::equals_ascii_ci(line.substr(0, kName.size()), kName)) {
-    return false;
-  }
-  const std::string_view value = text::trim_ascii_white_space(line.substr(kName.size()));
-  return value.size() >= 7 && text::equals_ascii_ci(value.substr(value.size() - 7), "chunked");
-}
-
-// Called once per header line, for every response of the transfer (1xx included); a
-// status line starts a new response, so the reason phrase that is left at the end
-// belongs to the final one.
-size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
-  auto* t = static_cast<Transfer*>(user);
-  const size_t n = size * count;
-  std::string_view line(data, n);
-  t->saw_data(Clock::now());
-  if (line == "\r\n" || line == "\n") {
-    t->headers_complete = true;
-  } else if (is_chunked_header(line)) {
-    t->chunked = true;
-  } else if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
-    t->status_line_seen = true;
-    t->headers_complete = false;
-    t->chunked = false;
-    t->reason.clear();
-    t->http2 = line.substr(0, 6) == "HTTP/2";
-    // "HTTP/1.1 404 Not Found\r\n": the code follows the first space, the reason the second.
-    size_t sp1 = line.find(' ');
-    size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-    t->latest_status = 0;  // parsed here by hand: this callback must not allocate outside its try
-    for (size_t i = sp1 == std::string_view::npos ? line.size() : sp1 + 1;
-         i < line.size() && text::is_ascii_digit(line[i]); ++i) {
-      t->latest_status = t->latest_status * 10 + (line[i] - '0');
-    }
-    // A server that keeps sending interim answers would hold the transfer open for
-    // as long as it liked (each one counts as data).
-    if (t->latest_status >= 100 && t->latest_status <= 199 &&
-        ++t->interim_answers > kMaxInterimAnswers) {
-      t->too_many_interim = true;
-      return 0;
-    }
-    if (sp2 != std::string_view::npos) {
-      std::string_view reason = line.substr(sp2 + 1);
-      while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n')) {
-        reason.remove_suffix(1);
-      }
-      try {
-        t->reason = one_line(reason.substr(0, kMaxReasonChars));
-      } catch (...) {
-        t->failure = std::current_exception();
-        return 0;  // any count but n aborts the transfer
-      }
-    }
-  }
-  return n;
-}
-
-// libcurl closes a socket: the kept connection is gone if it was that one.
-int on_close_socket(void* user, curl_socket_t socket) noexcept {
-  auto* kept = static_cast<KeptConnection*>(user);
-  if (kept->socket == socket) kept->socket = CURL_SOCKET_BAD;
-  return close_socket(static_cast<std::intptr_t>(socket));
-}
-
-FetchFailure kind_of(CURLcode rc, long os_errno, const Transfer& t) {
-  if (t.idle_timeout) return FetchFailure::kTimeLimit;
-  if (t.resend_refused) return FetchFailure::kBrokenConnection;
-  if (t.too_many_interim) return FetchFailure::kNotHttp;
-  switch (rc) {
-    case CURLE_OPERATION_TIMEDOUT:
-      return FetchFailure::kTimeLimit;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return FetchFailure::kNameNotResolved;
-    case CURLE_COULDNT_CONNECT:
-      return os_errno == ECONNREFUSED ? FetchFailure::kConnectionRefused
-                                      : FetchFailure::kUnreachable;
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_HTTP2:         // the HTTP/2 connection broke
-    case CURLE_HTTP2_STREAM:  // the stream was reset or closed before its end
-      return FetchFailure::kBrokenConnection;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CRL_BADFILE:
-      return FetchFailure::kCertificate;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_USE_SSL_FAILED:
-      return FetchFailure::kTls;
-    // Redirects are followed by get(), one transfer per hop, so libcurl's redirect
-    // codes never come; this one is an answer that is not HTTP ("HTTP/0.9").
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_WEIRD_SERVER_REPLY:
-      return FetchFailure::kNotHttp;
-    case CURLE_FILESIZE_EXCEEDED:
-      return FetchFailure::kTooLarge;
-    case CURLE_WRITE_ERROR:
-      return t.too_large ? FetchFailure::kTooLarge : FetchFailure::kOther;
-    case CURLE_BAD_CONTENT_ENCODING:
-      return FetchFailure::kBadContentEncoding;
-    default:
-      return FetchFailure::kOther;
-  }
-}
-
-// The failure of a transfer that libcurl ended with `rc`: its kind and detail together.
-// Our own aborts get our own detail; libcurl's would only say that a callback stopped
-// the transfer or that writing failed.
-FetchError transfer_failure(CURLcode rc, long os_errno, const Transfer& t, const char* errbuf,
-                            const RequestOptions& options, std::string url) {
-  std::optional<OwnDetail> own;
-  if (t.idle_timeout) {
-    own = OwnDetail{DetailCode::kNoDataFor, options.data_timeout_s};
-  } else if (t.resend_refused) {
-    own = OwnDetail{DetailCode::kClosedBeforeAnswer};
-  } else if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
-    own = OwnDetail{DetailCode::kBodyLargerThan, static_cast<long>(kMaxBodyBytes / (1024 * 1024))};
-  }
-  if (own) return FetchError(kind_of(rc, os_errno, t), *own, std::move(url));
-  if (t.too_many_interim) {
-    return FetchError(FetchFailure::kNotHttp,
-                      "more than " + std::to_string(kMaxInterimAnswers) + " interim (1xx) answers",
-                      0, {}, std::move(url));
-  }
-  std::string detail = one_line(errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc));
-  return FetchError(kind_of(rc, os_errno, t), cut(std::move(detail), kMaxDetailChars), 0, {},
-                    std::move(url));
-}
-
-// Under HTTP/2 no reason phrase is sent: the code's standard one stands in for it.
-FetchError status_failure(long status, std::string reason, bool http2, std::string url) {
-  if (http2) reason = std::string(standard_reason(status));
-  std::string detail = "HTTP " + std::to_string(status);
-  if (!reason.empty()) detail += " " + reason;
-  detail += ", URL: " + url;
-  return FetchError(status < 500 ? FetchFailure::kHttpClientError : FetchFailure::kHttpServerError,
-                    cut(std::move(detail), kMaxDetailChars), status, std::move(reason),
-                    std::move(url));
 }
 
 [[noreturn]] void fail_setup(const char* what) {
@@ -407,8 +82,9 @@ struct HttpClient::Handle {
   }
 
   // The connection idle in the cache, if it may carry the next request.
-  bool has_live_connection() const {
-    return kept.socket != CURL_SOCKET_BAD && Clock::now() - kept.last_used < kMaxKeptIdle &&
+  bool has_live_connection(const RequestOptions& options) const {
+    return kept.socket != CURL_SOCKET_BAD &&
+           Clock::now() - kept.last_used < options.max_kept_idle &&
            socket_state(static_cast<std::intptr_t>(kept.socket)) == SocketState::kQuiet;
   }
 
@@ -429,17 +105,18 @@ struct HttpClient::Handle {
 
   // How long the warm-up's HEAD may take to be answered, from the warm connection's
   // own handshakes (name resolution left out).
-  std::chrono::milliseconds warm_head_grace() const {
+  std::chrono::milliseconds warm_head_grace(const RequestOptions& options) const {
     curl_off_t resolved_us = 0, handshakes_done_us = 0;
     curl_easy_getinfo(warm.handle, CURLINFO_NAMELOOKUP_TIME_T, &resolved_us);
     curl_easy_getinfo(warm.handle, CURLINFO_APPCONNECT_TIME_T, &handshakes_done_us);
     return head_grace(
-        std::chrono::microseconds(std::max<curl_off_t>(handshakes_done_us - resolved_us, 0)));
+        std::chrono::microseconds(std::max<curl_off_t>(handshakes_done_us - resolved_us, 0)),
+        options);
   }
 
   // The warming connection has done its TLS handshake and agreed on HTTP/2.
   bool warm_speaks_http2() const {
-    return kept.tls.handshakes > handshakes_before_warm && kept.tls.latest_alpn_h2;
+    return handshake_agreed_on_h2(warm.handle, kept.tls, handshakes_before_warm);
   }
 };
 
@@ -478,7 +155,7 @@ void set_up(Easy& easy, const RequestOptions& options, CURLSH* share, curl_slist
   // One kept connection: a connection replaced because the server closed it is then
   // closed at the end of the request that replaced it.
   set(CURLOPT_MAXCONNECTS, 1L);
-  set(CURLOPT_MAXAGE_CONN, static_cast<long>(kMaxKeptIdle.count()));
+  set(CURLOPT_MAXAGE_CONN, static_cast<long>(options.max_kept_idle.count()));
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -514,6 +191,7 @@ void begin_transfer(Easy& easy, const RequestOptions& options) {
   easy.transfer = Transfer{};
   easy.transfer.kept = kept;
   easy.transfer.data_limit = std::chrono::seconds(options.data_timeout_s);
+  easy.transfer.resend_after_idle = options.resend_after_idle;
   easy.errbuf[0] = '\0';
 }
 
@@ -557,7 +235,7 @@ void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
   if (h.background->running() ||
       (h.warm_started &&
        now - *h.warm_started < std::chrono::seconds(options_.warm_up_interval_s)) ||
-      h.has_live_connection()) {
+      h.has_live_connection(options_)) {
     return;
   }
   begin_transfer(h.warm, options_);
@@ -606,8 +284,8 @@ bool HttpClient::settle_warm_up(Clock::time_point lookup_start) {
   while (hd.background->running() && !hd.warm_speaks_http2()) {
     const bool head_sent = warm.requests_sent > 0;
     const Clock::time_point due =
-        std::min(limit, head_sent ? warm.request_sent_at + hd.warm_head_grace()
-                                  : lookup_start + kHeadGraceCeiling);
+        std::min(limit, head_sent ? warm.request_sent_at + hd.warm_head_grace(options_)
+                                  : lookup_start + options_.warm_up_head_grace_ceiling);
     if (Clock::now() >= due) break;
     hd.background->drive(
         due, [&] { return hd.warm_speaks_http2() || (!head_sent && warm.requests_sent > 0); });
@@ -629,14 +307,16 @@ HttpResponse HttpClient::get(const std::string& url) {
   // HTTPS only.
   std::string current = url;
   bool resend = false;  // the latest request goes out once more, on a new connection
+  bool after_http1_redirect = false;
   for (long redirects = 0;; ++redirects) {
     begin_transfer(hd.lookup, options_);
     // libcurl checks a kept connection by peeking one byte, which finds a TLS
     // close_notify and takes the connection for alive, and does not mind bytes that
     // the last answer left behind, which would become this answer. Such a connection
     // is left for a new one.
-    const bool kept_unusable = resend || (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD &&
-                                          !hd.has_live_connection());
+    const bool kept_unusable =
+        resend || after_http1_redirect ||
+        (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection(options_));
     if (curl_easy_setopt(h, CURLOPT_URL, current.c_str()) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, kept_unusable ? 1L : 0L) != CURLE_OK ||
@@ -652,7 +332,7 @@ HttpResponse HttpClient::get(const std::string& url) {
 
     const char* effective = nullptr;
     curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
-    std::string effective_url = one_line(effective ? effective : current);
+    std::string effective_url = detail_line(effective ? effective : current);
 
     if (rc != CURLE_OK) {
       long os_errno = 0;
@@ -663,7 +343,7 @@ HttpResponse HttpClient::get(const std::string& url) {
       // are no answer to this request.
       if (!resend && t.http2_connection && t.may_resend && !t.status_line_seen &&
           t.bytes_seen == 0 && !t.resend_refused &&
-          kind_of(rc, os_errno, t) == FetchFailure::kBrokenConnection) {
+          failure_kind(rc, os_errno, t) == FetchFailure::kBrokenConnection) {
         resend = true;
         --redirects;
         continue;
@@ -700,12 +380,18 @@ HttpResponse HttpClient::get(const std::string& url) {
                          {}, std::move(effective_url));
       }
       if (!is_https(location)) {
-        throw FetchError(
-            FetchFailure::kRedirectRefused,
-            cut("redirect to a URL that is not HTTPS: " + one_line(location), kMaxDetailChars), 0,
-            {}, std::move(effective_url));
+        throw FetchError(FetchFailure::kRedirectRefused,
+                         cut_detail("redirect to a URL that is not HTTPS: " + detail_line(location),
+                                    kMaxDetailChars),
+                         0, {}, std::move(effective_url));
       }
       current = location;
+      // Under HTTP/1.1 a second answer may still be on its way behind the redirect's
+      // (a server that answers twice): no look at the connection can see bytes in
+      // flight, and they would become the target's page. Redirects are rare, so the
+      // target is asked for on a new connection; the old one is closed as the new one
+      // is kept.
+      after_http1_redirect = !t.http2;
       continue;
     }
 

@@ -1,12 +1,13 @@
 // The reader's HTTPS client: one libcurl handle kept for the whole run.
 //
 // Each get() is one GET (plus the redirects the server asks for) with the reader's
-// request rules: HTTPS only (redirects included), at most 30 redirects, certificate
-// and host name verified, TLS 1.2 or newer, a limit for connecting and for each wait
-// for data (never for the whole transfer), at most 8 MB of decoded body, at most 5
-// interim (1xx) answers before a response, a final status of 400-599 is a failure,
-// and so is a connection that closes inside the response headers. Proxies follow
-// libcurl's standard environment variables.
+// request rules: HTTPS only (redirects included), at most max_redirects redirects,
+// certificate and host name verified, TLS 1.2 or newer, a limit for connecting and for
+// each wait for data (never for the whole transfer), at most kMaxBodyBytes of decoded
+// body, at most kMaxInterimAnswers interim (1xx) answers before a response, a final
+// status of 400-599 is a failure, and so is a connection that closes inside the
+// response headers. Proxies follow libcurl's standard environment variables. Every
+// limit and time named here is in reader/http_options.h, with its default.
 //
 // HTTP/2 where the server offers it: ALPN offers h2 and http/1.1 (where libcurl
 // speaks HTTP/2) and the server chooses. The client remembers for the run which
@@ -21,10 +22,11 @@
 // that holds bytes no request asked for, or that has been idle too long is replaced
 // by a new one, never reported as a failure and never read from; the client follows
 // redirects itself, so that this holds for a redirect's request too. The one case where
-// a request goes out twice: a request sent on a kept connection idle for at least two
-// seconds that dies before any byte of the answer (the server closed it for idleness
-// while the request was on its way) goes out again on one new connection; a request
-// on a new connection, or on one used more recently, fails when its connection dies.
+// a request goes out twice: a request sent on a kept connection idle for at least
+// resend_after_idle (2 s) that dies before any byte of the answer (the server closed it
+// for idleness while the request was on its way) goes out again on one new connection;
+// a request on a new connection, or on one used more recently, fails when its
+// connection dies.
 // A body whose end is set by the connection closing is whole only after the server's
 // TLS close_notify. The request headers are libcurl's, plus a User-Agent naming the
 // program and an Accept-Encoding of gzip and deflate (decoded here).
@@ -32,41 +34,20 @@
 // Warm-up: when the program expects a request soon, warm_up() opens the connection in
 // the background from the program's event loop (one HEAD request, its answer not
 // read), so that the next get() finds it ready. It never blocks and fails silently;
-// it has a total limit of its own and ends at the sixth interim (1xx) answer, and none
-// of its time is charged to a lookup.
+// it has a total limit of its own (warm_up_limit_s) and ends at the sixth interim (1xx)
+// answer, and none of its time is charged to a lookup.
 // Not thread-safe: one client serves one thread (the window's).
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "reader/event_loop.h"
 #include "reader/fetch_error.h"
+#include "reader/http_options.h"
 
 namespace reader {
-
-struct RequestOptions {
-  long connect_timeout_s = 20;  // establishing the connection
-  long data_timeout_s = 20;     // each wait for data from the server
-  long max_redirects = 30;
-  // The warm-up: the total limit of one, and the least time between two starts.
-  long warm_up_limit_s = 3;
-  long warm_up_interval_s = 5;
-  std::string ca_file;  // tests only: trust this CA bundle instead of the system's
-  // Tests only: "host:port:address[,address...]" entries that pin name resolution.
-  std::vector<std::string> resolve;
-};
-
-// The largest body kept, counted after decoding; a larger one fails as kTooLarge.
-// Real pages are about 100 KB.
-inline constexpr std::size_t kMaxBodyBytes = 8u * 1024 * 1024;
-
-// Interim (1xx) answers accepted before a response; one more ends the transfer.
-inline constexpr int kMaxInterimAnswers = 5;
 
 // Which protocol the site's latest connection spoke.
 enum class SiteProtocol { kUnknown, kHttp1, kHttp2 };
@@ -103,10 +84,11 @@ class HttpClient {
   //     as soon as its handshake is done, beside the HEAD;
   //   - otherwise waits for the warm-up's HEAD to be answered, but only briefly: for
   //     a grace after the HEAD went out, derived from the warm connection's measured
-  //     round trip (150 ms to 1 s), and for at most 1 s for a TLS handshake still
-  //     under way; never beyond the warm-up's own limit or the lookup's connect limit
-  //     counted from the get(). An overdue HEAD drops the warm-up; a warm-up still
-  //     waiting for its TCP connection is dropped at once (connecting anew is faster).
+  //     round trip (warm_up_head_grace_floor to _ceiling, 150 ms to 1 s), and for at
+  //     most the ceiling for a TLS handshake still under way; never beyond the
+  //     warm-up's own limit or the lookup's connect limit counted from the get(). An overdue HEAD
+  //     drops the warm-up; a warm-up still waiting for its TCP connection is dropped at once
+  //     (connecting anew is faster).
   // A warm-up that fails, stalls or is dropped leaves the get() its full limits and
   // a connection of its own.
   void warm_up(const std::string& url, EventLoop& loop);

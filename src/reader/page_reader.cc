@@ -112,7 +112,7 @@ struct Assessment {
   TokenSet tokens;  // the different tokens found in at least one cell
 };
 
-Assessment assess(const TableRows& rows) {
+Assessment assess(const table::TableRows& rows) {
   Assessment result;
   std::string lowered;
   for (const auto& row : rows) {
@@ -135,9 +135,9 @@ bool inside_homonym_list(const Element& table) {
 }
 
 // The rows and score of a table that qualifies as a declension table.
-std::optional<std::pair<TableRows, int>> qualifying_rows(const Element& table) {
+std::optional<std::pair<table::TableRows, int>> qualifying_rows(const Element& table) {
   if (inside_homonym_list(table)) return std::nullopt;
-  TableRows rows = table_to_rows(table);
+  table::TableRows rows = table_to_rows(table);
   if (rows.size() < 3) return std::nullopt;
   const Assessment a = assess(rows);
   if (a.score < 4 || a.tokens.count() < 2) return std::nullopt;
@@ -215,7 +215,7 @@ uint32_t place_of(uint32_t place) { return place; }
 
 }  // namespace
 
-TableRows table_to_rows(const Element& table) {
+table::TableRows table_to_rows(const Element& table) {
   // One pass gathers the rows, the cells and the non-empty trimmed text pieces in
   // document order. The cells of a row and the pieces of a cell are then contiguous
   // runs of these lists, found by binary search: no node is walked again for every
@@ -250,7 +250,7 @@ TableRows table_to_rows(const Element& table) {
     return std::make_pair(first - list.begin(), last - list.begin());
   };
 
-  TableRows rows;
+  table::TableRows rows;
   size_t budget = kMaxRowsBytes;
   for (const Element& tr : trs) {
     const auto [c_first, c_last] = inside(cells, tr);
@@ -279,8 +279,8 @@ TableRows table_to_rows(const Element& table) {
   return rows;
 }
 
-std::optional<TableRows> best_declension_rows(const std::vector<Element>& tables) {
-  std::optional<TableRows> best;
+std::optional<table::TableRows> best_declension_rows(const std::vector<Element>& tables) {
+  std::optional<table::TableRows> best;
   int best_score = -1;
   // A table inside one already assessed cannot change the outcome: the outer one's rows
   // hold all of its rows, so it qualifies whenever the inner one does (both lie inside

@@ -15,7 +15,7 @@
 
 #include "grammar/grammar_terms.h"
 #include "reader/page_document.h"
-#include "reader/table_rows.h"
+#include "table/table_rows.h"
 
 namespace reader {
 
@@ -40,12 +40,12 @@ std::string extract_gender(const PageDocument& page);
 // at most 64 MB of cell text (32 bytes counted per cell besides its text): only a
 // table nested in its own cells thousands of levels deep reaches that, and its rows
 // then end at the cell that would pass the cap.
-TableRows table_to_rows(const Element& table);
+table::TableRows table_to_rows(const Element& table);
 
 // The rows of the highest-scoring qualifying table (earlier wins ties), or nothing.
 // A table qualifies when it is not inside #dalsiz and has at least 3 rows and at
 // least two different grammar tokens; its score is 2 for every (cell, token) pair
 // where the lower-cased cell contains the token.
-std::optional<TableRows> best_declension_rows(const std::vector<Element>& tables);
+std::optional<table::TableRows> best_declension_rows(const std::vector<Element>& tables);
 
 }  // namespace reader

@@ -17,7 +17,7 @@ PageDocument parse_body(std::string_view body, std::string_view content_type) {
 
 // The best table of the page with its base form, if one qualifies.
 std::optional<FoundTable> best_table(const PageDocument& page) {
-  std::optional<TableRows> rows = best_declension_rows(page.root().find_all("table"));
+  std::optional<table::TableRows> rows = best_declension_rows(page.root().find_all("table"));
   if (!rows) return std::nullopt;
   return FoundTable{std::move(*rows), extract_base_form(page), extract_gender(page)};
 }

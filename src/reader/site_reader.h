@@ -19,8 +19,8 @@
 
 #include "reader/candidate_links.h"
 #include "reader/http_request.h"
-#include "reader/table_rows.h"
 #include "reader/url.h"
+#include "table/table_rows.h"
 
 namespace reader {
 
@@ -35,7 +35,7 @@ struct Site {
 // it came from ("" when the page names none), beside it the noun's gender as the
 // page writes it ("m. neživ."; "" when it names none).
 struct FoundTable {
-  TableRows rows;
+  table::TableRows rows;
   std::string base_form;
   std::string gender;
 };

@@ -12,6 +12,7 @@
 
 #include "files/companion_files.h"
 #include "text/utf8.h"
+#include "tk/script_library.h"
 
 namespace tk {
 namespace {
@@ -205,76 +206,13 @@ Arg::~Arg() {
   if (obj_) Tcl_DecrRefCount(obj_);
 }
 
-namespace {
-
-std::string utf8_path(const std::filesystem::path& path) {
-  const std::u8string text = path.generic_u8string();
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
-
-bool set_global(Tcl_Interp* interp, const char* name, const Arg& value) {
-  return Tcl_SetVar2Ex(interp, name, nullptr, value.obj(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) !=
-         nullptr;
-}
-
-bool eval_words(Tcl_Interp* interp, const std::vector<Arg>& words) {
-  std::vector<Tcl_Obj*> objv;
-  for (const Arg& w : words) objv.push_back(w.obj());
-  return Tcl_EvalObjv(interp, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL) ==
-         TCL_OK;
-}
-
-// A program that carries its own script library takes Tcl code from that library
-// only. Left alone, Tcl also searches folders beside and above the executable
-// (<program folder>/../lib for packages, the modules under <program folder>/../lib/tcl8
-// and the folders of TCLLIBPATH and TCL8_x_TM_PATH): unzipped at a drive's root, that
-// is C:\lib, which any user may create, and a module found there (a newer msgcat,
-// which Tk asks for as it starts) would run in the learner's session. So the
-// library's folder is named before Tcl looks for one; the package and module paths
-// are cut back to the program's lib folder after init.tcl has set its defaults and
-// before Tk starts; and Tk's library is named, so that Tk does not search for it.
-// Encodings are read from the library too.
-//   Before Tcl_Init: tcl_library, auto_path, tk_library.
-bool name_carried_libraries(Tcl_Interp* interp, const std::filesystem::path& tcl_library) {
-  const std::filesystem::path lib = tcl_library.parent_path();
-  return set_global(interp, "tcl_library", Arg(utf8_path(tcl_library))) &&
-         set_global(interp, "auto_path", Arg{Arg(utf8_path(tcl_library)), Arg(utf8_path(lib))}) &&
-         set_global(interp, "tk_library", Arg(utf8_path(lib / "tk8.6")));
-}
-
-//   After Tcl_Init, before Tk_Init: auto_path, the module paths, the encodings.
-bool confine_script_search(Tcl_Interp* interp, const std::filesystem::path& tcl_library) {
-  const std::filesystem::path lib = tcl_library.parent_path();
-  if (!set_global(interp, "auto_path", Arg{Arg(utf8_path(tcl_library)), Arg(utf8_path(lib))}))
-    return false;
-  // Asking for the module paths loads tm.tcl, which adds its defaults; then every
-  // path goes and only the program's own module roots (lib/tcl8/8.x) come back.
-  if (!eval_words(interp, {"::tcl::tm::path", "list"})) return false;
-  Tcl_Obj* paths = Tcl_DuplicateObj(Tcl_GetObjResult(interp));
-  Tcl_IncrRefCount(paths);
-  Tcl_Obj** items = nullptr;
-  int count = 0;
-  bool ok = Tcl_ListObjGetElements(interp, paths, &count, &items) == TCL_OK;
-  for (int i = 0; ok && i < count; ++i) {
-    Tcl_Obj* words[] = {Tcl_NewStringObj("::tcl::tm::path", -1), Tcl_NewStringObj("remove", -1),
-                        items[i]};
-    for (Tcl_Obj* w : words) Tcl_IncrRefCount(w);
-    ok = Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL) == TCL_OK;
-    for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
-  }
-  Tcl_DecrRefCount(paths);
-  return ok && eval_words(interp, {"::tcl::tm::roots", Arg{Arg(utf8_path(lib))}}) &&
-         eval_words(interp, {"encoding", "dirs", Arg{Arg(utf8_path(tcl_library / "encoding"))}});
-}
-
-}  // namespace
-
 std::unique_ptr<Interp> Interp::create(std::string_view app_name) {
   static std::once_flag once;
   std::call_once(once, [] { Tcl_FindExecutable(nullptr); });
   Tcl_Interp* interp = Tcl_CreateInterp();
   // Tk names the application (and its WM_CLASS) after argv0.
   Tcl_SetVar2Ex(interp, "argv0", nullptr, Arg(app_name).obj(), TCL_GLOBAL_ONLY);
+  // Where scripts may come from: tk/script_library.h.
   const std::optional<std::filesystem::path> carried = files::tcl_library();
   const bool started =
       (!carried || name_carried_libraries(interp, *carried)) && Tcl_Init(interp) == TCL_OK &&

@@ -60,7 +60,7 @@ class Interp {
   // Creates the interpreter and loads Tk (opens the display). `app_name` becomes
   // the main window's WM_CLASS name. Where the program carries its own script
   // library (files::tcl_library), Tcl and Tk load scripts, packages and modules from
-  // the program's lib folder only. Throws Error.
+  // the program's lib folder only (the rule: tk/script_library.h). Throws Error.
   static std::unique_ptr<Interp> create(std::string_view app_name);
   ~Interp();
   Interp(const Interp&) = delete;

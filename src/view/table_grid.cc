@@ -1,5 +1,7 @@
 #include "view/table_grid.h"
 
+#include <algorithm>
+
 #include "text/utf8.h"
 #include "view/ui_font.h"
 
@@ -8,7 +10,8 @@ namespace {
 
 // Byte offsets in `text` of ascending Tk-style indices (line from 1, column in code
 // points), found in one pass.
-std::vector<size_t> byte_offsets(std::string_view text, const std::vector<TextIndex>& indices) {
+std::vector<size_t> byte_offsets(std::string_view text,
+                                 const std::vector<table::TextIndex>& indices) {
   std::vector<size_t> out;
   out.reserve(indices.size());
   auto next = indices.begin();
@@ -35,10 +38,11 @@ std::vector<size_t> byte_offsets(std::string_view text, const std::vector<TextIn
 // the query's occurrences, each occurrence carrying the tag queryhl. Tagging while
 // inserting costs one pass over the text, where a "tag add" per occurrence costs a
 // walk along the line each: seconds for a cell of a megabyte.
-std::vector<tk::Arg> insert_words(const std::string& cell, const std::string& text,
-                                  const std::vector<std::pair<TextIndex, TextIndex>>& ranges) {
+std::vector<tk::Arg> insert_words(
+    const std::string& cell, const std::string& text,
+    const std::vector<std::pair<table::TextIndex, table::TextIndex>>& ranges) {
   std::vector<tk::Arg> words{cell, "insert", "1.0"};
-  std::vector<TextIndex> indices;
+  std::vector<table::TextIndex> indices;
   indices.reserve(ranges.size() * 2);
   for (const auto& [from, to] : ranges) {
     indices.push_back(from);
@@ -90,14 +94,14 @@ void TableGrid::clear_table_frame() {
   for (auto& column : column_cells_) column.clear();
 }
 
-void TableGrid::render_table(const std::vector<DisplayRow>& model) {
+void TableGrid::render_table(const table::Model& model) {
   clear_table_frame();
   if (build_sizer_bar_) build_sizer_bar_();
   if (model.empty()) return;
 
   for (size_t i = 0; i < model.size(); ++i) {
     for (int j = 0; j < kMaxCols; ++j) {
-      const DisplayCell& shown = model[i][static_cast<size_t>(j)];
+      const table::Cell& shown = model[i][static_cast<size_t>(j)];
       // Named by position: the old cells are gone, and reused names keep Tk's
       // permanent table of path names from growing with every table.
       std::string cell = table_frame_ + ".r" + std::to_string(i) + "c" + std::to_string(j);
@@ -121,12 +125,13 @@ void TableGrid::render_table(const std::vector<DisplayRow>& model) {
     tk_.call({"grid", "columnconfigure", table_frame_, j, "-weight", 0});
 }
 
-void TableGrid::fit_height(const std::string& cell, const DisplayCell& shown, int col) {
+void TableGrid::fit_height(const std::string& cell, const table::Cell& shown, int col) {
   if (shown.two_line_header) {
     tk_.call({cell, "configure", "-height", 2});
     return;
   }
-  int estimate = estimate_lines(shown.text, column_widths_[col]);
+  const int estimate =
+      std::min(table::estimate_lines(shown.text, column_widths_[col]), kMaxCellLines);
   try {
     auto first = tk_.call_list({cell, "dlineinfo", "1.0"});
     auto last = tk_.call_list({cell, "dlineinfo", "end-1c"});
@@ -137,7 +142,7 @@ void TableGrid::fit_height(const std::string& cell, const DisplayCell& shown, in
       int y1 = std::stoi(last[1]);
       lines = 1 + (y1 - y0) / h0;
     }
-    tk_.call({cell, "configure", "-height", lines});
+    tk_.call({cell, "configure", "-height", std::min(lines, kMaxCellLines)});
   } catch (...) {
     // Deliberately ignored: a cell whose lines cannot be measured takes the estimate.
     tk_.call({cell, "configure", "-height", estimate});

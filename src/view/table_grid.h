@@ -1,4 +1,4 @@
-// The table grid: draws a display model (display_model.h) as up to kMaxRows x
+// The table grid: draws a table model (table/table_model.h) as up to kMaxRows x
 // kMaxCols read-only text cells in table_frame, the query's occurrences tagged and
 // each cell's height fitted to its text at its column's width.
 //
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "table/table_model.h"
 #include "tk/interp.h"
-#include "view/cell_text_rules.h"
-#include "view/display_model.h"
+#include "view/grid_limits.h"
 
 namespace view {
 
@@ -37,7 +37,7 @@ class TableGrid {
 
   // Replaces the grid with the cells of `model`. Toolkit failures propagate
   // (tk::Error); cells built so far stay registered.
-  void render_table(const std::vector<DisplayRow>& model);
+  void render_table(const table::Model& model);
 
   // Destroys every child of table_frame and empties the registries; the emptied
   // frame takes no room.
@@ -53,7 +53,7 @@ class TableGrid {
   const std::vector<std::string>& column_cells(int col) const { return column_cells_.at(col); }
 
  private:
-  void fit_height(const std::string& cell, const DisplayCell& shown, int col);
+  void fit_height(const std::string& cell, const table::Cell& shown, int col);
 
   tk::Interp& tk_;
   std::string table_frame_;

@@ -1,6 +1,7 @@
 // The table's right-click menu: copy the whole table as tab-separated text, or one
 // line per form for flashcard programs. The menu only calls back; what is copied is
-// the caller's.
+// the caller's. The window may add items of its own after build() (the main window
+// adds "Ankiに追加").
 #pragma once
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_helpers.h"
+#include "view/grid_limits.h"
 
 namespace app {
 namespace {
@@ -45,7 +46,7 @@ TEST(FormLine, WhichFormThenTheGender) {
   EXPECT_EQ(form_line("", ""), "");
 }
 
-const reader::TableRows kVerb = {
+const table::TableRows kVerb = {
     {"", "jednotné číslo", "množné číslo"},
     {"3. osoba", "patří", "patří"},
     {"rozkazovací způsob", "patř", "patřme, patřte"},
@@ -62,7 +63,9 @@ class WhichFormText : public ::testing::TestWithParam<WhichFormCase> {};
 
 TEST_P(WhichFormText, WhereTheWordStandsElseThatItIsNotThere) {
   const WhichFormCase& c = GetParam();
-  EXPECT_EQ(which_form_text(view::build_display_model(kVerb, c.word), c.word, c.base_form), c.text);
+  EXPECT_EQ(
+      which_form_text(table::build_model(kVerb, c.word, view::kGridLimits), c.word, c.base_form),
+      c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         // An infinitive is no form of its conjugation table.
         WhichFormCase{"the_base_form", "patřit", "pa-třit", ""},
         WhichFormCase{"the_base_form_in_capitals", "PATŘIT", "pa-třit", ""},
+        // A reflexive verb's particle belongs to the base form the site gives alone.
+        WhichFormCase{"reflexive_se", "patřit se", "pa-třit", ""},
+        WhichFormCase{"reflexive_si", "Patřit  si", "pa-třit", ""},
+        WhichFormCase{"reflexive_in_the_base_form", "patřit se", "pa-třit se", ""},
+        WhichFormCase{"particle_of_another_verb", "vrátit se", "pa-třit",
+                      "vrátit se：この表にはありません"},
+        WhichFormCase{"no_particle", "patřit sem", "pa-třit", "patřit sem：この表にはありません"},
+        WhichFormCase{"particle_alone", "se", "pa-třit", "se：この表にはありません"},
         WhichFormCase{"empty_query", "", "pa-třit", ""}),
     czt_test::CaseName());
 

@@ -16,8 +16,9 @@
 #include "reader/page_document.h"
 #include "reader/page_reader.h"
 #include "reader/url.h"
+#include "table/cell_text_rules.h"
 #include "test_helpers.h"
-#include "view/cell_text_rules.h"
+#include "view/grid_limits.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -85,8 +86,9 @@ std::vector<std::string> expected_grid(std::string_view body, std::string_view c
   std::vector<std::string> out;
   if (!rows) return out;
   for (size_t i = 0; i < rows->size() && i < static_cast<size_t>(view::kMaxRows); ++i)
-    for (const std::string& text : view::pad_cols((*rows)[i]))
-      out.push_back(view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(text))));
+    for (const std::string& text : table::pad_cols((*rows)[i]))
+      out.push_back(table::shorten_cell_text(table::convert_cz_terms(table::normalize_spaces(text)),
+                                             view::kMaxCellChars));
   return out;
 }
 
@@ -658,11 +660,15 @@ TEST_F(HostileWindowTest, SevenMegabytePageWithAOneMegabyteCellRendersWithinTenS
   ASSERT_EQ(window->grid().cells().size(), 9u);
   const std::string big_cell = window->grid().cells()[5];
   EXPECT_EQ(cell_text(big_cell),
-            view::shorten_cell_text(view::convert_cz_terms(view::normalize_spaces(big))));
+            table::shorten_cell_text(table::convert_cz_terms(table::normalize_spaces(big)),
+                                     view::kMaxCellChars));
   EXPECT_EQ(czt_test::count_chars(cell_text(big_cell)), static_cast<int>(view::kMaxCellChars) + 1);
   EXPECT_EQ(tag_ranges(big_cell, "queryhl").size(),
-            2 * view::highlight_ranges(cell_text(big_cell), view::prepare_query("žena")).size());
+            2 * table::highlight_ranges(cell_text(big_cell), table::prepare_query("žena")).size());
   EXPECT_EQ(tk->call({big_cell, "cget", "-state"}), "disabled");
+  // Hundreds of lines at the column's width: the cell is made no taller than the cap,
+  // so the scrolled table stays within what X can place.
+  EXPECT_EQ(std::stoi(tk->call({big_cell, "cget", "-height"})), view::kMaxCellLines);
   EXPECT_EQ(lemma(), "原形（分綴）：že-na");
   expect_window_still_works();
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -27,7 +28,7 @@ NotebookStore::Clock ticking_clock(Seconds start = 1'700'000'000) {
 }
 
 SavedEntry entry(const std::string& word, const std::string& base_form,
-                 reader::TableRows rows = {{"1.", "a", "b"}}) {
+                 table::TableRows rows = {{"1.", "a", "b"}}) {
   SavedEntry e;
   e.word = word;
   e.base_form = base_form;
@@ -64,6 +65,7 @@ std::string history_words(NotebookStore& store) {
 //   "save w b"     save(entry(w, b)) → "ok" or "fail"
 //   "remove w b"   removes the saved entry w/b → "ok", "fail", or "none" when not saved
 //   "list"         listed()                      "find w"   find_saved(w) → "w/b" or "-"
+//   "line w b"     find_line(w, b) → "w/b" or "-"
 //   "record w b"   record_lookup(w, b) → "ok"/"off"   "history"  history_words()
 //   "keep on|off"  set_keeps_history               "clear"    clear_history()
 //   "reopen"       a new store on the same file → ""
@@ -105,6 +107,9 @@ TEST_P(StoreOperations, GiveTheirResults) {
       got = listed(*store);
     } else if (w[0] == "find") {
       const auto found = store->find_saved(w[1]);
+      got = found ? found->word + "/" + found->base_form : "-";
+    } else if (w[0] == "line") {
+      const auto found = store->find_line(w[1], w[2]);
       got = found ? found->word + "/" + found->base_form : "-";
     } else if (w[0] == "record") {
       got = store->record_lookup(w[1], w[2]) ? "ok" : "off";
@@ -152,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"find potok", "potoka/potok"},
                    {"find Potok", "-"},
                    {"find poto", "-"}}},
+        StoreCase{"line_only_under_its_word_and_base_form_exactly",
+                  {{"line potoka potok", "-"},
+                   {"save potoka po-tok", "ok"},
+                   {"line potoka po-tok", "potoka/po-tok"},
+                   {"line potoka potok", "-"},
+                   {"line potok po-tok", "-"},
+                   {"line Potoka po-tok", "-"},
+                   {"remove potoka po-tok", "ok"},
+                   {"line potoka po-tok", "-"}}},
         StoreCase{"base_form_found_without_its_hyphenation_marks",
                   {{"save ženy že-na", "ok"},
                    {"find žena", "ženy/že-na"},
@@ -191,6 +205,64 @@ INSTANTIATE_TEST_SUITE_P(
                    {"record d d", "ok"},
                    {"history", "a/a,d/d"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NotebookStore, RemovedEntriesComeBackAsTheyWere) {
+  TestFolder folder;
+  NotebookStore store(folder.notebook(), ticking_clock(1'000));
+  const auto potoka = store.save(entry("potoka", "potok", {{"1.", "potok"}, {"2.", "potoka"}}));
+  const auto zeny = store.save(entry("ženy", "žena"));
+  const auto nest = store.save(entry("nesl", "nést"));
+  ASSERT_TRUE(potoka && zeny && nest);
+  std::vector<SavedEntry> removed;
+  for (std::int64_t id : {*potoka, *nest}) {
+    removed.push_back(*store.saved(id));
+    ASSERT_TRUE(store.remove(id));
+  }
+  // Meanwhile "nesl" is saved again: that newer entry stays.
+  ASSERT_TRUE(store.save(entry("nesl", "nést", {{"new"}})));
+  ASSERT_TRUE(store.restore(removed));
+  EXPECT_EQ(listed(store), "nesl/nést,ženy/žena,potoka/potok");
+  const auto back = store.saved(*potoka);
+  ASSERT_TRUE(back) << "not under its old id";
+  EXPECT_EQ(back->saved_at, 1'000);
+  EXPECT_EQ(back->rows, removed[0].rows);
+  EXPECT_EQ(back->meaning, removed[0].meaning);
+  EXPECT_EQ(store.find_saved("nesl")->rows, table::TableRows{{"new"}});
+  // An old id taken since: the entry comes back under a new one.
+  ASSERT_TRUE(store.remove(*zeny));
+  SavedEntry taken = entry("jiné", "jiné");
+  ASSERT_TRUE(store.restore({[&] {
+    SavedEntry e = taken;
+    e.id = *potoka;
+    e.saved_at = 5;
+    return e;
+  }()}));
+  EXPECT_EQ(listed(store), "nesl/nést,potoka/potok,jiné/jiné");
+  EXPECT_EQ(store.saved(*potoka)->word, "potoka");
+  EXPECT_FALSE(store.take_problem().has_value());
+}
+
+TEST(NotebookStore, ClearedHistoryComesBackBeforeWhatCameSince) {
+  TestFolder folder;
+  NotebookStore store(folder.notebook(), ticking_clock(100));
+  store.record_lookup("a", "a");
+  store.record_lookup("b", "b");
+  const std::vector<HistoryEntry> cleared = store.history();
+  ASSERT_TRUE(store.clear_history());
+  store.record_lookup("c", "c");
+  ASSERT_TRUE(store.restore_history(cleared));
+  EXPECT_EQ(history_words(store), "a/a,b/b,c/c");
+  EXPECT_EQ(store.history().front().looked_up_at, cleared.front().looked_up_at);
+  // Past the limit the oldest go, as with any lookup.
+  std::vector<HistoryEntry> many;
+  for (size_t i = 0; i < NotebookStore::kMaxHistory; ++i)
+    many.push_back({"w" + std::to_string(i), "w", static_cast<Seconds>(i)});
+  ASSERT_TRUE(store.restore_history(many));
+  const std::vector<HistoryEntry> h = store.history();
+  ASSERT_EQ(h.size(), NotebookStore::kMaxHistory);
+  EXPECT_EQ(h.front().word, "w3");
+  EXPECT_EQ(h.back().word, "c");
+}
 
 TEST(NotebookStore, KeepsAtMostTheNewestThousandLookups) {
   TestFolder folder;
@@ -236,7 +308,7 @@ TEST(NotebookStore, SavedEntryComesBackWhole) {
 TEST(NotebookStore, HostileAndHugeCellTextRoundTripsExactly) {
   TestFolder folder;
   const std::string huge(4 * 1024 * 1024, 'x');
-  reader::TableRows rows = {
+  table::TableRows rows = {
       {"'); DROP TABLE saved; --", std::string("a\0b", 3), "\xff\xfe\xc3"},
       {"tab\there", "line\nbreak\r\n", "𝄞😀 [exec rm] $x {}"},
       {huge + "ž", "", " "},
@@ -314,6 +386,76 @@ TEST(NotebookStore, TwoConnectionsSaveAndReadTheSameFile) {
   EXPECT_FALSE(second.take_problem().has_value());
 }
 
+// Two windows started together, neither notebook there yet: both create the file at
+// once (one of them switches it to WAL while the other's first transaction runs).
+// Each save lands, and neither is told the notebook is unusable. Thirty rounds, as
+// the race is lost only now and then.
+TEST(NotebookStore, TwoProcessesCreatingTheNotebookAtOnceBothSave) {
+  for (int round = 0; round < 30; ++round) {
+    TestFolder folder;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (const char* word : {"ženy", "potoka"}) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(start[1]);
+        char c;
+        if (read(start[0], &c, 1) != 0) _exit(10);  // both go when the pipe closes
+        NotebookStore store(folder.notebook());
+        const bool saved = store.save(entry(word, word)).has_value();
+        const auto problem = store.take_problem();
+        if (problem) _exit(20 + static_cast<int>(problem->kind));
+        _exit(saved ? 0 : 11);
+      }
+      children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0)
+          << "round " << round << ": 11 is a lost save, 20 and up a problem of that kind";
+    }
+    NotebookStore store(folder.notebook());
+    std::vector<std::string> words;
+    for (const SavedLine& line : store.saved_lines()) words.push_back(line.word);
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"potoka", "ženy"})) << "round " << round;
+    if (HasFailure()) break;
+  }
+}
+
+// A notebook another program holds past the busy timeout is busy, not unusable: the
+// learner is told so, it is used once free, and the one notice of a real failure
+// is still there to give.
+TEST(NotebookStore, FileHeldPastTheBusyTimeoutIsBusyNotUnusable) {
+  TestFolder folder;
+  {
+    NotebookStore store(folder.notebook());
+    ASSERT_TRUE(store.save(entry("ženy", "žena")));
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.notebook().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  NotebookStore store(folder.notebook());  // waits the busy timeout, then gives up
+  auto problem = store.take_problem();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->kind, ProblemKind::kBusy);
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  EXPECT_EQ(listed(store), "ženy/žena");
+  EXPECT_TRUE(store.save(entry("potoka", "potok")));
+  EXPECT_FALSE(store.take_problem().has_value());
+  EXPECT_EQ(listed(store), "potoka/potok,ženy/žena");
+}
+
 // A process killed while it saves loses nothing it had committed, and the file stays
 // a sound notebook.
 TEST(NotebookStore, KilledDuringSavesLosesNothingCommitted) {
@@ -325,7 +467,7 @@ TEST(NotebookStore, KilledDuringSavesLosesNothingCommitted) {
   if (child == 0) {
     close(pipe_fds[0]);
     NotebookStore store(folder.notebook());
-    reader::TableRows rows(10, {std::string(2000, 'a'), "b", "c"});
+    table::TableRows rows(10, {std::string(2000, 'a'), "b", "c"});
     for (int i = 0;; ++i) {
       if (!store.save(entry("w" + std::to_string(i), "b", rows))) _exit(2);
       const char c = 1;
@@ -431,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
                          NotebookStore store(p);
                          for (int i = 0; i < 40; ++i)
                            store.save(entry("w" + std::to_string(i), "b",
-                                            reader::TableRows(10, {std::string(900, 'q')})));
+                                            table::TableRows(10, {std::string(900, 'q')})));
                        }
                        std::string bytes = bytes_of(p);
                        ASSERT_GT(bytes.size(), 40'000u);
@@ -520,7 +662,7 @@ TEST(NotebookStore, FullDiskRefusesTheSaveOnceAndKeepsWhatWasSaved) {
     if (listed(store) != "ženy/žena") _exit(11);
     const rlimit limit{256 * 1024, 256 * 1024};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(12);
-    const reader::TableRows huge(10, {std::string(100'000, 'x'), "b", "c"});
+    const table::TableRows huge(10, {std::string(100'000, 'x'), "b", "c"});
     if (store.save(entry("potoka", "potok", huge))) _exit(13);
     const auto problem = store.take_problem();
     if (!problem || problem->kind != ProblemKind::kDiskFull)

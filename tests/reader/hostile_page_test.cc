@@ -40,7 +40,7 @@ const std::string kDeclension =
 
 using czt_test::repeat;
 
-size_t total_bytes(const TableRows& rows) {
+size_t total_bytes(const table::TableRows& rows) {
   size_t n = 0;
   for (const auto& row : rows)
     for (const auto& cell : row) n += cell.size() + 32;
@@ -48,7 +48,7 @@ size_t total_bytes(const TableRows& rows) {
 }
 
 // The choice of a page's table, timed.
-std::optional<TableRows> choose(const std::string& html, Clock::duration* took) {
+std::optional<table::TableRows> choose(const std::string& html, Clock::duration* took) {
   const PageDocument page = PageDocument::parse(html);
   const auto start = Clock::now();
   auto best = best_declension_rows(page.root().find_all("table"));
@@ -77,7 +77,8 @@ TEST(HostilePage, TablesNestedDirectlyAreReadOnce) {
   const auto best = choose(repeat("<table>", kMaxOpenElements - 5) + kDeclension, &took);
   EXPECT_LT(took, kTimeLimit);
   ASSERT_TRUE(best.has_value());
-  EXPECT_EQ(*best, (TableRows{{"pád", "jednotné číslo"}, {"1. pád", "žena"}, {"2. pád", "ženy"}}));
+  EXPECT_EQ(*best,
+            (table::TableRows{{"pád", "jednotné číslo"}, {"1. pád", "žena"}, {"2. pád", "ženy"}}));
 }
 
 TEST(HostilePage, CellsNestedInCellsEndAtTheCap) {
@@ -90,7 +91,7 @@ TEST(HostilePage, CellsNestedInCellsEndAtTheCap) {
                            "</table>";
   const PageDocument page = PageDocument::parse(html);
   const auto start = Clock::now();
-  const TableRows rows = table_to_rows(page.root().find_all("table").at(0));
+  const table::TableRows rows = table_to_rows(page.root().find_all("table").at(0));
   EXPECT_LT(Clock::now() - start, kTimeLimit);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], std::vector<std::string>{"1. pád"});
@@ -109,7 +110,7 @@ TEST(HostilePage, CellTextsMatchTheElementText) {
       "<table><tr><td> a <b>\u00a0b\u00a0</b><i> </i>c </td><th><sup>2</sup></th><td></td></tr>"
       "<tr><td><table><tr><td>x <span>y</span></td></tr></table>z</td></tr></table>");
   const Element table = page.root().find_all("table").at(0);
-  const TableRows rows = table_to_rows(table);
+  const table::TableRows rows = table_to_rows(table);
   size_t row_index = 0;
   for (const Element& tr : table.find_all("tr")) {
     const auto cells = cells_of(tr);

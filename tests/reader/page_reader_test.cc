@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- rows ----
 
-TableRows rows_of_first_table(const PageDocument& page) {
+table::TableRows rows_of_first_table(const PageDocument& page) {
   const auto tables = page.root().find_all("table");
   EXPECT_FALSE(tables.empty());
-  return tables.empty() ? TableRows{} : table_to_rows(tables.front());
+  return tables.empty() ? table::TableRows{} : table_to_rows(tables.front());
 }
 
 TEST(TableToRows, CellsInOrderWithJoinedText) {
@@ -132,20 +132,20 @@ TEST(TableToRows, CellsInOrderWithJoinedText) {
       "<table><thead><tr><th>pád</th><th>jednotné <i>číslo</i></th></tr></thead>"
       "<tbody><tr><th>1. pád</th><td>pes</td></tr><tr><td>a<sup>2</sup></td></tr></tbody></table>");
   EXPECT_EQ(rows_of_first_table(page),
-            (TableRows{{"pád", "jednotné číslo"}, {"1. pád", "pes"}, {"a 2"}}));
+            (table::TableRows{{"pád", "jednotné číslo"}, {"1. pád", "pes"}, {"a 2"}}));
 }
 
 TEST(TableToRows, EmptyCellsStayRowsWithoutCellsGo) {
   const PageDocument page = PageDocument::parse(
       "<table><tr></tr><tr><td></td><td> &nbsp; </td></tr><tr><td>x</td></tr><tr>text "
       "only</tr></table>");
-  EXPECT_EQ(rows_of_first_table(page), (TableRows{{"", ""}, {"x"}}));
+  EXPECT_EQ(rows_of_first_table(page), (table::TableRows{{"", ""}, {"x"}}));
 }
 
 TEST(TableToRows, HeaderOnlyTable) {
   const PageDocument page =
       PageDocument::parse("<table><tr><th>1. pád</th><th>2. pád</th></tr></table>");
-  EXPECT_EQ(rows_of_first_table(page), (TableRows{{"1. pád", "2. pád"}}));
+  EXPECT_EQ(rows_of_first_table(page), (table::TableRows{{"1. pád", "2. pád"}}));
 }
 
 TEST(TableToRows, NoRows) {
@@ -160,7 +160,7 @@ TEST(TableToRows, NestedTableGivesCombinedRowThenItsOwnRows) {
       "pád</th><td>psa</td></tr>"
       "</table></td><td>last</td></tr></table>");
   EXPECT_EQ(rows_of_first_table(page),
-            (TableRows{
+            (table::TableRows{
                 {"head"},
                 {"outer 1. pád pes 2. pád psa", "1. pád", "pes", "2. pád", "psa", "last"},
                 {"1. pád", "pes"},
@@ -174,7 +174,7 @@ TEST(TableToRows, NestedTableGivesCombinedRowThenItsOwnRows) {
 // 4 and then `rows`; a rival worth exactly s + 4 comes before it and wins ties. A is
 // chosen exactly when the score of `rows` is above s, so the score is the first even
 // s at which the rival is chosen. -1 when none up to 64 is.
-int score_through_choice(const TableRows& rows) {
+int score_through_choice(const table::TableRows& rows) {
   auto cell = [](const std::string& text) { return "<td>" + text + "</td>"; };
   std::string table_a =
       "<table><tr><td>3. osoba</td></tr><tr><td>2. osoba</td></tr><tr><td>x</td></tr>";
@@ -198,7 +198,7 @@ int score_through_choice(const TableRows& rows) {
 
 struct ScoreCase {
   const char* label;
-  TableRows rows;
+  table::TableRows rows;
   int expected;
 };
 
@@ -325,7 +325,7 @@ TEST(DeclensionTable, TableWhoseOwnIdIsDalsiz) {
   ASSERT_EQ(tables.size(), 1u);
   const auto best = best_declension_rows(tables);
   ASSERT_TRUE(best.has_value());
-  EXPECT_EQ(*best, (TableRows{{"1. pád"}, {"2. pád"}, {"3. pád"}}));
+  EXPECT_EQ(*best, (table::TableRows{{"1. pád"}, {"2. pád"}, {"3. pád"}}));
 }
 
 std::string declension_table(const std::string& first_cell, int extra_cases) {
@@ -335,7 +335,7 @@ std::string declension_table(const std::string& first_cell, int extra_cases) {
   return html + "</table>";
 }
 
-std::optional<TableRows> best_of(const PageDocument& page) {
+std::optional<table::TableRows> best_of(const PageDocument& page) {
   return best_declension_rows(page.root().find_all("table"));
 }
 
@@ -381,7 +381,7 @@ TEST(BestDeclensionRows, NestedTableChosenAsTheOuterOne) {
                           declension_table("inner", 2) + "</td></tr></table>");
   const auto best = best_of(page);
   ASSERT_TRUE(best.has_value());
-  EXPECT_EQ(*best, (TableRows{
+  EXPECT_EQ(*best, (table::TableRows{
                        {"wrapper"},
                        {"inner 1. pád 2. pád 3. pád", "inner", "1. pád", "2. pád", "3. pád"},
                        {"inner"},

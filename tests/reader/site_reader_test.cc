@@ -35,7 +35,7 @@ const std::string kNounTable =
     "eny</td><td>\xC5\xBE"
     "en</td></tr></table>";
 
-const TableRows kNounRows = {
+const table::TableRows kNounRows = {
     {"p\xC3\xA1"
      "d",
      "jednotn\xC3\xA9 \xC4\x8D\xC3\xADslo", "mno\xC5\xBEn\xC3\xA9 \xC4\x8D\xC3\xADslo"},

@@ -1,0 +1,30 @@
+// The notebook's words for the learner: the status line's message for a problem of the
+// store, and a date as the notebook window shows it. Pure; no toolkit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+#include "notebook/notebook_store.h"
+
+namespace app {
+
+// The status line's one message for a problem of the store.
+std::string problem_text(const notebook::Problem& problem);
+
+// A date in local time, as the notebook shows it: "2026-12-15".
+std::string date_text(notebook::Seconds when);
+
+// The status line's messages of an Anki export to the file shown as `file_name`. A
+// failed or cancelled export has left the file as it was, and says so.
+std::string export_progress_text(std::size_t done, std::size_t total);
+std::string export_written_text(std::size_t words, const std::string& file_name);
+std::string export_failed_text(std::error_code error, const std::string& file_name);
+inline constexpr const char* kExportCancelledText =
+    "書き出しを中止しました。ファイルは書き換えていません。";
+inline constexpr const char* kExportUnreadableText =
+    "単語帳を読めなかったため、書き出せませんでした。ファイルは書き換えていません。";
+inline constexpr const char* kExportRunningText = "書き出しの途中です。";
+
+}  // namespace app
