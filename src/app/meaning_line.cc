@@ -37,6 +37,23 @@ std::string candidate_tooltip(std::string_view site_note, const meaning::Meaning
   return note + "\n" + line;
 }
 
+meaning::PartOfSpeech part_of_speech_for(table::WordClass word_class, std::string_view base_form,
+                                         bool has_gender) {
+  switch (word_class) {
+    case table::WordClass::kVerb:
+      return meaning::PartOfSpeech::kVerb;
+    case table::WordClass::kNoun:
+      return meaning::PartOfSpeech::kNoun;
+    case table::WordClass::kAdjective:
+      return meaning::PartOfSpeech::kAdjective;
+    case table::WordClass::kOtherDeclined:
+      return meaning::PartOfSpeech::kDeclined;
+    case table::WordClass::kUnknown:
+      break;
+  }
+  return meaning::guess_part_of_speech(base_form, has_gender);
+}
+
 std::string candidate_word(std::string_view label) {
   while (!label.empty() && label.back() >= '0' && label.back() <= '9') label.remove_suffix(1);
   return std::string(label);

@@ -42,5 +42,36 @@ TEST(MeaningLineTest, CandidateWordDropsTheHomonymNumber) {
   EXPECT_EQ(candidate_word("2"), "");
 }
 
+TEST(MeaningLineTest, PartOfSpeechIsTheTablesAndTheShapeOnlyWhereTheTableTellsNothing) {
+  using meaning::PartOfSpeech;
+  using table::WordClass;
+  struct Case {
+    WordClass word_class;
+    const char* base_form;
+    bool has_gender;
+    PartOfSpeech wanted;
+  };
+  const Case cases[] = {
+      // The table wins over the base form's shape, which would say otherwise.
+      {WordClass::kVerb, "podobat se", false, PartOfSpeech::kVerb},
+      {WordClass::kVerb, "mladý", false, PartOfSpeech::kVerb},
+      {WordClass::kNoun, "hajný", true, PartOfSpeech::kNoun},
+      {WordClass::kAdjective, "otcův", false, PartOfSpeech::kAdjective},
+      {WordClass::kAdjective, "jarní", true, PartOfSpeech::kAdjective},
+      {WordClass::kOtherDeclined, "já", false, PartOfSpeech::kDeclined},
+      {WordClass::kOtherDeclined, "který", false, PartOfSpeech::kDeclined},
+      {WordClass::kOtherDeclined, "pět", false, PartOfSpeech::kDeclined},
+      // No case or person heads a row: the shape decides, as before the table knew.
+      {WordClass::kUnknown, "nést", false, PartOfSpeech::kVerb},
+      {WordClass::kUnknown, "mladý", false, PartOfSpeech::kAdjective},
+      {WordClass::kUnknown, "potok", true, PartOfSpeech::kNoun},
+      {WordClass::kUnknown, "potok", false, PartOfSpeech::kUnknown},
+      {WordClass::kUnknown, "podobat se", false, PartOfSpeech::kUnknown},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(part_of_speech_for(c.word_class, c.base_form, c.has_gender), c.wanted)
+        << c.base_form << " " << static_cast<int>(c.word_class);
+}
+
 }  // namespace
 }  // namespace app

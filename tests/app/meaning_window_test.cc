@@ -1,7 +1,8 @@
 // The meaning through the real window, with a small meaning table written by the
 // test: the meaning line under the lemma line after a lookup (and none for a word
-// the dictionaries lack), each candidate button's tooltip with the site's note in
-// Japanese and the candidate's meaning, and the flashcards' third field.
+// the dictionaries lack), asked for the part of speech the table shows, each
+// candidate button's tooltip with the site's note in Japanese and the candidate's
+// meaning, and the flashcards' third field.
 #include "meaning_fixture.h"
 #include "selection_tools.h"
 #include "window_fixture.h"
@@ -26,11 +27,14 @@ class MeaningWindowTest : public WindowTest {
         {"creek", "creek <n>\npotok\n"},
         {"go", "go <v>\njet\n"},
         {"jet", "jet <n>\njet\n"},
+        // A numeral that ends as an infinitive does.
+        {"five", "five <num>\npět\n"},
     };
     sources.japanese_english = {
         {"小川", " [ichi1]  小川 /x/, おがわ /x/\n(noun (common) (futsuumeishi))\nbrook, creek\n"},
         {"行く", " [ichi1]  行く /x/, いく /x/\n(Godan verb - Iku/Yuku special class)\nto go\n"},
         {"ジェット機", " [gai1]  ジェット機 /x/\n(noun (common) (futsuumeishi))\njet, jet plane\n"},
+        {"五", " [ichi1]  [news1]  [nf01]  五 /x/, ご /x/\n(numeric)\nfive\n"},
     };
     write_meaning_table(folder_, sources);
     meaning_folder = folder_.path();
@@ -88,6 +92,16 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   const ClipboardRead without = read_system_clipboard(*tk);
   EXPECT_EQ(without.data.substr(0, without.data.find('\n')),
             "žena\tžena：単数 １格・主格／女性名詞／型：žena（硬変化）");
+}
+
+TEST_F(MeaningWindowTest, AsksForThePartOfSpeechTheTableShows) {
+  // "pět" ends as an infinitive does and its page names no gender: by its shape alone
+  // it would be asked for as a verb, and the numeral's words would not answer. Its
+  // table of cases makes it a declined word.
+  serve_words({{"pět", "numeral_pet.html"}});
+  look_up("pět");
+  ASSERT_TRUE(dialogs.empty());
+  EXPECT_EQ(meaning_line(), "意味：五（five）");
 }
 
 TEST_F(MeaningWindowTest, CandidateTooltipsNameTheNoteAndTheMeaning) {
