@@ -1,6 +1,6 @@
-// The dictionary reader: a dictd index and a dictzip file, read as the meaning line
-// reads them (index lines, chunks, entries, the reverse English-Czech index and the
-// English-Japanese entries).
+// The dictionary reader: a dictd index and a dictzip file, read as the meaning
+// table's builder reads them (index lines, chunks, entries), then the table built
+// from it as the English-Czech dictionary and JMdict, and looked up.
 //
 // Input: the index text, a NUL byte, then the .dict.dz bytes. Without a NUL the
 // whole input is the .dict.dz file, read with an index of one line per 64 bytes.
@@ -11,8 +11,9 @@
 
 #include "fuzz_checks.h"
 #include "meaning/dictd_dictionary.h"
-#include "meaning/english_for_czech.h"
 #include "meaning/entries.h"
+#include "meaning/meaning_finder.h"
+#include "meaning/table_builder.h"
 
 using czt_fuzz::require;
 
@@ -46,11 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)meaning::read_japanese_entry(entry);
     }
   }
-  if (const auto reverse = meaning::EnglishForCzech::build(*dictionary)) {
-    for (const meaning::IndexLine& line : dictionary->lines()) {
-      (void)reverse->sources(line.headword);
-      break;
-    }
+  meaning::TableBuilder builder;
+  builder.read_english_czech(*dictionary);
+  builder.read_japanese_english(*dictionary);
+  builder.read_english_japanese(*dictionary);
+  const auto finder = meaning::MeaningFinder::from_bytes(builder.build());
+  require(finder != nullptr, "a built table opens");
+  for (const meaning::IndexLine& line : dictionary->lines()) {
+    (void)finder->find(line.headword);
+    break;
   }
   return 0;
 }

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the seed corpora of the fuzz targets from the test fixtures.
 #   fuzz/make-corpora.sh <out-dir>
-# makes <out-dir>/fuzz_page_read, fuzz_cell_text, fuzz_href_query, fuzz_dictd and
-# fuzz_anki_answer. Seeds are
+# makes <out-dir>/fuzz_page_read, fuzz_cell_text, fuzz_href_query, fuzz_dictd,
+# fuzz_meaning_table and fuzz_anki_answer. Seeds are
 # named after their fixture, so running it again replaces them and leaves the
 # inputs a fuzzer has added alone.
 set -eu
@@ -10,7 +10,52 @@ here="$(cd "$(dirname "$0")" && pwd)"
 data="$here/../tests/data"
 out="$1"
 mkdir -p "$out/fuzz_page_read" "$out/fuzz_cell_text" "$out/fuzz_href_query" "$out/fuzz_dictd" \
-  "$out/fuzz_anki_answer"
+  "$out/fuzz_meaning_table" "$out/fuzz_anki_answer"
+
+# The meaning table: a small one in the layout of src/meaning/table_format.h (two
+# Czech words, their English headwords and Japanese words), and JMdict's entries
+# as they are.
+python3 - "$out/fuzz_meaning_table" <<'PY'
+import struct, sys
+def text(s):
+    b = s.encode()
+    return bytes([len(b)]) + b
+english, offsets = b"", {}
+for word, translations, counts, japanese in [
+        ("brook", 3, (20, 0, 0, 0), [("小川", 143, 1, 0)]),
+        ("horse", 1, (79, 0, 0, 0), [("馬", 150, 1, 2)]),
+        ("stream", 8, (79, 52, 0, 0), [("流れ", 195, 1, 0), ("川", 72, 1, 0)])]:
+    record = text(word) + bytes([translations, 1]) + bytes(counts) + bytes([40, 30, len(japanese)])
+    for j, strength, parts, flags in japanese:
+        record += text(j) + bytes([strength, parts, flags])
+    offsets[word] = len(english)
+    english += struct.pack("<H", len(record)) + record
+def ref(word, position, parts, flags, shared):
+    return struct.pack("<IBBBB", offsets[word], position, parts, flags, shared)
+czech = text("kůň") + bytes([1]) + ref("horse", 0, 1, 0, 0)
+czech += text("potok") + bytes([2]) + ref("brook", 2, 1, 0, 1) + ref("stream", 0, 0, 0, 1)
+key = "kůň".encode().ljust(12, b"\0")
+header_size, top = 40, key + struct.pack("<I", 0)
+size = header_size + len(top) + len(czech) + len(english)
+header = b"CZTMEAN\x1a" + struct.pack("<IIIIIIII", 3, size, header_size, 1,
+    header_size + len(top), len(czech), header_size + len(top) + len(czech), len(english))
+open(sys.argv[1] + "/small-table", "wb").write(header + top + czech + english)
+PY
+if [ -r /usr/share/dictd/freedict-jpn-eng.dict.dz ]; then
+  python3 - /usr/share/dictd/freedict-jpn-eng "$out/fuzz_meaning_table" <<'PY'
+import gzip, sys
+B = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+def dec(s):
+    v = 0
+    for c in s:
+        v = v * 64 + B.index(c)
+    return v
+text = gzip.open(sys.argv[1] + ".dict.dz").read()
+for n, line in enumerate(list(open(sys.argv[1] + ".index", encoding="utf-8"))[5000:5040]):
+    head, off, length = line.rstrip("\n").split("\t")
+    open("%s/jmdict-%02d" % (sys.argv[2], n), "wb").write(text[dec(off):dec(off) + dec(length)])
+PY
+fi
 
 # Dictionaries: the first entries of each installed FreeDict dictionary, as an index
 # and a dictzip file of 64-byte chunks (dictzip's layout, made with Python's zlib).

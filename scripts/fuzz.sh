@@ -1,21 +1,22 @@
 #!/bin/sh
 # Builds one libFuzzer target with clang (ASan + UBSan) and runs it for a while.
 #   scripts/fuzz.sh <target> <seconds> [libFuzzer options...]
-# target: fuzz_page_read, fuzz_cell_text, fuzz_href_query, fuzz_dictd or fuzz_anki_answer.
+# target: fuzz_page_read, fuzz_cell_text, fuzz_href_query, fuzz_dictd, fuzz_meaning_table
+# or fuzz_anki_answer.
 # The build goes to build-fuzz (or $BUILD_DIR), the corpus to
 # build-fuzz/corpus/<target> (seeded from the test fixtures), and any input that
 # crashes, leaks or times out to build-fuzz/findings/<target>/.
 set -eu
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  echo "usage: scripts/fuzz.sh <fuzz_page_read|fuzz_cell_text|fuzz_href_query|fuzz_dictd|fuzz_anki_answer> <seconds> [options]" >&2
+  echo "usage: scripts/fuzz.sh <fuzz_page_read|fuzz_cell_text|fuzz_href_query|fuzz_dictd|fuzz_meaning_table|fuzz_anki_answer> <seconds> [options]" >&2
   exit 2
 fi
 target="$1"
 seconds="$2"
 shift 2
 case "$target" in
-  fuzz_page_read|fuzz_cell_text|fuzz_href_query|fuzz_dictd|fuzz_anki_answer) ;;
+  fuzz_page_read|fuzz_cell_text|fuzz_href_query|fuzz_dictd|fuzz_meaning_table|fuzz_anki_answer) ;;
   *) echo "fuzz.sh: unknown target: $target" >&2; exit 2 ;;
 esac
 

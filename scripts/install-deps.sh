@@ -9,7 +9,7 @@ PACKAGES="
   tcl8.6-dev tk8.6-dev
   libcurl4-openssl-dev libxml2-dev libicu-dev libhunspell-dev hunspell-cs
   libespeak-ng-dev espeak-ng-data libpulse-dev
-  dict-freedict-eng-ces dict-freedict-eng-jpn
+  dict-freedict-eng-ces dict-freedict-eng-jpn dict-freedict-jpn-eng wordnet-base
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl zlib1g-dev curl
   nlohmann-json3-dev
   ca-certificates

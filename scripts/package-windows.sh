@@ -2,10 +2,10 @@
 # Builds the program for 64-bit Windows on Debian 12 and writes
 # build-windows/czech-tables-<version>-windows-x64.zip: czech-tables.exe with its
 # DLLs, the Tcl/Tk script libraries, the Unicode data cut to what the program uses,
-# the Czech spelling dictionary, FreeDict's English-Czech and English-Japanese
-# dictionaries (for the meaning line), the speech engine's data for the Czech voice, a
-# short README (Japanese, English) and the licence of everything in it; the zip as a
-# whole is under the GPL-3.0-or-later, as it carries espeak-ng. The libraries are
+# the Czech spelling dictionary, the meaning table (made from Debian's dictionaries
+# by a build for this machine), the speech engine's data for the Czech voice, a short
+# README (Japanese, English) and the licence of everything in it; the zip as a whole
+# is under the GPL-3.0-or-later, as it carries espeak-ng. The libraries are
 # cross-built from Debian's source packages into a cache (scripts/windows/build-libs.sh),
 # rebuilt only when their versions change. Installs what it needs with apt-get (as
 # root or through sudo).
@@ -24,11 +24,17 @@ echo "package-windows: libraries in $PREFIX"
 # The program itself, with the same CMake files as on Linux; pkg-config answers
 # from the cross-built libraries only. The Windows suites share the build folder
 # (tests/windows/run-wine-suites.sh).
+# The meaning table is the same file on every platform: a build for this machine
+# makes it (only its maker is built there), and the cross build takes it.
+cmake -S . -B "$OUT/host" -DCMAKE_BUILD_TYPE=Release -DCZT_TESTS=OFF >/dev/null
+nice -n 10 cmake --build "$OUT/host" -j "$JOBS" --target czt_meaning_table
+TABLE="$ROOT/$OUT/host/src/app/czech-tables-meanings.bin"
+
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
 export PKG_CONFIG_PATH=""
 cmake -S . -B "$OUT/program" -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows/mingw-toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DCZT_TESTS=ON -DCZT_WINDOWS_LIBS="$PREFIX" \
-  -DCZT_WINDOWS_CERT_DIR="$ROOT/$OUT/program/test-certs" >/dev/null
+  -DCZT_WINDOWS_CERT_DIR="$ROOT/$OUT/program/test-certs" -DCZT_PREBUILT_MEANING_TABLE="$TABLE" >/dev/null
 nice -n 10 cmake --build "$OUT/program" -j "$JOBS" --target czech-tables
 VERSION="$(sed -n 's/^project(czech_tables VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 
@@ -84,11 +90,8 @@ icupkg -r "$OUT/stage/icu-dropped.txt" "$DAT" "$STAGE/$(basename "$DAT")"
 # The Czech spelling dictionary, from Debian's hunspell-cs.
 mkdir -p "$STAGE/dictionaries"
 cp /usr/share/hunspell/cs_CZ.aff /usr/share/hunspell/cs_CZ.dic "$STAGE/dictionaries/"
-# The meaning line's dictionaries, Debian's dictd files as they are (about 3.5 MB in
-# the zip): the program reads the same files on every platform.
-for d in freedict-eng-ces freedict-eng-jpn; do
-  cp "/usr/share/dictd/$d.index" "/usr/share/dictd/$d.dict.dz" "$STAGE/dictionaries/"
-done
+# The meaning table (about 2.7 MB in the zip, where Debian's dictd files took 4 MB).
+cp "$TABLE" "$STAGE/dictionaries/"
 
 # The speech engine's data, only what the Czech voice reads: the phoneme tables and
 # intonations, the Czech dictionary and the Czech voice, no other language's
@@ -107,9 +110,11 @@ mkdir -p "$L"
 cp LICENSE "$L/czech-tables.txt"
 cp "$PREFIX/licenses/"* "$L/"
 cp /usr/share/doc/hunspell-cs/copyright "$L/hunspell-cs-dictionary.txt"
-cp scripts/windows/freedict-sources.txt "$L/freedict-dictionaries-sources.txt"
+cp scripts/windows/meaning-table-sources.txt "$L/meaning-table-sources.txt"
 cp /usr/share/doc/dict-freedict-eng-ces/copyright "$L/freedict-eng-ces-dictionary.txt"
+cp /usr/share/doc/dict-freedict-jpn-eng/copyright "$L/freedict-jpn-eng-dictionary.txt"
 cp /usr/share/doc/dict-freedict-eng-jpn/copyright "$L/freedict-eng-jpn-dictionary.txt"
+cp /usr/share/doc/wordnet-base/copyright "$L/wordnet-database.txt"
 cp /usr/share/common-licenses/GPL-2 "$L/GPL-2.txt"
 cp /usr/share/doc/libz-mingw-w64/copyright "$L/zlib.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$L/mingw-w64-runtime-winpthread.txt"

@@ -15,6 +15,8 @@
 #include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "meaning/site_notes.h"
+#include "reader/gender.h"
+#include "table/word_class.h"
 #include "text/hyphenation.h"
 #include "text/utf8.h"
 #include "text/white_space.h"
@@ -127,8 +129,11 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   // The base form as the lemma line shows it, without its hyphenation, else the typed word.
   const std::string word =
       shown_base_form_.empty() ? original_query_word_ : text::without_hyphenation(shown_base_form_);
-  const meaning::Meaning m =
-      meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
+  // The part of speech from the table itself (persons, cases, an adjective's endings);
+  // the base form's shape only where the table tells nothing.
+  const bool has_gender = reader::page_gender(table.gender).named;
+  const meaning::Meaning m = meaning_of(
+      word, part_of_speech_for(table::word_class(shown_model_, has_gender), word, has_gender));
   shown_meaning_ = meaning_field(m);
   set_meaning_line(meaning_line(m));
   set_pronunciation_line(pronunciation_line(word, original_query_word_, palatal_oracle()));
@@ -175,7 +180,7 @@ void MainWindow::get_declension() {
   }
   original_query_word_ = word;
   clear_word_status();
-  meanings_.start();  // read while the page is on its way
+  meanings_.start();  // opens the meaning table: one small read, nothing to wait for
   voice_.warm_up();   // the pronunciation's oracle, started meanwhile
   if (std::exchange(hint_shown_, false))
     grid_.clear_table_frame();  // the hint is the area's only content

@@ -135,8 +135,8 @@ class MainWindow {
   // whole life. Throws reader::FetchError when the client cannot be set up. The words meant
   // when nothing is found come from the spelling dictionary in `dictionary_folder`
   // (read at the first need; none there, no words). What a word means comes from
-  // the dictd dictionaries in `meaning_folder`, read on a thread of their own from
-  // the first lookup on (none there, no meaning line). The learner's notebook is the
+  // the meaning table in `meaning_folder`, mapped at the first lookup (none there,
+  // no meaning line). The learner's notebook is the
   // file at `notebook_path` (notebook/notebook_path.h gives the usual one); none, no
   // notebook: nothing is kept beyond the window's life.
   MainWindow(tk::Interp& tk, reader::Site site,
@@ -209,8 +209,7 @@ class MainWindow {
   void set_meaning_line(const std::string& line);
   // The pronunciation line, the same way.
   void set_pronunciation_line(const std::string& line);
-  // The meaning of `word` once the dictionaries are loaded (waiting for them the first
-  // time); none when they cannot be used.
+  // The meaning of `word`; none when the meaning table cannot be used.
   meaning::Meaning meaning_of(std::string_view word, meaning::PartOfSpeech wanted);
   void show_table(const reader::FoundTable& table, std::string_view fallback_base_form);
   // After nothing was found: the words the user probably meant, as buttons.

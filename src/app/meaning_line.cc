@@ -25,7 +25,8 @@ std::string meaning_field(const meaning::Meaning& m) {
 
 std::string meaning_line(const meaning::Meaning& m) {
   if (m.english.empty()) return {};
-  return (m.japanese.empty() ? "意味（英語）：" : "意味（英語経由の参考訳）：") + meaning_field(m);
+  if (m.japanese.empty()) return "意味（英語）：" + meaning_field(m);
+  return (m.japanese_from_word_list ? "意味（英語経由の参考訳）：" : "意味：") + meaning_field(m);
 }
 
 std::string candidate_tooltip(std::string_view site_note, const meaning::Meaning& m) {
@@ -34,6 +35,23 @@ std::string candidate_tooltip(std::string_view site_note, const meaning::Meaning
   if (note.empty()) return line;
   if (line.empty()) return note;
   return note + "\n" + line;
+}
+
+meaning::PartOfSpeech part_of_speech_for(table::WordClass word_class, std::string_view base_form,
+                                         bool has_gender) {
+  switch (word_class) {
+    case table::WordClass::kVerb:
+      return meaning::PartOfSpeech::kVerb;
+    case table::WordClass::kNoun:
+      return meaning::PartOfSpeech::kNoun;
+    case table::WordClass::kAdjective:
+      return meaning::PartOfSpeech::kAdjective;
+    case table::WordClass::kOtherDeclined:
+      return meaning::PartOfSpeech::kDeclined;
+    case table::WordClass::kUnknown:
+      break;
+  }
+  return meaning::guess_part_of_speech(base_form, has_gender);
 }
 
 std::string candidate_word(std::string_view label) {

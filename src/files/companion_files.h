@@ -1,8 +1,8 @@
 // Where the program finds the files it does not compile in: the Czech spelling
-// dictionary, the English-Czech and English-Japanese dictionaries, the toolkit's script library,
-// the Unicode data and the speech engine's data. An installed program takes them from the system; a
-// program that carries its own (unzipped in a folder of the user's choice) takes them from beside
-// its executable. Paths may hold any characters (C:\Users\Jiří\...); as text they are UTF-8.
+// dictionary, the meaning table, the toolkit's script library, the Unicode data and the
+// speech engine's data. An installed program takes them from the system; a program that
+// carries its own (unzipped in a folder of the user's choice) takes them from beside its
+// executable. Paths may hold any characters (C:\Users\Jiří\...); as text they are UTF-8.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +13,10 @@ namespace files {
 // The folder holding cs_CZ.aff and cs_CZ.dic (it may lack them).
 std::filesystem::path dictionary_folder();
 
-// The folder holding the dictd dictionaries (freedict-eng-ces.index, .dict.dz, ...;
-// it may lack them).
+// The meaning table's file name (the build makes it from Debian's dictionaries).
+inline constexpr const char* kMeaningTableFile = "czech-tables-meanings.bin";
+
+// The folder holding the meaning table (it may lack it).
 std::filesystem::path meaning_folder();
 
 // The Tcl script library (the folder with init.tcl) the program carries; nothing

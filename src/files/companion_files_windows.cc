@@ -2,7 +2,7 @@
 //   czech-tables.exe, *.dll, icudt*.dat
 //   lib/tcl8.6, lib/tk8.6
 //   dictionaries/cs_CZ.aff, dictionaries/cs_CZ.dic
-//   dictionaries/freedict-eng-ces.index, .dict.dz; freedict-eng-jpn.index, .dict.dz
+//   dictionaries/czech-tables-meanings.bin
 //   espeak-ng-data/ (phontab, phonindex, phondata, intonations, cs_dict, lang/zlw/cs)
 #include "files/companion_files.h"
 

@@ -19,7 +19,7 @@
 
 namespace meaning {
 
-// Larger files are not read: the largest dictionary used is a few megabytes.
+// Larger files are not read: the largest dictionary read (JMdict) is 9 MB a file.
 inline constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
 // An entry longer than this is damage, not an entry.
 inline constexpr uint64_t kMaxEntryBytes = 64 * 1024;

@@ -96,6 +96,8 @@ PartOfSpeech part_of_speech_of_tag(std::string_view tag) {
   if (tag == "adj") return PartOfSpeech::kAdjective;
   if (tag == "adv") return PartOfSpeech::kAdverb;
   if (tag == "pn") return PartOfSpeech::kProperNoun;
+  if (tag == "pron") return PartOfSpeech::kPronoun;
+  if (tag == "num" || tag == "numeral") return PartOfSpeech::kNumeral;
   return PartOfSpeech::kOther;
 }
 

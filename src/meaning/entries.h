@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "meaning/part_of_speech.h"
+
 namespace meaning {
 
-enum class PartOfSpeech { kUnknown, kNoun, kVerb, kAdjective, kAdverb, kProperNoun, kOther };
-
-// "<n>" -> noun, "<v>" verb, "<adj>" adjective, "<adv>" adverb, "<pn>" proper noun;
-// another tag is kOther, none kUnknown.
+// "<n>" -> noun, "<v>" verb, "<adj>" adjective, "<adv>" adverb, "<pn>" proper noun,
+// "<pron>" pronoun, "<num>" numeral; another tag is kOther, none kUnknown.
 PartOfSpeech part_of_speech_of_tag(std::string_view tag);
 
 struct HeadLine {

@@ -1,43 +1,48 @@
 // What a Czech word means: English words from the English-Czech dictionary read in
-// reverse, and Japanese words reached from them through the English-Japanese
-// dictionary (a reference translation through English, not a Czech-Japanese
-// dictionary). ranking.h decides which words are shown.
+// reverse, and Japanese words from JMdict read in reverse from those English words,
+// as the meaning table holds them (table_builder.h makes it at build time; ranking.h
+// decides which words are shown).
 //
-// No toolkit, no network, no global state. Loading reads both dictionaries (some
-// tenths of a second); MeaningSource does it on a thread of its own, so nothing of
-// it falls on the program's start or on the window's thread until it is needed.
+// No toolkit, no network, no global state. The table is not loaded: opening it
+// reads its header and top index (about 10 kB), a lookup two small pieces of it
+// (see meaning_table.h), so nothing waits for a dictionary to load and the program
+// holds only what one lookup uses.
 #pragma once
 
 #include <filesystem>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "meaning/dictd_dictionary.h"
-#include "meaning/english_for_czech.h"
-#include "meaning/entries.h"
+#include "files/companion_files.h"
+#include "meaning/meaning_table.h"
+#include "meaning/part_of_speech.h"
+#include "meaning/ranking.h"
 
 namespace meaning {
 
-// The FreeDict dictionaries in dictd form, as Debian installs them.
-inline constexpr const char* kEnglishCzechName = "freedict-eng-ces";
-inline constexpr const char* kEnglishJapaneseName = "freedict-eng-jpn";
+// The meaning table's file, as the build makes it and the program installs it.
+inline constexpr const char* kTableFileName = files::kMeaningTableFile;
 
 struct Meaning {
   std::vector<std::string> english;   // best first; empty when the word is not found
-  std::vector<std::string> japanese;  // through the English words; may be empty
+  std::vector<std::string> japanese;  // may be empty
+  // The Japanese words come from the English-Japanese word list (a reference
+  // translation through English), not from the Japanese-English dictionary.
+  bool japanese_from_word_list = false;
   bool empty() const { return english.empty(); }
   bool operator==(const Meaning&) const = default;
 };
 
 class MeaningFinder {
  public:
-  // Reads <folder>/<name>.index and .dict.dz of both dictionaries. Nothing when the
-  // English-Czech one is missing or unusable; without a usable English-Japanese one,
-  // meanings have English words only.
+  // Opens <folder>/kTableFileName; nothing when it is missing or its header is
+  // damaged (see MeaningTable::open).
   static std::unique_ptr<MeaningFinder> load(const std::filesystem::path& folder);
+  // A table held in memory (tests, the fuzz target).
+  static std::unique_ptr<MeaningFinder> from_bytes(std::string bytes);
 
   // The meaning of `czech` (a base form, "-" hyphenation marks removed by the caller),
   // for the part of speech wanted when it is known. Lower case is tried when the word
@@ -45,33 +50,29 @@ class MeaningFinder {
   Meaning find(std::string_view czech, PartOfSpeech wanted = PartOfSpeech::kUnknown) const;
 
  private:
-  MeaningFinder() = default;
+  explicit MeaningFinder(MeaningTable table) : table_(std::move(table)) {}
   Meaning find_exact(std::string_view czech, PartOfSpeech wanted) const;
 
-  std::unique_ptr<EnglishForCzech> english_;
-  std::unique_ptr<DictdDictionary> japanese_;  // may be null
+  MeaningTable table_;
 };
 
-// The dictionaries, loaded once on a thread of their own from the first call of
-// start() on; the object may be destroyed while they load (it waits for them).
+// The meaning table, opened once at the first need: opening it is cheap enough for
+// the window's thread, so there is no loading to wait for.
 class MeaningSource {
  public:
   explicit MeaningSource(std::filesystem::path folder);
-  ~MeaningSource();
   MeaningSource(const MeaningSource&) = delete;
   MeaningSource& operator=(const MeaningSource&) = delete;
 
-  // Starts the loading unless it has started.
+  // Opens the table unless it is open (or known to be missing).
   void start();
-  // The finder once loaded (start()s and waits for it); null when the dictionaries
-  // cannot be used.
+  // The finder (start()s first); null when the table cannot be used.
   const MeaningFinder* finder();
-  // Whether loading has ended (the finder is then ready or known to be missing).
-  bool ready() const;
+  // Whether start() has run (the finder is then ready or known to be missing).
+  bool ready() const { return done_; }
 
  private:
   std::filesystem::path folder_;
-  std::future<std::unique_ptr<MeaningFinder>> loading_;
   std::unique_ptr<MeaningFinder> finder_;
   bool done_ = false;
 };

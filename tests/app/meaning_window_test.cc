@@ -1,8 +1,9 @@
-// The meaning through the real window, with a small dictionary pair written by the
+// The meaning through the real window, with a small meaning table written by the
 // test: the meaning line under the lemma line after a lookup (and none for a word
-// the dictionaries lack), each candidate button's tooltip with the site's note in
-// Japanese and the candidate's meaning, and the flashcards' third field.
-#include "dictd_writer.h"
+// the dictionaries lack), asked for the part of speech the table shows, each
+// candidate button's tooltip with the site's note in Japanese and the candidate's
+// meaning, and the flashcards' third field.
+#include "meaning_fixture.h"
 #include "selection_tools.h"
 #include "window_fixture.h"
 
@@ -20,22 +21,22 @@ constexpr const char* kHomonyms = R"(<html><body><div id="dalsiz"><ul>
 class MeaningWindowTest : public WindowTest {
  protected:
   MeaningWindowTest() {
-    const DictdText ces = dictd_text({
+    MeaningSources sources;
+    sources.english_czech = {
         {"brook", "brook <n>\npotok\n"},
         {"creek", "creek <n>\npotok\n"},
         {"go", "go <v>\njet\n"},
         {"jet", "jet <n>\njet\n"},
-    });
-    const DictdText jpn = dictd_text({
-        {"brook", "brook /bɹʊk/ <n>\n小川\na small stream\n"},
-        {"creek", "creek /kriːk/ <n>\n小川, 入り江\nsmall stream\n"},
-        {"go", "go /ɡəʊ/ <v>\n行く\nto move\n"},
-        {"jet", "jet /dʒɛt/ <n>\nジェット機\naircraft\n"},
-    });
-    write_file(folder_, "freedict-eng-ces.index", ces.index);
-    write_file(folder_, "freedict-eng-ces.dict.dz", dictzip(ces.text, 40));
-    write_file(folder_, "freedict-eng-jpn.index", jpn.index);
-    write_file(folder_, "freedict-eng-jpn.dict.dz", dictzip(jpn.text, 40));
+        // A numeral that ends as an infinitive does.
+        {"five", "five <num>\npět\n"},
+    };
+    sources.japanese_english = {
+        {"小川", " [ichi1]  小川 /x/, おがわ /x/\n(noun (common) (futsuumeishi))\nbrook, creek\n"},
+        {"行く", " [ichi1]  行く /x/, いく /x/\n(Godan verb - Iku/Yuku special class)\nto go\n"},
+        {"ジェット機", " [gai1]  ジェット機 /x/\n(noun (common) (futsuumeishi))\njet, jet plane\n"},
+        {"五", " [ichi1]  [news1]  [nf01]  五 /x/, ご /x/\n(numeric)\nfive\n"},
+    };
+    write_meaning_table(folder_, sources);
     meaning_folder = folder_.path();
   }
 
@@ -64,7 +65,7 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   serve_words({{"potoka", "noun_potok.html"}, {"žena", "noun_zena.html"}});
   look_up("potoka");
   ASSERT_TRUE(dialogs.empty());
-  EXPECT_EQ(meaning_line(), "意味（英語経由の参考訳）：小川（brook, creek）");
+  EXPECT_EQ(meaning_line(), "意味：小川（brook, creek）");
   ASSERT_TRUE(meaning_line_shown());
   const std::vector<std::string> order = container_order();
   const auto at = [&](const char* w) {
@@ -95,6 +96,16 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
             "žena\tžena：単数 １格・主格／[ˈʒɛna]／女性名詞／型：žena（硬変化）");
 }
 
+TEST_F(MeaningWindowTest, AsksForThePartOfSpeechTheTableShows) {
+  // "pět" ends as an infinitive does and its page names no gender: by its shape alone
+  // it would be asked for as a verb, and the numeral's words would not answer. Its
+  // table of cases makes it a declined word.
+  serve_words({{"pět", "numeral_pet.html"}});
+  look_up("pět");
+  ASSERT_TRUE(dialogs.empty());
+  EXPECT_EQ(meaning_line(), "意味：五（five）");
+}
+
 TEST_F(MeaningWindowTest, CandidateTooltipsNameTheNoteAndTheMeaning) {
   serve(kHomonyms);
   look_up("jet");
@@ -105,10 +116,10 @@ TEST_F(MeaningWindowTest, CandidateTooltipsNameTheNoteAndTheMeaning) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "動詞\n意味（英語経由の参考訳）：行く（go）"},
-      {1, "名詞\n意味（英語経由の参考訳）：ジェット機（jet）"},
+      {0, "動詞\n意味：行く（go）"},
+      {1, "名詞\n意味：ジェット機（jet）"},
       // A note the program does not know is shown as the site wrote it.
-      {2, "zastaralé\n意味（英語経由の参考訳）：行く・ジェット機（go, jet）"},
+      {2, "zastaralé\n意味：行く（go, jet）"},
   };
   for (const Case& c : cases) {
     const std::string button = std::string(W::kHomonymFrame) + ".row.b" + std::to_string(c.button);
@@ -120,8 +131,8 @@ TEST_F(MeaningWindowTest, CandidateTooltipsNameTheNoteAndTheMeaning) {
   }
 }
 
-TEST_F(MeaningWindowTest, BrokenDictionariesLeaveTheLineEmptyAndTheLookupWorks) {
-  write_file(folder_, "freedict-eng-ces.dict.dz", "\x1f\x8b\x08\x04 not a dictzip file");
+TEST_F(MeaningWindowTest, ABrokenTableLeavesTheLineEmptyAndTheLookupWorks) {
+  write_file(folder_, meaning::kTableFileName, "CZTMEAN\x1a not a meaning table");
   rebuild_window(server->base_url());
   serve_words({{"potoka", "noun_potok.html"}});
   look_up("potoka");

@@ -10,122 +10,164 @@ namespace {
 
 using P = PartOfSpeech;
 
-EnglishCandidate english(std::string headword, int japanese_senses, int translations, int position,
-                         bool marked = false, P pos = P::kUnknown) {
-  return {{std::move(headword), pos, position, translations, marked}, japanese_senses};
+struct Japanese {
+  const char* text;
+  double strength;
+  PartsOfSpeech parts = kNounBit;
+  bool from_word_list = false;
+};
+
+// One English headword for the Czech word.
+struct Headword {
+  const char* text;
+  int count = 10;  // WordNet's count, for every part of speech
+  std::vector<Japanese> japanese = {};
+  int position = 0;
+  int translations = 2;
+  PartsOfSpeech parts = 0;
+  bool labelled = false;
+  int shared = 0;  // its other translations that the other headwords give too
+};
+
+std::vector<EnglishView> choices(const std::vector<Headword>& words) {
+  std::vector<EnglishView> out;
+  for (const Headword& h : words) {
+    EnglishView v;
+    v.text = h.text;
+    v.position = h.position;
+    v.translations = h.translations;
+    v.parts = h.parts;
+    v.labelled = h.labelled;
+    v.shared_translations = h.shared;
+    for (double& n : v.counts) n = h.count;
+    for (const Japanese& j : h.japanese) {
+      v.japanese.push_back({j.text, j.strength, j.parts, j.from_word_list, false});
+      v.glosses += 1;
+    }
+    out.push_back(std::move(v));
+  }
+  return out;
 }
 
 TEST(RankingTest, ChoosesEnglishWords) {
   struct Case {
     const char* name;
     const char* czech;
-    std::vector<EnglishCandidate> candidates;
+    std::vector<Headword> words;
     P wanted;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"phrases and an archaic spelling beside common words",
+      {"a phrase and a rare word beside common words",
        "žena",
-       {english("a bit of fluff", 0, 1, 0), english("feme", 0, 1, 0), english("woman", 1, 8, 2),
-        english("wife", 1, 4, 1)},
-       P::kUnknown,
+       {{"a bit of fluff", 0}, {"feme", 0}, {"woman", 90}, {"wife", 40}},
+       P::kNoun,
        {"woman", "wife"}},
-      {"a card game after a body part",
-       "oko",
-       {english("blackjack", 1, 2, 1), english("eye", 3, 3, 0)},
-       P::kUnknown,
-       {"eye", "blackjack"}},
-      {"a rare word unknown to the Japanese dictionary beside a common one",
-       "oko",
-       {english("blackjack", 0, 2, 1), english("eye", 3, 3, 0)},
-       P::kUnknown,
-       {"eye"}},
       {"names and abbreviations for a word without capitals",
        "práce",
-       {english("Job", 2, 1, 0), english("WORK", 0, 1, 0), english("job", 3, 5, 1)},
+       {{"Job", 40}, {"WORK", 40}, {"job", 40}},
        P::kUnknown,
        {"job"}},
-      {"digits and punctuation",
-       "první",
-       {english("1st", 0, 1, 0), english("eat!", 0, 1, 0), english("first", 4, 6, 0)},
-       P::kUnknown,
-       {"first"}},
       {"a phrase when no single word exists",
        "vodní tok",
-       {english("water course", 0, 1, 0), english("a course of the water here", 0, 1, 0)},
+       {{"water course", 0}},
        P::kUnknown,
        {"water course"}},
-      {"labelled translations after plain ones",
+      {"a labelled translation after a plain one",
        "žrát",
-       {english("gobble", 1, 2, 0, /*marked=*/true), english("devour", 1, 2, 0)},
+       {{"gobble", 10, {}, 0, 2, 0, true}, {"devour", 10}},
        P::kUnknown,
-       {"devour", "gobble"}},
-      {"the part of speech wanted",
+       {"devour"}},
+      {"the part of speech asked for",
        "jet",
-       {english("jet", 3, 4, 0, false, P::kNoun), english("go", 5, 9, 1, false, P::kVerb),
-        english("ride", 2, 6, 0, false, P::kVerb)},
+       {{"jet", 30, {}, 0, 2, kNounBit}, {"go", 30, {}, 0, 2, kVerbBit}},
        P::kVerb,
-       {"go", "ride"}},
-      {"the part of speech wanted but absent",
+       {"go"}},
+      {"the part of speech asked for but named by none",
        "jet",
-       {english("jet", 3, 4, 0, false, P::kNoun)},
+       {{"jet", 30, {}, 0, 2, kNounBit}},
        P::kVerb,
        {"jet"}},
-      {"at most four",
+      // "bright" has many translations the other headwords do not give: a side sense.
+      {"the headword whose other translations the others share",
+       "šťastný",
+       {{"bright", 40, {}, 0, 8, 0, false, 0},
+        {"happy", 40, {}, 0, 4, 0, false, 3},
+        {"cheerful", 20, {}, 0, 3, 0, false, 2},
+        {"glad", 20, {}, 0, 3, 0, false, 2}},
+       P::kAdjective,
+       {"happy", "cheerful", "glad"}},
+      {"at most three",
        "velký",
-       {english("big", 4, 9, 0), english("large", 4, 9, 0), english("great", 4, 9, 0),
-        english("grand", 4, 9, 0), english("huge", 4, 9, 0)},
+       {{"big", 50}, {"large", 50}, {"great", 50}, {"grand", 50}},
        P::kUnknown,
-       {"big", "large", "great", "grand"}},
+       {"big", "large", "great"}},
       {"nothing", "xyz", {}, P::kUnknown, {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(choose_english(c.czech, c.candidates, c.wanted), c.expected) << c.name;
-}
-
-JapaneseSense sense(std::vector<std::string> words, bool marked = false) {
-  return {std::move(words), marked};
+    EXPECT_EQ(rank_meaning(c.czech, choices(c.words), c.wanted).english, c.expected) << c.name;
 }
 
 TEST(RankingTest, ChoosesJapaneseWords) {
   struct Case {
     const char* name;
-    std::vector<JapaneseSource> sources;
+    std::vector<Headword> words;
     P wanted;
     std::vector<std::string> expected;
+    bool from_word_list;
   };
   const Case cases[] = {
-      {"words several English words share come first; a field's sense counts little",
-       {{"stream",
-         {{P::kNoun, {sense({"流れ"}), sense({"ストリーム"}, true), sense({"流れ", "小川"})}}}},
-        {"creek", {{P::kNoun, {sense({"小川", "入り江"})}}}},
-        {"brook", {{P::kNoun, {sense({"小川"})}}}}},
-       P::kUnknown,
-       {"小川", "流れ"}},
-      {"kana after a kanji word is its reading",
-       {{"horse", {{P::kNoun, {sense({"馬", "ウマ", "うま"})}}}}},
-       P::kUnknown,
-       {"馬"}},
-      {"a name's entry only for a name",
-       {{"job", {{P::kProperNoun, {sense({"ヨブ"})}}, {P::kNoun, {sense({"仕事", "職"})}}}}},
-       P::kUnknown,
-       {"仕事", "職"}},
-      {"the entry of the part of speech wanted",
-       {{"water",
-         {{P::kNoun, {sense({"水"})}}, {P::kVerb, {sense({"水で割る"}), sense({"水をやる"})}}}}},
+      {"the strongest first, a weak one left out",
+       {{"brook", 10, {{"小川", 1.5}, {"流れ", 1.0}, {"せせらぎ", 0.3}}}},
        P::kNoun,
-       {"水"}},
-      {"a loanword of its own stays",
-       {{"table", {{P::kNoun, {sense({"テーブル"}), sense({"表"}, true)}}}}},
+       {"小川", "流れ"},
+       false},
+      {"a word two headwords give before a stronger one of one",
+       {{"spring", 20, {{"ばね", 1.6}, {"春", 1.5}}}, {"springtime", 20, {{"春", 1.4}}}},
+       P::kNoun,
+       {"春", "ばね"},
+       false},
+      {"only the part of speech asked for",
+       {{"cold", 40, {{"風邪", 2.0, kNounBit}, {"寒い", 1.5, kAdjectiveBit}}}},
+       P::kAdjective,
+       {"寒い"},
+       false},
+      {"a verb's noun after the verb",
+       {{"travel", 40, {{"旅行", 1.5, kNounBit | kVerbBit}, {"旅する", 1.2, kVerbBit}}}},
+       P::kVerb,
+       {"旅する", "旅行"},
+       false},
+      {"an adjective of a noun: the noun with の",
+       {{"winter", 40, {{"冬", 1.5, kNounBit}}}},
+       P::kAdjective,
+       {"冬の"},
+       false},
+      {"a word starting a longer one takes its place",
+       {{"head", 40, {{"頭部", 1.5}, {"頭", 1.3}}}},
+       P::kNoun,
+       {"頭", "頭部"},
+       false},
+      {"the word list only where JMdict has nothing",
+       {{"Prague", 10, {{"プラハ", 1.0, 0, true}}}},
        P::kUnknown,
-       {"テーブル"}},
+       {"プラハ"},
+       true},
+      {"nothing rather than a weak word",
+       {{"sick", 10, {{"シック", 0.3}}}},
+       P::kUnknown,
+       {},
+       false},
       {"at most three",
-       {{"a", {{P::kNoun, {sense({"一"}), sense({"二"}), sense({"三"}), sense({"四"})}}}}},
+       {{"a", 10, {{"一", 1.0}, {"二", 1.0}, {"三", 1.0}, {"四", 1.0}}}},
        P::kUnknown,
-       {"一", "二", "三"}},
-      {"no entries", {{"feme", {}}}, P::kUnknown, {}},
+       {"一", "二", "三"},
+       false},
   };
-  for (const Case& c : cases) EXPECT_EQ(choose_japanese(c.sources, c.wanted), c.expected) << c.name;
+  for (const Case& c : cases) {
+    const Ranked r = rank_meaning("Xy", choices(c.words), c.wanted);
+    EXPECT_EQ(r.japanese, c.expected) << c.name;
+    EXPECT_EQ(r.japanese_from_word_list, c.from_word_list) << c.name;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(SiteNotesTest, NamesNotesInJapanese) {
       {"(podst. jm.)", "名詞", PartOfSpeech::kNoun},
       {"(přídavné jméno)", "形容詞", PartOfSpeech::kAdjective},
       {"(příslovce)", "副詞", PartOfSpeech::kAdverb},
+      {"(zájmeno)", "代名詞", PartOfSpeech::kPronoun},
+      {"(číslovka)", "数詞", PartOfSpeech::kNumeral},
       {"(jezdit)", "jezdit", PartOfSpeech::kUnknown},  // not a part of speech: as written
       {"(proudový letoun)", "proudový letoun", PartOfSpeech::kUnknown},
       {"", "", PartOfSpeech::kUnknown},
