@@ -203,12 +203,20 @@ int main(int argc, char** argv) {
     for (const Lookup& l : direct) direct_ms.push_back(l.ms);
     const double floor_ms = median(direct_ms);
 
+    // The first lookup of a fresh window against the later ones, on the loopback: what
+    // a lookup pays for anything it starts itself (nothing should be left to start).
+    const std::vector<double> direct_later(direct_ms.begin() + (direct_ms.empty() ? 0 : 1),
+                                           direct_ms.end());
+    const double first_ms = direct_ms.empty() ? 0 : direct_ms.front();
+    const double later_ms = median(direct_later);
     if (!json) {
       std::printf(
           "person, server %s: %d words typed %d ms a key after Ctrl+L, each table read %d ms; "
           "server "
-          "closes idle connections after 5 s; direct loopback lookup %.1f ms\n",
-          server_name.c_str(), words, key_ms, read_ms, floor_ms);
+          "closes idle connections after 5 s; direct loopback lookup %.1f ms\n"
+          "  direct loopback: first lookup %.1f ms, later ones %.1f ms (median; %.2f times)\n",
+          server_name.c_str(), words, key_ms, read_ms, floor_ms, first_ms, later_ms,
+          later_ms > 0 ? first_ms / later_ms : 0.0);
     }
     for (size_t r = 0; r < rtts.size(); ++r) {
       czt_test::LinkRelay relay(static_cast<uint16_t>(port), std::chrono::milliseconds(rtts[r]));
