@@ -46,18 +46,6 @@ class MeaningWindowTest : public WindowTest {
     return tk->call_list({"pack", "slaves", W::kContainer});
   }
 
-  // The pointer rests on `widget` until its tooltip shows. A crossing event of the
-  // X server's own pointer may cancel the wait once, so the rest is tried again.
-  bool hover(const std::string& widget) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      tk->call({"event", "generate", widget, "<Enter>", "-x", 5, "-y", 5});
-      if (pump_while_not(
-              *tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(2000)))
-        return true;
-    }
-    return false;
-  }
-
   ScratchFolder folder_;
 };
 

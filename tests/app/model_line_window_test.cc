@@ -32,18 +32,6 @@ class ModelLineWindowTest : public WindowTest {
   std::vector<std::string> container_order() {
     return tk->call_list({"pack", "slaves", W::kContainer});
   }
-
-  // The pointer rests on `widget` until its tooltip shows. A crossing event of the
-  // X server's own pointer may cancel the wait once, so the rest is tried again.
-  bool hover(const std::string& widget) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      tk->call({"event", "generate", widget, "<Enter>", "-x", 5, "-y", 5});
-      if (pump_while_not(
-              *tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(2000)))
-        return true;
-    }
-    return false;
-  }
 };
 
 struct ModelCase {

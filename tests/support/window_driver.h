@@ -54,6 +54,18 @@ class WindowDriver : public ::testing::Test {
     watch_for_dialogs();
   }
 
+  // The pointer rests on `widget` until its tooltip shows. A crossing event of the
+  // X server's own pointer may cancel the wait once, so the rest is tried again.
+  bool hover(const std::string& widget) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      tk->call({"event", "generate", widget, "<Enter>", "-x", 5, "-y", 5});
+      if (pump_while_not(
+              *tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(2000)))
+        return true;
+    }
+    return false;
+  }
+
   // How long the window's requests wait for data; a suite sets it in its constructor.
   long data_timeout_s = 5;
   // Where the window's meaning dictionaries are: none, unless a suite gives its own
