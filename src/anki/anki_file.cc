@@ -1,8 +1,9 @@
 #include "anki/anki_file.h"
 
+#include <cstdint>
 #include <set>
-#include <utility>
 
+#include "table/table_export.h"
 #include "table/table_model.h"
 #include "text/hyphenation.h"
 #include "text/one_line.h"
@@ -12,9 +13,8 @@ namespace {
 
 // Anki reads a field that starts with a quote as quoted: such fields (and any field
 // with a quote in it) are quoted, their quotes doubled.
-std::string field(const std::string& text, bool first) {
-  if (text.find('"') == std::string::npos && !(first && !text.empty() && text[0] == '#'))
-    return text;
+std::string field(const std::string& text) {
+  if (text.find('"') == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';
@@ -31,29 +31,53 @@ std::string entry_name(const notebook::SavedEntry& entry) {
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 
-std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
-                                         const GenderName& gender_name) {
-  const std::string gender =
-      gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
-  std::vector<table::Flashcard> cards =
-      table::flashcards(table::build_model(entry.rows, entry.word, table::kCardLimits),
-                        {.base_form = entry.base_form, .gender = gender, .meaning = entry.meaning});
-  for (table::Flashcard& card : cards) {
-    card.front = text::one_line(card.front);
-    card.back = text::one_line(card.back);
+std::string note_guid(std::string_view key) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : key) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
   }
+  static const char* hex = "0123456789abcdef";
+  std::string guid = "czt-";
+  for (int shift = 60; shift >= 0; shift -= 4) guid += hex[(hash >> shift) & 0xf];
+  return guid;
+}
+
+std::vector<table::Card> anki_cards(const notebook::SavedEntry& entry, const CardSources& sources) {
+  const std::string gender = sources.gender_name && !entry.gender.empty()
+                                 ? sources.gender_name(entry.gender)
+                                 : entry.gender;
+  std::vector<table::Card> cards =
+      table::cards(table::build_model(entry.rows, entry.word, table::kCardLimits),
+                   {.base_form = entry.base_form,
+                    .gender = gender,
+                    .meaning = entry.meaning,
+                    .entry_id = entry.entry_id,
+                    .word = entry.word,
+                    .pronunciation_of = sources.pronunciation_of,
+                    .sound_file_of = sources.sound_file_of});
+  for (table::Card& card : cards)
+    for (std::string& value : card.values) value = text::one_line(value);
   return cards;
 }
 
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
-                      const GenderName& gender_name) {
-  std::string out = "#separator:tab\n#html:false\n#deck:" + text::one_line(deck) +
-                    "\n#notetype:" + kReversedNoteType + "\n";
-  std::set<std::pair<std::string, std::string>> written;
-  for (const notebook::SavedEntry& e : entries)
-    for (table::Flashcard& card : anki_cards(e, gender_name))
-      if (written.insert({card.front, card.back}).second)
-        out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
+                      const CardSources& sources) {
+  std::string out =
+      "#separator:tab\n#html:false\n#guid column:1\n#notetype:" + std::string(kReversedNoteType) +
+      "\n#deck:" + text::one_line(deck) + "\n";
+  // The file carries no sound, so its notes name none.
+  CardSources text_sources = sources;
+  text_sources.sound_file_of = {};
+  std::set<std::string> written;
+  for (const notebook::SavedEntry& e : entries) {
+    for (const table::Card& card : anki_cards(e, text_sources)) {
+      const std::string guid = note_guid(card[table::kKeyField]);
+      if (!written.insert(guid).second) continue;
+      out += guid + "\t" + field(table::face_text(card, table::CardFace::kForm)) + "\t" +
+             field(table::face_text(card, table::CardFace::kRest)) + "\n";
+    }
+  }
   return out;
 }
 

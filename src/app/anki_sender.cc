@@ -39,7 +39,12 @@ AnkiSender::~AnkiSender() {
 
 bool AnkiSender::busy() const { return shared_->running; }
 
-void AnkiSender::send(notebook::SavedEntry entry) {
+void AnkiSender::set_sounds(table::SoundFileOf file_name, anki::SoundWav wav) {
+  sound_file_of_ = std::move(file_name);
+  sound_wav_ = std::move(wav);
+}
+
+void AnkiSender::send(std::vector<notebook::SavedEntry> entries) {
   if (shared_->running) {
     report_(kAnkiStillSending);
     return;
@@ -51,13 +56,18 @@ void AnkiSender::send(notebook::SavedEntry entry) {
     shared_->outcome.reset();
   }
   report_(kAnkiSending);
-  worker_ = std::thread([shared = shared_, settings = settings_, entry = std::move(entry)] {
+  anki::NoteSources sources;
+  sources.cards.gender_name = gender_name;
+  sources.cards.sound_file_of = sound_file_of_;
+  sources.sound_wav = sound_wav_;
+  worker_ = std::thread([shared = shared_, settings = settings_, entries = std::move(entries),
+                         sources = std::move(sources)] {
     std::string text;
     try {
       const anki::Post post = [&settings](const std::string& body, long timeout_ms) {
         return anki::post_local_json(settings.url, body, timeout_ms);
       };
-      text = anki_outcome_text(anki::add_to_anki(entry, settings, post, gender_name));
+      text = anki_outcome_text(anki::add_to_anki(entries, settings, post, sources));
     } catch (const std::exception&) {
       text = kAnkiFailed;
     }

@@ -5,12 +5,17 @@
 // one runs is refused with a status message, so a learner pressing repeatedly gets
 // no pile of requests nor of messages. The window never waits for Anki, not even
 // when it closes during a conversation.
+//
+// The notes' sounds come from set_sounds: the file name of a form's sound and its
+// WAV file, both asked on the conversation's thread. Until they are given the notes
+// go without sound (their 音声 field empty).
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "anki/anki_connect.h"
 #include "tk/interp.h"
@@ -28,9 +33,12 @@ class AnkiSender {
   AnkiSender(const AnkiSender&) = delete;
   AnkiSender& operator=(const AnkiSender&) = delete;
 
-  // Adds `entry` to the settings' deck; reports at once when a conversation still
+  // Adds the entries to the settings' deck; reports at once when a conversation still
   // runs.
-  void send(notebook::SavedEntry entry);
+  void send(std::vector<notebook::SavedEntry> entries);
+  // How the notes get their sounds (table::SoundFileOf and anki::SoundWav); both are
+  // called on the conversation's thread, never on the window's.
+  void set_sounds(table::SoundFileOf file_name, anki::SoundWav wav);
   bool busy() const;
   const anki::AnkiSettings& settings() const { return settings_; }
 
@@ -41,6 +49,8 @@ class AnkiSender {
   tk::Interp& tk_;
   Report report_;
   anki::AnkiSettings settings_;
+  table::SoundFileOf sound_file_of_;
+  anki::SoundWav sound_wav_;
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
 };

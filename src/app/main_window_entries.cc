@@ -42,6 +42,7 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
   entry.word = original_query_word_;
   entry.base_form = shown_base_form_;
   entry.gender = shown_table_.gender;
+  entry.entry_id = shown_table_.entry_id;
   entry.form = shown_form_;
   entry.meaning = shown_meaning_;
   entry.rows = shown_table_.rows;
@@ -72,7 +73,7 @@ void MainWindow::add_shown_to_anki() {
   }
 }
 
-void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send(entry); }
+void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send({entry}); }
 
 void MainWindow::save_shown_entry() {
   const std::optional<notebook::SavedEntry> shown = shown_entry();
@@ -99,7 +100,7 @@ void MainWindow::show_saved(const notebook::SavedEntry& entry, bool offline) {
   suggestions_.clear();
   clear_homonyms();
   if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the first-start hint
-  show_table(reader::FoundTable{entry.rows, entry.base_form, entry.gender}, "");
+  show_table(reader::FoundTable{entry.rows, entry.base_form, entry.gender, entry.entry_id}, "");
   const std::string date = app::date_text(entry.saved_at);
   show_status(offline
                   ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
@@ -120,7 +121,9 @@ void MainWindow::open_notebook() {
     actions.open = [this](const notebook::SavedEntry& entry) { show_saved(entry, false); };
     actions.look_up = [this](const std::string& word) { look_up(word); };
     actions.history_cleared = [this] { history_ = LookupHistory(); };
-    actions.add_to_anki = [this](const notebook::SavedEntry& entry) { add_to_anki(entry); };
+    actions.add_to_anki = [this](std::vector<notebook::SavedEntry> entries) {
+      anki_->send(std::move(entries));
+    };
     notebook_window_ =
         std::make_unique<NotebookWindow>(tk_, *notebook_, std::move(actions), anki_->settings());
   }

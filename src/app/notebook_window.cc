@@ -294,8 +294,17 @@ void NotebookWindow::add_selected_to_anki() {
     message("Ankiに追加する単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(selected.front()));
-  if (entry && actions_.add_to_anki) actions_.add_to_anki(*entry);
+  // All the selected entries go in one conversation: a form that two of them share
+  // has its sound stored once.
+  std::vector<notebook::SavedEntry> entries;
+  for (const std::string& item : selected)
+    if (std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(item)))
+      entries.push_back(std::move(*entry));
+  if (entries.empty()) {
+    message("この単語は単語帳から読めませんでした。");
+    return;
+  }
+  if (actions_.add_to_anki) actions_.add_to_anki(std::move(entries));
 }
 
 void NotebookWindow::delete_selected() {
@@ -340,7 +349,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
   for (const notebook::SavedLine& line : store_.saved_lines())
     if (matches_filter(line, filter))
       if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = anki::anki_text(entries, anki_.deck, gender_name);
+  const std::string text = anki::anki_text(entries, anki_.deck, {.gender_name = gender_name});
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

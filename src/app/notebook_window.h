@@ -52,7 +52,7 @@ class NotebookWindow {
     std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
     std::function<void(const std::string&)> look_up;        // look a history word up
     std::function<void()> history_cleared;
-    std::function<void(const notebook::SavedEntry&)> add_to_anki;
+    std::function<void(std::vector<notebook::SavedEntry>)> add_to_anki;
   };
 
   // `anki` gives the export's deck and the file name it offers.
@@ -72,7 +72,8 @@ class NotebookWindow {
   void refresh();
   void refresh_history();
 
-  // The selected saved entry opened; the selected ones deleted; every saved entry
+  // The selected saved entry opened; the selected ones deleted or added to Anki (in
+  // one conversation); every saved entry
   // the filter lets through (listed or past the list's end) exported to `file`
   // (whether it was written). The export button asks for the file.
   void open_selected();

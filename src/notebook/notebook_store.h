@@ -1,5 +1,6 @@
 // The learner's notebook: one SQLite file holding the saved entries, the history of
-// lookups and the setting that switches the history off.
+// lookups, how often each entry was looked up, and the setting that switches the
+// history (and the counting) off.
 //
 // The file is opened when the store is made and created only at the first change;
 // a start-up that changes nothing writes nothing. Every change is one transaction
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -65,8 +67,9 @@ class NotebookStore {
   NotebookStore(const NotebookStore&) = delete;
   NotebookStore& operator=(const NotebookStore&) = delete;
 
-  // Saves `entry` (its id and saved_at are ignored) under its word and base form,
-  // replacing what was saved under them before; its id, or nothing on failure.
+  // Saves `entry` (its id and saved_at are ignored) under its word, base form and
+  // entry id, replacing what was saved under them before; its id, or nothing on
+  // failure.
   std::optional<std::int64_t> save(const SavedEntry& entry);
   bool remove(std::int64_t id);
   // Every saved entry without its table, the latest saved first.
@@ -76,11 +79,31 @@ class NotebookStore {
   // marks) is `word` (exactly).
   std::optional<SavedEntry> find_saved(const std::string& word);
 
-  // Records a lookup that showed a table, unless keeping the history is off.
-  bool record_lookup(const std::string& word, const std::string& base_form);
+  // Whether an entry of that base form and entry id is saved (under any typed word;
+  // with no base form, under `word`).
+  bool is_saved(const std::string& word, const std::string& base_form, const std::string& entry_id);
+
+  // A lookup as record_lookup counted it.
+  struct Counted {
+    std::int64_t count = 0;   // the entry's lookups, this one included
+    bool new_lookup = false;  // false: the same word again straight after itself
+  };
+  // Records a lookup that showed a table in the history and counts it for its entry
+  // (base form and entry id, whatever form was typed), unless keeping the history is
+  // off; nothing when off or when the write fails. The same word of the same entry
+  // again straight after itself is one lookup, dated anew. The counts are kept apart
+  // from the history: its cap drops old words, never their counts.
+  std::optional<Counted> record_lookup(const std::string& word, const std::string& base_form,
+                                       const std::string& entry_id = {});
   // The history, oldest first.
   std::vector<HistoryEntry> history();
+  // The counted entries, the latest looked up first, at most `limit` of them.
+  std::vector<LookupCount> lookup_counts(size_t limit = SIZE_MAX);
+  // Removes the history and the counts.
   bool clear_history();
+  // Puts cleared counts back (lookup_counts() taken before the clearing), added to
+  // any counted since; all or none.
+  bool restore_counts(const std::vector<LookupCount>& earlier);
   bool keeps_history();
   // Switching it off keeps what was recorded; clear_history() removes that.
   bool set_keeps_history(bool keep);

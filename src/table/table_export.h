@@ -2,10 +2,11 @@
 //
 //   table_as_tsv     every row of the model, its kColumns cells as shown (glossed headers)
 //                    joined by tabs, one line each
-//   flashcards       one card per distinct form of the table: the form on its
-//                    front; on its back the base form and every place of the form,
-//                    merged as the which-form line merges them, then the gender and
-//                    the meaning ("potok：単数 ３格・与格／５格・呼格／６格・前置格
+//   flashcards       one card per distinct form of the table (table/card_fields.h),
+//                    its two faces as two columns: the form on its front; on its back
+//                    the base form and every place of the form, merged as the
+//                    which-form line merges them, then the gender, the model and the
+//                    meaning ("potok：単数 ３格・与格／５格・呼格／６格・前置格
 //                    ／男性名詞・不活動体／小川"); empty cells and headers skipped
 //   flashcard_lines  each card as two lines, both directions, as a reversed note
 //                    type asks: "front\tback" (form -> base form and place), then
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/card_fields.h"
 #include "table/table_model.h"
 
 namespace table {
@@ -32,23 +34,16 @@ inline constexpr ModelLimits kCardLimits{10, 10000};
 
 std::string table_as_tsv(const Model& model);
 
-// What a card says of its word beside the form.
-struct CardWords {
-  std::string_view base_form =
-      {};                         // as the lemma line shows it; its hyphenation marks are left out
-  std::string_view gender = {};   // the gender's name as the window shows it, or ""
-  std::string_view meaning = {};  // the meaning line's text, or ""
-};
-
+// A card's two faces as two columns, for a two-field note type (table/card_fields.h).
 struct Flashcard {
-  std::string front;  // the form
-  std::string back;   // "base：places", the gender and the meaning, parted by "／"
+  std::string front;  // the form (and how it is said)
+  std::string back;   // "base：places", the gender, the model and the meaning, parted by "／"
 };
 
 // The back holds the places alone without a base form, the base form alone when a
-// form has no place to name; the gender and meaning follow when they are known. A
-// form with nothing at all to say of it makes no card. The
-// texts are as shown (a cell's line breaks not yet replaced).
+// form has no place to name; the gender, the model and the meaning follow when they
+// are known. A form with nothing at all to say of it makes no card. The texts are as
+// shown (a cell's line breaks not yet replaced).
 std::vector<Flashcard> flashcards(const Model& model, const CardWords& words);
 
 std::string flashcard_lines(const Model& model, const CardWords& words);

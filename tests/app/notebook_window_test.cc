@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../anki/anki_stand_in.h"
+#include "anki/anki_file.h"
 #include "notebook/notebook_store.h"
 #include "window_fixture.h"
 
@@ -244,8 +245,10 @@ TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
   EXPECT_EQ(status(), "Ankiへの追加を待っています…");
   for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
   // A note for each of the table's nine distinct forms.
-  EXPECT_EQ(status(), "Ankiに追加しました: potoka（potok）、ノート9件（チェコ語変化表）");
-  EXPECT_EQ(anki.added_notes.size(), 9u);
+  EXPECT_EQ(status(),
+            "Ankiに追加しました: potoka（potok）、新しいノート9件（チェコ語）。ノートタイプ「チェコ"
+            "語変化表」を作りました");
+  EXPECT_EQ(anki.note_count(), 9u);
   anki.stop();
   // Anki gone: one message, no dialog.
   tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
@@ -280,10 +283,10 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  ASSERT_EQ(lines.size(), 4u + 1005u);
+  ASSERT_EQ(lines.size(), 5u + 1005u);
   EXPECT_EQ(lines[0], "#separator:tab");
-  EXPECT_EQ(lines[4], "w1004\tsudý：単数 １格・主格");
-  EXPECT_EQ(lines.back(), "w0\tsudý：単数 １格・主格");
+  EXPECT_EQ(lines[5], anki::note_guid("w1004｜sudý") + "\tw1004\tsudý：単数 １格・主格");
+  EXPECT_EQ(lines.back(), anki::note_guid("w0｜sudý") + "\tw0\tsudý：単数 １格・主格");
   // Filtered: the odd ones only.
   tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
   press_key(app::NotebookWindow::Paths::kFilter, "End");
@@ -291,7 +294,7 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   lines.clear();
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  EXPECT_EQ(lines.size(), 4u + 502u);
+  EXPECT_EQ(lines.size(), 5u + 502u);
   EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("502 語を書き出しました"));
 }
 
@@ -306,7 +309,7 @@ using W = app::Widgets;
 using N = app::NotebookWindow::Paths;
 
 // A hostile peer on the add-on's port: whatever it answers (ten thousand characters
-// of error, five thousand lines, five thousand note types), both windows keep their
+// of error, five thousand lines, a note type of five thousand fields), both windows keep their
 // size, the status lines get one short line, and the next lookup works.
 TEST_F(NotebookWindowTest, AHostileAnkiNeitherResizesTheWindowsNorEndsTheProgram) {
   anki::AnkiStandIn anki;
@@ -327,9 +330,9 @@ TEST_F(NotebookWindowTest, AHostileAnkiNeitherResizesTheWindowsNorEndsTheProgram
       [&] { anki.raw_answers["version"] = anki.reply(nullptr, many_lines); },
       [&] {
         anki.raw_answers.clear();
-        anki.models.clear();
-        for (int i = 0; i < 5000; ++i)
-          anki.models.push_back({std::string(150, 'T') + std::to_string(i), {"a", "b", "c"}, 1});
+        std::vector<std::string> fields;
+        for (int i = 0; i < 5000; ++i) fields.push_back(std::string(150, 'F') + std::to_string(i));
+        anki.models.push_back({"チェコ語変化表", fields});
       }};
   for (const auto& flood : floods) {
     flood();
