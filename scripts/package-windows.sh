@@ -3,10 +3,12 @@
 # build-windows/czech-tables-<version>-windows-x64.zip: czech-tables.exe with its
 # DLLs, the Tcl/Tk script libraries, the Unicode data cut to what the program uses,
 # the Czech spelling dictionary, FreeDict's English-Czech and English-Japanese
-# dictionaries (for the meaning line), a short README (Japanese, English) and the licence
-# of everything in it. The libraries are cross-built from Debian's source packages
-# into a cache (scripts/windows/build-libs.sh), rebuilt only when their versions
-# change. Installs what it needs with apt-get (as root or through sudo).
+# dictionaries (for the meaning line), the speech engine's data for the Czech voice, a
+# short README (Japanese, English) and the licence of everything in it; the zip as a
+# whole is under the GPL-3.0-or-later, as it carries espeak-ng. The libraries are
+# cross-built from Debian's source packages into a cache (scripts/windows/build-libs.sh),
+# rebuilt only when their versions change. Installs what it needs with apt-get (as
+# root or through sudo).
 set -eu
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
@@ -88,6 +90,17 @@ for d in freedict-eng-ces freedict-eng-jpn; do
   cp "/usr/share/dictd/$d.index" "/usr/share/dictd/$d.dict.dz" "$STAGE/dictionaries/"
 done
 
+# The speech engine's data, only what the Czech voice reads: the phoneme tables and
+# intonations, the Czech dictionary and the Czech voice, no other language's
+# dictionary or voice (0.2 MB in the zip, its DLL as much again). The program hands
+# espeak-ng its own folder, in which espeak-ng looks for espeak-ng-data.
+ESPEAK_DATA="$PREFIX/share/espeak-ng-data"
+mkdir -p "$STAGE/espeak-ng-data/lang/zlw"
+for f in phondata phonindex phontab intonations cs_dict; do
+  cp "$ESPEAK_DATA/$f" "$STAGE/espeak-ng-data/"
+done
+cp "$ESPEAK_DATA/lang/zlw/cs" "$STAGE/espeak-ng-data/lang/zlw/"
+
 # Licences: the program's and each shipped part's.
 L="$STAGE/licenses"
 mkdir -p "$L"
@@ -103,7 +116,9 @@ cp /usr/share/doc/mingw-w64-common/copyright "$L/mingw-w64-runtime-winpthread.tx
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$L/gcc-runtime-libstdc++-libgcc.txt"
 
 # README: UTF-8 with CRLF line ends, as Notepad shows it.
-sed 's/$/\r/' scripts/windows/README-windows.txt | sed "s/@VERSION@/$VERSION/g" > "$STAGE/README.txt"
+ESPEAK_NG_VERSION="$(tr ' ' '\n' <"$PREFIX/versions.txt" | sed -n 's/^espeak-ng=//p')"
+sed 's/$/\r/' scripts/windows/README-windows.txt | sed "s/@VERSION@/$VERSION/g; s/@ESPEAK_NG_VERSION@/$ESPEAK_NG_VERSION/g" \
+  > "$STAGE/README.txt"
 
 ZIP="$ROOT/$OUT/$NAME.zip"
 rm -f "$ZIP"

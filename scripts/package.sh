@@ -11,6 +11,8 @@ desktop-file-validate data/org.example.czech_tables.desktop
 tree=build-package/deb-tree
 rm -rf "$tree"
 dpkg-deb -x "$deb" "$tree"
+# The package links libespeak-ng, so it is GPL-3.0-or-later as a whole and carries the text.
+[ -s "$tree/usr/share/doc/czech-tables/GPL-3" ] || { echo "package: no GPL-3 text in $deb" >&2; exit 1; }
 appstreamcli validate-tree --no-net "$tree"
 lintian --fail-on error "$deb"
 echo "package: $deb"

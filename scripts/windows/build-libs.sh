@@ -1,12 +1,12 @@
 #!/bin/sh
 # Cross-builds the libraries the Windows program links (Tcl, Tk, libcurl with
-# Schannel, libxml2, hunspell, ICU, SQLite) and GoogleTest from Debian's source packages,
-# with the x86_64-w64-mingw32 posix toolchain, into a cache folder named after the
-# source versions (and RECIPE, raised whenever the way they are built changes). The
-# header-only JSON library (nlohmann-json) is copied in from Debian's installed
-# package, with its CMake files, as it needs no build. A
-# folder that is complete is reused as it is. Prints the folder (the install
-# prefix) on its last line.
+# Schannel, libxml2, hunspell, ICU, SQLite, espeak-ng with its Czech voice's data)
+# and GoogleTest from Debian's source packages, with the x86_64-w64-mingw32 posix
+# toolchain, into a cache folder named after the source versions (and RECIPE,
+# raised whenever the way they are built changes). The header-only JSON library
+# (nlohmann-json) is copied in from Debian's installed package, with its CMake
+# files, as it needs no build. A folder that is complete is reused as it is.
+# Prints the folder (the install prefix) on its last line.
 #
 #   CZT_WIN_CACHE  where the cache lives (default ~/.cache/czech-tables-windows)
 #   CZT_JOBS       parallel jobs (default 2; the build runs under nice)
@@ -15,8 +15,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 CACHE="${CZT_WIN_CACHE:-$HOME/.cache/czech-tables-windows}"
 JOBS="${CZT_JOBS:-2}"
 HOST=x86_64-w64-mingw32
-SOURCES="tcl8.6 tk8.6 curl libxml2 hunspell icu sqlite3 googletest"
-RECIPE=2
+SOURCES="tcl8.6 tk8.6 curl libxml2 hunspell icu sqlite3 googletest espeak-ng"
+RECIPE=3
 
 # deb-src entries for the archive this machine already uses, in a file of their own.
 SRC_LIST=/etc/apt/sources.list.d/czech-tables-deb-src.sources
@@ -170,6 +170,79 @@ log "nlohmann-json (headers)"
 cp -r /usr/include/nlohmann "$PREFIX/include/"
 mkdir -p "$PREFIX/share/cmake"
 cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+
+# espeak-ng: the speech engine, as a DLL without audio output of its own (no
+# pcaudiolib, sonic or async thread: the program synthesises into memory and plays
+# the samples itself), nor the Klatt, speechPlayer and MBROLA voices it never uses.
+# Debian's 1.51 needs one build patch (espeak-ng-mingw.patch). Its data (phoneme
+# tables, intonations, the Czech dictionary) is compiled by a native build of the
+# same source, as the data must match the library's version, and holds only what
+# the Czech voice reads: the Czech dictionary alone, and the phoneme tables of
+# czech_phoneme_tables (a Czech word sounds the same, sample for sample, as with
+# every language's tables, at two fifths of the size). The script's exported CC
+# etc. name the cross tools, so the native build names its own.
+
+# The phoneme tables the Czech voice reads (run in phsource): its own, those it
+# inherits from, and those whose phonemes any of them imports (import_phoneme
+# table/name), read from the master file "phonemes" and the files it includes.
+czech_phoneme_tables() {
+  keep=""
+  todo="cs"
+  while [ -n "$todo" ]; do
+    next=""
+    for t in $todo; do
+      case " $keep " in *" $t "*) continue ;; esac
+      keep="$keep $t"
+      # The table's parent, then the phonemes it imports.
+      next="$next $(awk -v t="$t" '
+        /^phonemetable / { on = ($2 == t); if (on) print $3; next }
+        on && /^include / { while ((getline line < $2) > 0) print line; next }
+        on { print }' phonemes |
+        sed -n '1p; s|^[[:space:]]*import_phoneme[[:space:]]*\([^/[:space:]]*\)/.*|\1|p')"
+    done
+    todo="$next"
+  done
+  echo "$keep "
+}
+
+build_espeak_ng() {
+  ESPEAK_SRC="$(srcdir espeak-ng)"
+  patch -p1 -s -d "$ESPEAK_SRC" <"$HERE/espeak-ng-mingw.patch"
+  (cd "$ESPEAK_SRC" && run ./autogen.sh >"$WORK/espeak-ng.autogen.log" 2>&1)
+  # The Makefile finds its headers relative to the source tree: each build gets a copy.
+  features="--without-pcaudiolib --without-sonic --without-async --without-klatt --without-speechplayer
+    --without-mbrola --without-extdict-ru --without-extdict-cmn --without-extdict-yue"
+  cp -a "$ESPEAK_SRC" "$WORK/espeak-ng-native"
+  cd "$WORK/espeak-ng-native"
+  # shellcheck disable=SC2086
+  run env CC=gcc CXX=g++ AR=ar RANLIB=ranlib STRIP=strip ./configure $features >configure.log 2>&1
+  run env CC=gcc make -j"$JOBS" src/espeak-ng >make.log 2>&1
+  # The master file cut to the Czech voice's tables: what stands before the first
+  # table (the stress marks) and those tables.
+  (cd phsource && tables="$(czech_phoneme_tables)" &&
+    awk -v keep="$tables" '/^phonemetable / { on = index(keep, " " $2 " ") > 0; seen = 1 } !seen || on' \
+      phonemes >phonemes.czech && mv phonemes.czech phonemes)
+  run make espeak-ng-data/phondata cs >data.log 2>&1
+  cp -a "$ESPEAK_SRC" "$WORK/espeak-ng"
+  cd "$WORK/espeak-ng"
+  # shellcheck disable=SC2086
+  run ./configure --host=$HOST --prefix="$PREFIX" $features --enable-shared --disable-static >configure.log 2>&1
+  run make -j"$JOBS" src/libespeak-ng.la >make.log 2>&1
+  run make install-libLTLIBRARIES install-espeak_includeHEADERS install-espeak_ng_includeHEADERS \
+    install-pkgconfigDATA >install.log 2>&1
+  data="$PREFIX/share/espeak-ng-data"
+  mkdir -p "$data"
+  for f in phondata phonindex phontab intonations cs_dict; do
+    cp "$WORK/espeak-ng-native/espeak-ng-data/$f" "$data/"
+  done
+  cp -r "$WORK/espeak-ng-native/espeak-ng-data/lang" "$data/"
+  mkdir -p "$PREFIX/licenses"
+  cp "$ESPEAK_SRC/COPYING" "$PREFIX/licenses/GPL-3.txt"  # the licence of the zip as a whole
+  cp "$ESPEAK_SRC/debian/copyright" "$PREFIX/licenses/espeak-ng.txt"
+}
+
+log "espeak-ng"
+build_espeak_ng
 
 # Licences of everything that can be shipped.
 mkdir -p "$PREFIX/licenses"

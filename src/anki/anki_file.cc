@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <set>
 
+#include "reader/gender.h"
+#include "table/model_word.h"
 #include "table/table_export.h"
 #include "table/table_model.h"
 #include "text/hyphenation.h"
@@ -47,15 +49,18 @@ std::vector<table::Card> anki_cards(const notebook::SavedEntry& entry, const Car
   const std::string gender = sources.gender_name && !entry.gender.empty()
                                  ? sources.gender_name(entry.gender)
                                  : entry.gender;
+  const table::Model model = table::build_model(entry.rows, entry.word, table::kCardLimits);
+  const std::string model_word = table::model_text(
+      table::model_word(model, entry.base_form, reader::page_gender(entry.gender)));
   std::vector<table::Card> cards =
-      table::cards(table::build_model(entry.rows, entry.word, table::kCardLimits),
-                   {.base_form = entry.base_form,
-                    .gender = gender,
-                    .meaning = entry.meaning,
-                    .entry_id = entry.entry_id,
-                    .word = entry.word,
-                    .pronunciation_of = sources.pronunciation_of,
-                    .sound_file_of = sources.sound_file_of});
+      table::cards(model, {.base_form = entry.base_form,
+                           .gender = gender,
+                           .model = model_word,
+                           .meaning = entry.meaning,
+                           .entry_id = entry.entry_id,
+                           .word = entry.word,
+                           .pronunciation_of = sources.pronunciation_of,
+                           .sound_file_of = sources.sound_file_of});
   for (table::Card& card : cards)
     for (std::string& value : card.values) value = text::one_line(value);
   return cards;

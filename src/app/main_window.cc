@@ -10,6 +10,7 @@
 #include "app/failure_text.h"
 #include "app/form_line.h"
 #include "app/meaning_line.h"
+#include "app/model_line.h"
 #include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "meaning/site_notes.h"
@@ -91,6 +92,9 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   set_lemma_line(base_form);
   shown_form_ = which_form_text(model, original_query_word_, base_form);
   set_form_line(form_line(shown_form_, table.gender));
+  const table::ModelWord model_word = shown_model_word(model, base_form, table.gender);
+  set_model_line(model_line(model_word, table.gender), model_tooltip(model_word));
+  shown_model_card_ = table::model_text(model_word);
   shown_model_ = std::move(model);
   shown_base_form_ = table::normalize_spaces(base_form);
   shown_table_ = table;
@@ -108,6 +112,7 @@ void MainWindow::clear_shown_table() {
   shown_model_.clear();
   tk_.set_var(kLemmaVar, "");
   set_form_line("");
+  set_model_line("");
   set_meaning_line("");
 }
 
@@ -218,6 +223,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   }
   tk_.set_var(kLemmaVar, "");
   set_form_line("");
+  set_model_line("");
   set_meaning_line("");
 }
 

@@ -5,7 +5,8 @@
 // focus is) and runs lookups (main_window.cc): the word page is fetched, its best
 // declension table drawn with the typed word highlighted and the base form put in the
 // lemma line; under it where the typed word stands and the noun's gender (the
-// which-form line), and what the word means (the meaning line, from local
+// which-form line), which model the word follows (the model line, its tooltip the
+// model's endings), and what the word means (the meaning line, from local
 // dictionaries). A page without a table offers its homonym candidates, else the user
 // is told nothing was found and offered the words probably meant. Every failure ends
 // in the "エラー" dialog; an unreachable site shows the saved table instead, if the
@@ -82,6 +83,8 @@ struct Widgets {
   // Under the lemma line, packed only while it has text: which form was typed, and
   // the noun's gender.
   static constexpr const char* kFormLabel = ".container.form";
+  // Under it, packed only while a model is named: the model the word follows.
+  static constexpr const char* kModelLabel = ".container.model";
   // Under those, packed only while it has text: what the word means.
   static constexpr const char* kMeaningLabel = ".container.meaning";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
@@ -99,6 +102,7 @@ struct Widgets {
 inline constexpr const char* kLemmaVar = "lemma_var";
 inline constexpr const char* kStatusVar = "status_var";
 inline constexpr const char* kFormVar = "form_var";
+inline constexpr const char* kModelVar = "model_var";
 inline constexpr const char* kMeaningVar = "meaning_var";
 
 class MainWindow {
@@ -167,6 +171,8 @@ class MainWindow {
   void set_lemma_line(std::string_view base_form);
   // The line under the lemma line: shown with `line`, or taken away when it is empty.
   void set_form_line(const std::string& line);
+  // The model line: shown with `line` and its tooltip, or taken away when it is empty.
+  void set_model_line(const std::string& line, std::string tooltip = {});
   // The meaning line: shown with `line`, or taken away when it is empty.
   void set_meaning_line(const std::string& line);
   // The meaning of `word` once the dictionaries are loaded (waiting for them the first
@@ -220,6 +226,7 @@ class MainWindow {
   // The shown table as the page gave it, and its which-form line, for saving.
   reader::FoundTable shown_table_;
   std::string shown_form_;
+  std::string shown_model_card_;  // the model as the flashcards name it, or ""
   std::unique_ptr<notebook::NotebookStore> notebook_;
   std::unique_ptr<NotebookWindow> notebook_window_;
   std::unique_ptr<AnkiSender> anki_;

@@ -21,8 +21,10 @@ void MainWindow::copy_table() {
 
 void MainWindow::copy_flashcards() {
   const std::string gender = gender_name(shown_table_.gender);
-  const std::string lines = table::flashcard_lines(
-      shown_model_, {.base_form = shown_base_form_, .gender = gender, .meaning = shown_meaning_});
+  const std::string lines = table::flashcard_lines(shown_model_, {.base_form = shown_base_form_,
+                                                                  .gender = gender,
+                                                                  .model = shown_model_card_,
+                                                                  .meaning = shown_meaning_});
   if (lines.empty()) return;
   watch_.ignore_own_copy(lines);
   // Each form makes two lines, one per direction.

@@ -1,6 +1,6 @@
 // The main window's fixed widgets and the lines over the table: fonts, the widget
 // tree, the bindings that reach the window's own commands, and how the lemma line,
-// the which-form line and the meaning line show or go.
+// the which-form line, the model line and the meaning line show or go.
 #include <algorithm>
 
 #include "app/lemma_line.h"
@@ -34,6 +34,7 @@ void MainWindow::build_widgets() {
   tk_.set_var(kLemmaVar, "");
   tk_.set_var(kStatusVar, "");
   tk_.set_var(kFormVar, "");
+  tk_.set_var(kModelVar, "");
   tk_.set_var(kMeaningVar, "");
 
   tk_.call({"wm", "title", W::kRoot, "チェコ語変化表"});
@@ -72,6 +73,7 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
+  tk_.call({"label", W::kModelLabel, "-textvariable", kModelVar, "-font", view::kCellFont});
   tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont,
             "-justify", "left"});
   tk_.call({"frame", W::kHomonymFrame});
@@ -128,16 +130,36 @@ void MainWindow::set_form_line(const std::string& line) {
   }
 }
 
+void MainWindow::set_model_line(const std::string& line, std::string tooltip) {
+  tk_.set_var(kModelVar, line);
+  if (line.empty()) {
+    tk_.call({"pack", "forget", Widgets::kModelLabel});
+    return;
+  }
+  tooltip_.attach(Widgets::kModelLabel, std::move(tooltip));
+  // Under the which-form line when it shows, else under the lemma line.
+  const bool form_shown = !tk_.call({"winfo", "manager", Widgets::kFormLabel}).empty();
+  tk_.call({"pack", Widgets::kModelLabel, "-after",
+            form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10,
+            "-pady", tk::Arg{0, 4}});
+}
+
 void MainWindow::set_meaning_line(const std::string& line) {
   tk_.set_var(kMeaningVar, line);
   if (line.empty()) {
     tk_.call({"pack", "forget", Widgets::kMeaningLabel});
   } else {
-    // Under the which-form line when it shows, else under the lemma line.
-    const bool form_shown = !tk_.call({"winfo", "manager", Widgets::kFormLabel}).empty();
-    tk_.call({"pack", Widgets::kMeaningLabel, "-after",
-              form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10,
-              "-pady", tk::Arg{0, 4}});
+    // Under the lowest of the model line, the which-form line and the lemma line that
+    // shows.
+    const char* above = Widgets::kLemmaLabel;
+    for (const char* line_above : {Widgets::kModelLabel, Widgets::kFormLabel}) {
+      if (!tk_.call({"winfo", "manager", line_above}).empty()) {
+        above = line_above;
+        break;
+      }
+    }
+    tk_.call({"pack", Widgets::kMeaningLabel, "-after", above, "-anchor", "w", "-padx", 10, "-pady",
+              tk::Arg{0, 4}});
   }
 }
 

@@ -67,4 +67,9 @@ std::optional<NounGender> read_gender(std::string_view site_gender) {
   }
 }
 
+table::PageGender page_gender(std::string_view site_gender) {
+  const std::optional<NounGender> read = read_gender(site_gender);
+  return {!text::trim_white_space(site_gender).empty(), read ? read->gender : std::nullopt};
+}
+
 }  // namespace reader

@@ -7,7 +7,8 @@
 //                    the base form and every place of the form, merged as the
 //                    which-form line merges them, then the gender, the model and the
 //                    meaning ("potok：単数 ３格・与格／５格・呼格／６格・前置格
-//                    ／男性名詞・不活動体／小川"); empty cells and headers skipped
+//                    ／男性名詞・不活動体／型：hrad（硬変化）／小川"); empty cells and
+//                    headers skipped
 //   flashcard_lines  each card as two lines, both directions, as a reversed note
 //                    type asks: "front\tback" (form -> base form and place), then
 //                    "back\tfront" (base form and place -> form)

@@ -19,16 +19,35 @@ bool ends_with(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-// Nominative and genitive singular as an adjective's (hard, soft, possessive).
-bool declined_as_adjective(std::string_view nominative, std::string_view genitive) {
+// The first forms of the cells that tell an adjective's table from a noun's.
+struct Telling {
+  std::string nominative, genitive, instrumental, genitive_plural;
+};
+
+// Nominative and genitive singular as an adjective's (hard, soft, possessive) in the
+// masculine table; in the feminine or neuter one (mladá, mladé; mladé, mladého;
+// otcova, otcovy; matčino, matčina) with the genitive plural of an adjective too,
+// since nouns end so as well (sova, sovy; slovo, slova). The soft feminine's are one
+// form (jarní, jarní), as a soft neuter noun's are (stavení, stavení): its
+// instrumental tells them apart (jarní, stavením).
+bool declined_as_adjective(const Telling& t) {
   struct Pair {
     std::string_view nominative, genitive;
   };
-  static constexpr Pair kEndings[] = {{"ý", "ého"}, {"í", "ího"}, {"ův", "ova"}, {"in", "ina"}};
-  return std::any_of(std::begin(kEndings), std::end(kEndings), [&](const Pair& p) {
-    return ends_with(nominative, p.nominative) && ends_with(genitive, p.genitive) &&
-           nominative.size() > p.nominative.size();
-  });
+  static constexpr Pair kMasculine[] = {{"ý", "ého"}, {"í", "ího"}, {"ův", "ova"}, {"in", "ina"}};
+  static constexpr Pair kOthers[] = {{"á", "é"},     {"é", "ého"},   {"ova", "ovy"},
+                                     {"ovo", "ova"}, {"ina", "iny"}, {"ino", "ina"}};
+  auto runs_as = [&t](const Pair& p) {
+    return ends_with(t.nominative, p.nominative) && ends_with(t.genitive, p.genitive) &&
+           t.nominative.size() > p.nominative.size();
+  };
+  if (std::any_of(std::begin(kMasculine), std::end(kMasculine), runs_as)) return true;
+  const bool adjective_plural =
+      ends_with(t.genitive_plural, "ých") || ends_with(t.genitive_plural, "ích");
+  if (!adjective_plural) return false;
+  if (std::any_of(std::begin(kOthers), std::end(kOthers), runs_as)) return true;
+  return ends_with(t.nominative, "í") && t.nominative.size() > std::string_view("í").size() &&
+         t.genitive == t.nominative && t.instrumental == t.nominative;
 }
 
 }  // namespace
@@ -58,11 +77,13 @@ WordClass word_class(const Model& model, bool has_gender) {
   }
   if (!cases) return WordClass::kUnknown;
   if (has_gender) return WordClass::kNoun;
-  const Cell* nominative = cell_at(model, "1. pád", "jednotné číslo");
-  const Cell* genitive = cell_at(model, "2. pád", "jednotné číslo");
-  if (nominative && genitive &&
-      declined_as_adjective(first_form(*nominative), first_form(*genitive)))
-    return WordClass::kAdjective;
+  auto first = [&model](std::string_view row, std::string_view column) {
+    const Cell* cell = cell_at(model, row, column);
+    return cell ? first_form(*cell) : std::string();
+  };
+  const Telling telling{first("1. pád", "jednotné číslo"), first("2. pád", "jednotné číslo"),
+                        first("7. pád", "jednotné číslo"), first("2. pád", "množné číslo")};
+  if (declined_as_adjective(telling)) return WordClass::kAdjective;
   return WordClass::kOtherDeclined;
 }
 

@@ -1,8 +1,10 @@
 // What kind of word a table is of, read from the table itself: a table of persons is a
 // verb's; a table of cases is a noun's when the page names the word's gender, an
-// adjective's when its singular runs as an adjective's does (mladý, mladého; jarní,
-// jarního; otcův, otcova; matčin, matčina); any other table of cases is a pronoun's, a
-// numeral's, or a noun's whose page names no gender. Pure; no toolkit.
+// adjective's when its singular runs as an adjective's does, in the table of any
+// gender (mladý, mladého; jarní, jarního; otcův, otcova; matčin, matčina; mladá,
+// mladé; mladé, mladého; jarní, jarní, jarní in the feminine); any other table of
+// cases is a pronoun's, a numeral's, or a noun's whose page names no gender. Pure; no
+// toolkit.
 //
 // The meaning line asks it which part of speech a dictionary word must have; the
 // model word asks it which models to try.

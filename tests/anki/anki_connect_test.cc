@@ -132,6 +132,32 @@ TEST(AnkiConnect, MakesItsNoteTypeOnceAndANotePerForm) {
   EXPECT_EQ(anki.models.size(), 4u) << "the type was made twice";
 }
 
+// The notes are the file's cards: a verb's whole table names its model on each of
+// them, and each note's faces read as the file's two columns.
+TEST(AnkiConnect, TheModelOnTheNotesAsInTheFile) {
+  AnkiStandIn anki;
+  notebook::SavedEntry e;
+  e.word = "nese";
+  e.base_form = "nést";
+  e.rows = {{"", "jednotné číslo", "množné číslo"},
+            {"1. osoba", "nesu", "neseme"},
+            {"2. osoba", "neseš", "nesete"},
+            {"3. osoba", "nese", "nesou"},
+            {"příčestí činné", "nesl", "nesli"}};
+  EXPECT_EQ(add_to_anki({e}, to_deck("d"), through(anki)).added, 8u);
+  ASSERT_EQ(anki.notes.size(), 8u);
+  EXPECT_EQ(anki.notes[4].fields.at("語形"), "nese");
+  EXPECT_EQ(anki.notes[4].fields.at("場所"), "3人称 単数");
+  EXPECT_EQ(anki.notes[4].fields.at("型"), "型：nese（e型）");
+  const std::vector<table::Card> cards = anki_cards(e);
+  for (size_t i = 0; i < anki.notes.size(); ++i) {
+    for (const table::CardField& f : table::card_fields())
+      EXPECT_EQ(anki.notes[i].fields.at(std::string(f.name)), cards[i][f.name]) << f.name;
+  }
+  EXPECT_EQ(table::face_text(cards[4], table::CardFace::kRest),
+            "nést：3人称 単数／型：nese（e型）");
+}
+
 // The key names the form and its entry: a form that two entries share makes two
 // notes, and so does a form of each of the two entries of "jet"; the same entry
 // saved from two of its words makes its notes once.

@@ -100,6 +100,31 @@ TEST(AnkiFile, HeaderThenOneNotePerFormWithItsGuid) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+// The whole table names the model the word follows: it stands on every note's back
+// after the gender, as on the window's copy.
+TEST(AnkiFile, TheModelAfterTheGender) {
+  notebook::SavedEntry e = potoka();
+  e.rows = {{"pád", "jednotné číslo", "množné číslo"},
+            {"1. pád", "potok", "potoky"},
+            {"2. pád", "potoka", "potoků"},
+            {"3. pád", "potoku", "potokům"},
+            {"4. pád", "potok", "potoky"},
+            {"5. pád", "potoku", "potoky"},
+            {"6. pád", "potoku, potoce", "potocích"},
+            {"7. pád", "potokem", "potoky"}};
+  const std::vector<table::Card> cards =
+      anki_cards(e, {[](std::string_view) { return "男性名詞・不活動体"; }});
+  ASSERT_EQ(cards.size(), 9u);
+  EXPECT_EQ(cards[2]["語形"], "potoka");
+  EXPECT_EQ(cards[2]["型"], "型：hrad（硬変化）");
+  EXPECT_EQ(table::face_text(cards[2], table::CardFace::kRest),
+            "potok：単数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）／小川");
+  // Without the gender the noun's model is not known.
+  e.gender.clear();
+  EXPECT_EQ(table::face_text(anki_cards(e)[2], table::CardFace::kRest),
+            "potok：単数 ２格・生格／小川");
+}
+
 // A GUID is the key's alone: the same on every machine and in every export (the
 // value below is what learners' Anki collections already hold), whatever else the
 // note says, and different for the same form of another entry.

@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormLineWindowTest, StandsUnderTheLemmaLineAndGoesWithTheTable) {
   look_up("potoka");
-  EXPECT_THAT(
-      tk->call_list({"pack", "slaves", W::kContainer}),
-      ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kSizerFrame, W::kTableFrame));
+  EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
+              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel, W::kSizerFrame,
+                                     W::kTableFrame));
   EXPECT_EQ(lemma(), "原形（分綴）：po-tok");  // the lemma line is unchanged, the gender not in it
   EXPECT_EQ(tk->call({W::kFormLabel, "cget", "-font"}), view::kCellFont);  // zooms with the table
 

@@ -70,15 +70,17 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   const auto at = [&](const char* w) {
     return std::find(order.begin(), order.end(), w) - order.begin();
   };
-  EXPECT_LT(at(W::kFormLabel), at(W::kMeaningLabel));
+  EXPECT_LT(at(W::kFormLabel), at(W::kModelLabel));
+  EXPECT_LT(at(W::kModelLabel), at(W::kMeaningLabel));
   EXPECT_LT(at(W::kMeaningLabel), at(W::kSizerFrame));
 
-  // The flashcards carry it on their back, after the gender.
+  // The flashcards carry it on their back, after the gender and the model.
   window->copy_flashcards();
   const ClipboardRead clip = read_system_clipboard(*tk);
   ASSERT_TRUE(clip.ok);
   EXPECT_EQ(clip.data.substr(0, clip.data.find('\n')),
-            "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／小川（brook, creek）");
+            "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）／"
+            "小川（brook, creek）");
 
   // A word the dictionaries lack: no line.
   look_up("žena");
@@ -87,7 +89,7 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   window->copy_flashcards();
   const ClipboardRead without = read_system_clipboard(*tk);
   EXPECT_EQ(without.data.substr(0, without.data.find('\n')),
-            "žena\tžena：単数 １格・主格／女性名詞");
+            "žena\tžena：単数 １格・主格／女性名詞／型：žena（硬変化）");
 }
 
 TEST_F(MeaningWindowTest, CandidateTooltipsNameTheNoteAndTheMeaning) {

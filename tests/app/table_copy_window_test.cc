@@ -20,24 +20,27 @@ constexpr const char* kPotokTsv =
 
 // One card per distinct form, its places merged, each in both directions.
 constexpr const char* kPotokCards =
-    "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体\n"
-    "potok：単数 １格・主格／４格・対格／男性名詞・不活動体\tpotok\n"
-    "potoky\tpotok：複数 １格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体\n"
-    "potok：複数 １格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体\tpotoky\n"
-    "potoka\tpotok：単数 ２格・生格／男性名詞・不活動体\n"
-    "potok：単数 ２格・生格／男性名詞・不活動体\tpotoka\n"
-    "potoků\tpotok：複数 ２格・生格／男性名詞・不活動体\n"
-    "potok：複数 ２格・生格／男性名詞・不活動体\tpotoků\n"
-    "potoku\tpotok：単数 ３格・与格／５格・呼格／男性名詞・不活動体\n"
-    "potok：単数 ３格・与格／５格・呼格／男性名詞・不活動体\tpotoku\n"
-    "potokům\tpotok：複数 ３格・与格／男性名詞・不活動体\n"
-    "potok：複数 ３格・与格／男性名詞・不活動体\tpotokům\n"
-    "potoku, potoce\tpotok：単数 ６格・前置格／男性名詞・不活動体\n"
-    "potok：単数 ６格・前置格／男性名詞・不活動体\tpotoku, potoce\n"
-    "potocích\tpotok：複数 ６格・前置格／男性名詞・不活動体\n"
-    "potok：複数 ６格・前置格／男性名詞・不活動体\tpotocích\n"
-    "potokem\tpotok：単数 ７格・造格／男性名詞・不活動体\n"
-    "potok：単数 ７格・造格／男性名詞・不活動体\tpotokem\n";
+    "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）\tpotok\n"
+    "potoky\tpotok：複数 "
+    "１格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 "
+    "１格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体／型：hrad（硬変化）\tpotoky"
+    "\n"
+    "potoka\tpotok：単数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\tpotoka\n"
+    "potoků\tpotok：複数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\tpotoků\n"
+    "potoku\tpotok：単数 ３格・与格／５格・呼格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ３格・与格／５格・呼格／男性名詞・不活動体／型：hrad（硬変化）\tpotoku\n"
+    "potokům\tpotok：複数 ３格・与格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 ３格・与格／男性名詞・不活動体／型：hrad（硬変化）\tpotokům\n"
+    "potoku, potoce\tpotok：単数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\tpotoku, potoce\n"
+    "potocích\tpotok：複数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\tpotocích\n"
+    "potokem\tpotok：単数 ７格・造格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ７格・造格／男性名詞・不活動体／型：hrad（硬変化）\tpotokem\n";
 
 class TableCopyWindowTest : public WindowTest {
  protected:
@@ -141,14 +144,16 @@ TEST_F(TableCopyWindowTest, FlashcardsOfAVerbNamePersonAndNumber) {
   pick_menu_item(1);
   const std::string cards = clipboard();
   EXPECT_EQ(cards.substr(0, cards.find('\n', cards.find('\n') + 1) + 1),
-            "patřím\tpatřit：1人称 単数\npatřit：1人称 単数\tpatřím\n");
+            "patřím\tpatřit：1人称 単数／型：prosí（í型）\npatřit：1人称 "
+            "単数／型：prosí（í型）\tpatřím\n");
   // One card for the form of both numbers, both ways.
-  EXPECT_NE(cards.find("\npatří\tpatřit：3人称 単数／複数\npatřit：3人称 単数／複数\tpatří\n"),
+  EXPECT_NE(cards.find("\npatří\tpatřit：3人称 単数／複数／型：prosí（í型）\npatřit：3人称 "
+                       "単数／複数／型：prosí（í型）\tpatří\n"),
             std::string::npos);
   // Empty cells are skipped: the transgressives and the verbal noun have one form,
   // and no number.
   EXPECT_EQ(cards.find("\t\t"), std::string::npos);
-  EXPECT_NE(cards.find("\npatření\tpatřit：動名詞\n"), std::string::npos);
+  EXPECT_NE(cards.find("\npatření\tpatřit：動名詞／型：prosí（í型）\n"), std::string::npos);
 }
 
 TEST_F(TableCopyWindowTest, CtrlShiftCCopiesTheTableAndCtrlCTheWord) {

@@ -51,5 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
         GenderCase{"white_space_only", " \u00A0", std::nullopt}),
     czt_test::CaseName());
 
+TEST(PageGender, NamedWhenNotBlankWithTheGenderWhenOneIsRead) {
+  struct Case {
+    const char* site;
+    bool named;
+    std::optional<Gender> gender;
+  };
+  for (const Case& c : {Case{"m. neživ.", true, Gender::kMasculineInanimate},
+                        Case{"ž., pomn.", true, Gender::kFeminine}, Case{"pomn.", true, {}},
+                        Case{"m./ž.", true, {}}, Case{" \u00A0", false, {}}, Case{"", false, {}}}) {
+    const table::PageGender g = page_gender(c.site);
+    EXPECT_EQ(g.named, c.named) << c.site;
+    EXPECT_EQ(g.gender, c.gender) << c.site;
+  }
+}
+
 }  // namespace
 }  // namespace reader

@@ -14,6 +14,15 @@ TableRows case_table(const std::string& nominative, const std::string& genitive)
           {"3. pád", "z", "w"}};
 }
 
+// The cells that tell a feminine or neuter adjective's table from a noun's as well.
+TableRows long_case_table(const std::string& nominative, const std::string& genitive,
+                          const std::string& instrumental, const std::string& genitive_plural) {
+  return {{"pád", "jednotné číslo", "množné číslo"},
+          {"1. pád", nominative, "x"},
+          {"2. pád", genitive, genitive_plural},
+          {"7. pád", instrumental, "w"}};
+}
+
 const TableRows kVerb = {{"", "jednotné číslo", "množné číslo"},
                          {"1. osoba", "nesu", "neseme"},
                          {"2. osoba", "neseš", "nesete"},
@@ -47,6 +56,30 @@ INSTANTIATE_TEST_SUITE_P(
                   WordClass::kAdjective},
         ClassCase{"a doublet in the cell", case_table("mladý, mladej", "mladého"), false,
                   WordClass::kAdjective},
+        ClassCase{"hard adjective, the feminine table",
+                  long_case_table("mladá", "mladé", "mladou", "mladých"), false,
+                  WordClass::kAdjective},
+        ClassCase{"hard adjective, the neuter table",
+                  long_case_table("mladé", "mladého", "mladým", "mladých"), false,
+                  WordClass::kAdjective},
+        ClassCase{"soft adjective, the feminine table",
+                  long_case_table("jarní", "jarní", "jarní", "jarních"), false,
+                  WordClass::kAdjective},
+        ClassCase{"possessive, the feminine table",
+                  long_case_table("otcova", "otcovy", "otcovou", "otcových"), false,
+                  WordClass::kAdjective},
+        ClassCase{"possessive, the neuter table",
+                  long_case_table("matčino", "matčina", "matčiným", "matčiných"), false,
+                  WordClass::kAdjective},
+        ClassCase{"a feminine noun that ends as a possessive does",
+                  long_case_table("sova", "sovy", "sovou", "sov"), false,
+                  WordClass::kOtherDeclined},
+        ClassCase{"a neuter noun that ends as a possessive does",
+                  long_case_table("slovo", "slova", "slovem", "slov"), false,
+                  WordClass::kOtherDeclined},
+        ClassCase{"a soft neuter noun, one form in three cases but the instrumental",
+                  long_case_table("stavení", "stavení", "stavením", "stavení"), false,
+                  WordClass::kOtherDeclined},
         ClassCase{"a pronoun", case_table("já", "mě, mne"), false, WordClass::kOtherDeclined},
         ClassCase{"a noun without its gender", case_table("stavení", "stavení"), false,
                   WordClass::kOtherDeclined},

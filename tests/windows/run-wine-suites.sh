@@ -1,12 +1,17 @@
 #!/bin/sh
 # Builds the Windows suites (tests/windows) in the folder scripts/package-windows.sh
 # configured, and runs them under Wine on Xvfb, in a Czech UTF-8 locale made into a
-# folder of the run's own, with the loopback HTTPS site the TLS test talks to.
+# folder of the run's own, with the loopback HTTPS site the TLS test talks to. Wine
+# gets no audio driver: the speech suite sees a machine without a sound device, as
+# CI is, whatever the machine it runs on has.
 #
-#   run-wine-suites.sh LIBS_PREFIX ICU_DATA_FOLDER [CTEST_ARGUMENTS...]
+#   run-wine-suites.sh LIBS_PREFIX UNZIPPED_FOLDER [CTEST_ARGUMENTS...]
+#
+# UNZIPPED_FOLDER is the zip's folder as package-windows.sh staged it: the suites
+# read its cut Unicode data and its speech data.
 set -eu
 PREFIX="$1"
-ICU_DIR="$(realpath "$2")"
+UNZIPPED="$(realpath "$2")"
 shift 2
 cd "$(dirname "$0")/../.."
 ROOT="$(pwd)"
@@ -20,10 +25,11 @@ nice -n 10 cmake --build "$B" -j "${CZT_JOBS:-2}"
 . tests/windows/wine-session.sh
 wine_session czt-wine-suites "$B/wine"
 export WINEPATH="Z:$PREFIX/bin;Z:/usr/lib/gcc/$HOST/12-posix;Z:/usr/$HOST/lib"
-export ICU_DATA="Z:$ICU_DIR"
+export ICU_DATA="Z:$UNZIPPED" CZT_UNZIPPED_FOLDER="Z:$UNZIPPED"
 wineboot -i >/dev/null 2>&1 || true
 # A display at 150 %, as Windows' settings set it.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >/dev/null 2>&1
 wineserver -w
 
 python3 tests/windows/loopback_site.py direct "$B/test-certs/server.pem" "$B/test-certs/server.key" \
