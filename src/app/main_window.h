@@ -80,6 +80,9 @@ struct Widgets {
   static constexpr const char* kNotebookButton = ".top.notebook";
   static constexpr const char* kContainer = ".container";
   static constexpr const char* kLemmaLabel = ".container.lemma";
+  // Placed at the lemma line's right end from an entry's second lookup on: how many
+  // times the entry has been looked up ("3回目").
+  static constexpr const char* kCountLabel = ".container.count";
   // Under the lemma line, packed only while it has text: which form was typed, and
   // the noun's gender.
   static constexpr const char* kFormLabel = ".container.form";
@@ -104,6 +107,7 @@ inline constexpr const char* kStatusVar = "status_var";
 inline constexpr const char* kFormVar = "form_var";
 inline constexpr const char* kModelVar = "model_var";
 inline constexpr const char* kMeaningVar = "meaning_var";
+inline constexpr const char* kCountVar = "count_var";
 
 class MainWindow {
  public:
@@ -168,7 +172,10 @@ class MainWindow {
 
  private:
   void build_widgets();
+  // The lemma line; the count beside it goes until the lookup is counted.
   void set_lemma_line(std::string_view base_form);
+  // The count beside the lemma line (lookup_count_text), or none.
+  void set_count_label(std::int64_t count);
   // The line under the lemma line: shown with `line`, or taken away when it is empty.
   void set_form_line(const std::string& line);
   // The model line: shown with `line` and its tooltip, or taken away when it is empty.
@@ -190,7 +197,9 @@ class MainWindow {
   void show_in_word_field(const std::optional<std::string>& word);
   // The shown entry as the notebook keeps it; nothing while no table is shown.
   std::optional<notebook::SavedEntry> shown_entry() const;
-  // A lookup that showed a table, into the history and the notebook's.
+  // A lookup that showed a table, into the history and the notebook's, counted for
+  // the shown entry: the count beside the lemma line, and on the third lookup of an
+  // entry not saved the status line says how to save it.
   void remember_lookup(bool again);
   // A message in the status line, taken away after a while unless `lasting`.
   void show_status(const std::string& text, bool lasting = false);

@@ -28,4 +28,12 @@ std::string date_text(notebook::Seconds when) {
   return notebook::local_time_text(when, "%Y-%m-%d");
 }
 
+std::string lookup_count_text(std::int64_t count) {
+  return count >= 2 ? std::to_string(count) + "回目" : std::string();
+}
+
+std::string save_hint_text(std::int64_t count) {
+  return std::to_string(count) + "回目の検索です。Ctrl+S で単語帳に保存できます";
+}
+
 }  // namespace app

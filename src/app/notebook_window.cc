@@ -30,6 +30,18 @@ std::string folded(const std::string& text) {
 std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
 std::int64_t entry_id(const std::string& item) { return std::stoll(item.substr(1)); }
 
+// The saved list's columns: the treeview's name, the heading, the order it sorts by.
+struct SavedColumn {
+  const char* name;
+  const char* heading;
+  SavedOrder order;
+};
+constexpr SavedColumn kSavedColumns[] = {{"word", "単語", SavedOrder::kWord},
+                                         {"base", "原形", SavedOrder::kBaseForm},
+                                         {"meaning", "意味", SavedOrder::kMeaning},
+                                         {"lookups", "回数", SavedOrder::kLookups},
+                                         {"date", "保存日", SavedOrder::kSavedAt}};
+
 }  // namespace
 
 bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
@@ -103,12 +115,15 @@ void NotebookWindow::build() {
   const std::string scroll = std::string(P::kSavedTab) + ".scroll";
   tk_.call(
       {"ttk::scrollbar", scroll, "-orient", "vertical", "-command", tk::Arg{P::kList, "yview"}});
-  tk_.call({"ttk::treeview", P::kList, "-columns", tk::Arg{"word", "base", "meaning", "date"},
-            "-show", "headings", "-height", 14, "-yscrollcommand", tk::Arg{scroll, "set"}});
-  const std::vector<std::pair<const char*, const char*>> columns = {
-      {"word", "単語"}, {"base", "原形"}, {"meaning", "意味"}, {"date", "保存日"}};
-  for (const auto& [column, heading] : columns)
-    tk_.call({P::kList, "heading", column, "-text", heading, "-anchor", "w"});
+  tk_.call({"ttk::treeview", P::kList, "-columns",
+            tk::Arg{"word", "base", "meaning", "lookups", "date"}, "-show", "headings", "-height",
+            14, "-yscrollcommand", tk::Arg{scroll, "set"}});
+  // A heading's click orders the list by its column (saved_order.h), again the other way.
+  for (const SavedColumn& c : kSavedColumns)
+    tk_.call({P::kList, "heading", c.name, "-anchor", "w", "-command",
+              tk::Arg{"::czt::notebook_sort", c.name}});
+  show_sort_marks();
+  tk_.call({P::kList, "column", "lookups", "-width", 60, "-stretch", 0, "-anchor", "e"});
   tk_.call({P::kList, "column", "date", "-width", 100, "-stretch", 0});
   tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
@@ -129,13 +144,14 @@ void NotebookWindow::build() {
   const std::string history_scroll = std::string(P::kHistoryTab) + ".scroll";
   tk_.call({"ttk::scrollbar", history_scroll, "-orient", "vertical", "-command",
             tk::Arg{P::kHistoryList, "yview"}});
-  tk_.call({"ttk::treeview", P::kHistoryList, "-columns", tk::Arg{"word", "base", "date"}, "-show",
-            "headings", "-height", 14, "-selectmode", "browse", "-yscrollcommand",
-            tk::Arg{history_scroll, "set"}});
+  tk_.call({"ttk::treeview", P::kHistoryList, "-columns",
+            tk::Arg{"word", "base", "lookups", "date"}, "-show", "headings", "-height", 14,
+            "-selectmode", "browse", "-yscrollcommand", tk::Arg{history_scroll, "set"}});
   const std::vector<std::pair<const char*, const char*>> history_columns = {
-      {"word", "単語"}, {"base", "原形"}, {"date", "検索日"}};
+      {"word", "単語"}, {"base", "原形"}, {"lookups", "回数"}, {"date", "検索日"}};
   for (const auto& [column, heading] : history_columns)
     tk_.call({P::kHistoryList, "heading", column, "-text", heading, "-anchor", "w"});
+  tk_.call({P::kHistoryList, "column", "lookups", "-width", 60, "-stretch", 0, "-anchor", "e"});
   tk_.call({"pack", history_scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kHistoryList, "-side", "left", "-fill", "both", "-expand", 1});
 
@@ -169,6 +185,26 @@ void NotebookWindow::define_commands() {
     tk_.define(command.first, [this, method = command.second](const std::vector<std::string>&) {
       (this->*method)();
     });
+  }
+  tk_.define("::czt::notebook_sort", [this](const std::vector<std::string>& args) {
+    for (const SavedColumn& c : kSavedColumns)
+      if (!args.empty() && args.front() == c.name) sort_by(c.order);
+  });
+}
+
+void NotebookWindow::sort_by(SavedOrder order) {
+  descending_ = order == order_ ? !descending_ : first_descending(order);
+  order_ = order;
+  show_sort_marks();
+  refresh();
+}
+
+void NotebookWindow::show_sort_marks() {
+  if (!tk_.exists(P::kList)) return;
+  for (const SavedColumn& c : kSavedColumns) {
+    std::string heading = c.heading;
+    if (c.order == order_) heading += descending_ ? " ▼" : " ▲";
+    tk_.call({P::kList, "heading", c.name, "-text", heading});
   }
 }
 
@@ -227,7 +263,8 @@ void NotebookWindow::clear_history() {
 }
 
 void NotebookWindow::refresh() {
-  lines_ = store_.saved_lines();
+  lines_ = store_.saved_lines();  // the latest saved first
+  if (order_ != SavedOrder::kSavedAt || !descending_) sort_saved_lines(lines_, order_, descending_);
   if (built_) fill_list();
 }
 
@@ -242,11 +279,14 @@ void NotebookWindow::fill_list() {
     if (++matching > kMaxListed) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
               tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning,
+                      line.lookups > 0 ? std::to_string(line.lookups) : std::string(),
                       app::date_text(line.saved_at)}});
   }
   if (matching > kMaxListed) {
-    message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " +
-            std::to_string(matching) + " 語。絞り込みで全体から探せます）。");
+    const bool newest = order_ == SavedOrder::kSavedAt && descending_;
+    message((newest ? "新しい " : "並べた順に ") + std::to_string(kMaxListed) +
+            " 語を表示しています（全 " + std::to_string(matching) +
+            " 語。絞り込みで全体から探せます）。");
   }
   std::vector<std::string> kept;
   for (const std::string& id : selected)
@@ -258,11 +298,11 @@ void NotebookWindow::refresh_history() {
   if (!built_ || !tk_.exists(P::kTop)) return;
   tk_.call(
       {P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
-  const std::vector<notebook::HistoryEntry> entries = store_.history();
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+  // Each entry once, the latest looked up first, with how often and the word last typed.
+  for (const notebook::LookupCount& c : store_.lookup_counts(kMaxListed))
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
-              tk::Arg{it->word, text::without_hyphenation(it->base_form),
-                      app::date_text(it->looked_up_at)}});
+              tk::Arg{c.word, text::without_hyphenation(c.base_form), std::to_string(c.count),
+                      app::date_text(c.last_looked_up_at)}});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
 }
 

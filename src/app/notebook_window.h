@@ -2,7 +2,9 @@
 // entries of the learner's notebook (notebook::NotebookStore) in a list with a filter,
 // to open (the saved table in the main window, no request), delete, export as an Anki
 // text file and add to a running Anki (the main window sends it); beside them the
-// history of lookups, its switch and its clearing.
+// history of lookups (each entry once, with how often it was looked up), its switch
+// and its clearing. The saved list shows each entry's lookups too, and a click on a
+// heading orders the list by that column (app/saved_order.h), again the other way.
 //
 // Keys, bound by this window on its own widgets (bind_keys in notebook_window.cc):
 // the filter field has the focus at opening; Down moves into the list, Return opens
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "anki/anki_settings.h"
+#include "app/saved_order.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
 
@@ -85,6 +88,9 @@ class NotebookWindow {
 
   // The ids of the saved entries listed, in order (for tests).
   std::vector<std::int64_t> listed_ids();
+  // The saved list ordered by a column, as a click on its heading does: the column
+  // again, the other way.
+  void sort_by(SavedOrder order);
 
  private:
   void build();
@@ -100,12 +106,16 @@ class NotebookWindow {
   void apply_keep_switch();
   void clear_history();
   void message(const std::string& text);
+  // "▲" or "▼" on the heading of the column the list is ordered by.
+  void show_sort_marks();
 
   tk::Interp& tk_;
   notebook::NotebookStore& store_;
   Actions actions_;
   anki::AnkiSettings anki_;
-  std::vector<notebook::SavedLine> lines_;  // all saved, latest first
+  std::vector<notebook::SavedLine> lines_;  // all saved, in the list's order
+  SavedOrder order_ = SavedOrder::kSavedAt;
+  bool descending_ = true;
   bool built_ = false;
 };
 

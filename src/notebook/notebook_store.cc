@@ -53,8 +53,8 @@ constexpr const char* kMigrations[] = {
     "ALTER TABLE history ADD COLUMN entry_id TEXT NOT NULL DEFAULT '';"
     "CREATE TABLE lookup_counts(entry TEXT NOT NULL, entry_id TEXT NOT NULL, word TEXT NOT NULL,"
     " base_form TEXT NOT NULL, count INTEGER NOT NULL, last_at INTEGER NOT NULL,"
-    " PRIMARY KEY(entry, entry_id)) WITHOUT ROWID;"
-    "CREATE INDEX lookup_counts_by_date ON lookup_counts(last_at);",
+    " sequence INTEGER NOT NULL, PRIMARY KEY(entry, entry_id)) WITHOUT ROWID;"
+    "CREATE INDEX lookup_counts_in_order ON lookup_counts(sequence);",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
 
@@ -572,12 +572,15 @@ std::optional<NotebookStore::Counted> NotebookStore::record_lookup(const std::st
           .bind(1, static_cast<std::int64_t>(kMaxHistory))
           .run();
     }
-    // Counted apart from the history, which drops its oldest words at its cap.
+    // Counted apart from the history, which drops its oldest words at its cap. The
+    // sequence orders the entries by their last lookup, several in one second too.
     Statement count(db_,
-                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at)"
-                    " VALUES(?, ?, ?, ?, 1, ?) ON CONFLICT(entry, entry_id) DO UPDATE SET"
-                    " count = count + ?, word = excluded.word, base_form = excluded.base_form,"
-                    " last_at = excluded.last_at RETURNING count");
+                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at,"
+                    " sequence) VALUES(?, ?, ?, ?, 1, ?,"
+                    " (SELECT coalesce(max(sequence), 0) + 1 FROM lookup_counts))"
+                    " ON CONFLICT(entry, entry_id) DO UPDATE SET count = count + ?,"
+                    " word = excluded.word, base_form = excluded.base_form,"
+                    " last_at = excluded.last_at, sequence = excluded.sequence RETURNING count");
     count.bind(1, count_key(word, base_form)).bind(2, entry_id).bind(3, word).bind(4, base_form);
     count.bind(5, now).bind(6, std::int64_t{counted.new_lookup ? 1 : 0});
     if (!count.step()) throw SqlError(SQLITE_ERROR, "no count");
@@ -606,11 +609,11 @@ std::vector<LookupCount> NotebookStore::lookup_counts(size_t limit) {
   if (!readable()) return counts;
   try {
     Statement s(db_,
-                "SELECT word, base_form, entry_id, count, last_at FROM lookup_counts"
-                " ORDER BY last_at DESC, entry, entry_id LIMIT ?");
+                "SELECT word, base_form, entry_id, count, last_at, sequence FROM lookup_counts"
+                " ORDER BY sequence DESC LIMIT ?");
     s.bind(1, static_cast<std::int64_t>(std::min<size_t>(limit, INT64_MAX)));
     while (s.step())
-      counts.push_back({s.text(0), s.text(1), s.text(2), s.integer(3), s.integer(4)});
+      counts.push_back({s.text(0), s.text(1), s.text(2), s.integer(3), s.integer(4), s.integer(5)});
   } catch (const SqlError& e) {
     failed(e);
     counts.clear();
@@ -621,19 +624,19 @@ std::vector<LookupCount> NotebookStore::lookup_counts(size_t limit) {
 bool NotebookStore::restore_counts(const std::vector<LookupCount>& earlier) {
   if (earlier.empty()) return true;
   return change([&] {
-    // Lookups counted since the clearing are added to the earlier ones; the later
-    // lookup's word and date stay.
+    // Lookups counted since the clearing are added to the earlier ones and keep their
+    // word, date and place; the earlier ones go back below them, in their old order.
+    std::int64_t last = 0;
+    for (const LookupCount& c : earlier) last = std::max(last, c.sequence);
     Statement merge(db_,
-                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at)"
-                    " VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(entry, entry_id) DO UPDATE SET"
-                    " count = count + excluded.count,"
-                    " word = CASE WHEN excluded.last_at > last_at THEN excluded.word ELSE word END,"
-                    " base_form = CASE WHEN excluded.last_at > last_at THEN excluded.base_form"
-                    " ELSE base_form END, last_at = max(last_at, excluded.last_at)");
+                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at,"
+                    " sequence) VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(entry, entry_id)"
+                    " DO UPDATE SET count = count + excluded.count");
     for (const LookupCount& c : earlier) {
       merge.reset();
       merge.bind(1, count_key(c.word, c.base_form)).bind(2, c.entry_id).bind(3, c.word);
-      merge.bind(4, c.base_form).bind(5, c.count).bind(6, c.last_looked_up_at).run();
+      merge.bind(4, c.base_form).bind(5, c.count).bind(6, c.last_looked_up_at);
+      merge.bind(7, c.sequence - last).run();
     }
   });
 }

@@ -56,6 +56,7 @@ struct LookupCount {
   std::string entry_id;
   std::int64_t count = 0;
   Seconds last_looked_up_at = 0;
+  std::int64_t sequence = 0;  // the higher, the later the entry was last looked up
 };
 
 }  // namespace notebook
