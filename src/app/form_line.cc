@@ -1,5 +1,8 @@
 #include "app/form_line.h"
 
+#include <optional>
+#include <utility>
+
 #include "reader/gender.h"
 #include "table/cell_text_rules.h"
 #include "table/form_names.h"
@@ -24,9 +27,32 @@ std::string_view name_of(reader::Gender gender) {
   return {};
 }
 
+// The particles of a reflexive verb, as the learner types them after the infinitive
+// ("podobat se", "všimnout si"). The site's base form is the infinitive alone, read
+// up to the first space.
+constexpr std::string_view kReflexiveParticles[] = {"se", "si"};
+
+// `word` ("podobat se") split into the word before its reflexive particle and the
+// particle; nothing when it ends in none.
+std::optional<std::pair<std::string, std::string>> split_reflexive(const std::string& word) {
+  const size_t space = word.rfind(' ');
+  if (space == std::string::npos || space == 0) return std::nullopt;
+  const std::string particle = word.substr(space + 1);
+  for (std::string_view p : kReflexiveParticles)
+    if (particle == p) return std::make_pair(word.substr(0, space), particle);
+  return std::nullopt;
+}
+
+// Whether `word` is the base form: the particle of a reflexive verb, typed after the
+// infinitive, is part of the base form compared ("podobat se" and "po-do-bat", or
+// "po-do-bat se" where a page gives it whole).
 bool is_base_form(std::string_view word, std::string_view base_form) {
   const std::string folded = table::prepare_query(text::without_hyphenation(base_form));
-  return !folded.empty() && folded == table::prepare_query(word);
+  if (folded.empty()) return false;
+  const std::string typed = table::prepare_query(word);
+  if (folded == typed) return true;
+  const auto reflexive = split_reflexive(typed);
+  return reflexive && folded == reflexive->first;
 }
 
 }  // namespace

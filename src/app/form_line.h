@@ -21,8 +21,9 @@ std::string gender_name(std::string_view site_gender);
 // (table::which_form_line); or, when no form of the table is the word, the word
 // followed by "：この表にはありません" (the site answered with another entry's table),
 // unless the word is the table's base form (`base_form` as the page writes it,
-// hyphenation marks and letter case aside): a verb's infinitive is no form of its
-// table. "" when the query is empty or no table is shown.
+// hyphenation marks and letter case aside; a reflexive verb's "se" or "si" typed after
+// it belongs to it: "podobat se" is the base form "po-do-bat"): a verb's infinitive is
+// no form of its table. "" when the query is empty or no table is shown.
 std::string which_form_text(const table::Model& model, std::string_view query_word,
                             std::string_view base_form);
 

@@ -40,6 +40,8 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       watch_(tk, Widgets::kClipboardButton, Widgets::kEntry),
       zoom_(tk, {view::kCellFont, kLemmaFont}, Widgets::kRoot),
       tooltip_(tk, Widgets::kTooltip),
+      table_area_(tk, Widgets::kTableArea),
+      window_size_(tk, Widgets::kRoot),
       tk_(tk),
       warm_up_(tk, site_reader_),
       site_reader_(std::move(site)),
@@ -53,23 +55,40 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
   grid_.set_cell_hook([this](const std::string& cell) {
     selection_.setup_cell(cell);
     table_menu_.attach(cell);
+    table_area_.attach_wheel(cell);
   });
-  sizer_.set_grip_hook([this](const std::string& grip) { tooltip_.attach(grip, kSizerTooltip); });
+  sizer_.set_grip_hook([this](const std::string& grip) {
+    tooltip_.attach(grip, kSizerTooltip);
+    table_area_.attach_wheel(grip);
+  });
+  // A larger table (another, a zoom, a wider column) may make the window grow.
+  table_area_.set_resize_hook([this] { window_size_.fit_soon(); });
+  // After a pick, or a letter typed on a choice, the keyboard is back in the word field.
+  zoom_.set_zoom_hook([this] {
+    if (notebook_window_) notebook_window_->fonts_changed();
+  });
+  homonyms_.set_focus_home(Widgets::kEntry);
+  suggestions_.set_focus_home(Widgets::kEntry);
   tk_.define(kLookUpCommand, [this](const std::vector<std::string>&) { get_declension(); });
   apply_display_scaling(tk_);  // before the first font or widget
   set_window_icon(tk_);
   notebook_ = std::make_unique<notebook::NotebookStore>(std::move(notebook_path));
   // Up/Down reach every word the notebook keeps, no more.
   static_assert(LookupHistory::kMaxWords == notebook::NotebookStore::kMaxHistory);
-  std::vector<std::string> earlier;
-  for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
-  history_.load(earlier);
+  load_history();
   set_anki_settings({});
   build_widgets();
   tell_notebook_problem();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::load_history() {
+  std::vector<std::string> earlier;
+  for (const notebook::HistoryEntry& h : notebook_->history()) earlier.push_back(h.word);
+  history_ = LookupHistory();
+  history_.load(earlier);
+}
 
 meaning::Meaning MainWindow::meaning_of(std::string_view word, meaning::PartOfSpeech wanted) {
   // The meaning is a help beside the table: whatever goes wrong leaves its line empty.
@@ -88,6 +107,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
   shown_model_.clear();
   table::Model model = table::build_model(table.rows, original_query_word_, view::kGridLimits);
   grid_.render_table(model);
+  table_area_.scroll_to_start();
   const std::string_view base_form =
       !table.base_form.empty() ? std::string_view(table.base_form) : fallback_base_form;
   set_lemma_line(base_form);
@@ -106,6 +126,8 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
       meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
   shown_meaning_ = meaning_field(m);
   set_meaning_line(meaning_line(m));
+  show_save_state();
+  window_size_.fit_soon();  // the lines too may ask for more width
 }
 
 void MainWindow::clear_shown_table() {
@@ -115,6 +137,7 @@ void MainWindow::clear_shown_table() {
   set_form_line("");
   set_model_line("");
   set_meaning_line("");
+  show_save_state();
 }
 
 void MainWindow::look_up_again(const std::optional<std::string>& word) {
@@ -144,6 +167,7 @@ void MainWindow::get_declension() {
     return;
   }
   original_query_word_ = word;
+  clear_word_status();
   meanings_.start();  // read while the page is on its way
   if (std::exchange(hint_shown_, false))
     grid_.clear_table_frame();  // the hint is the area's only content
@@ -194,7 +218,10 @@ void MainWindow::offer_words_meant(const std::string& word) {
     std::vector<view::ButtonBlock::Choice> choices;
     for (const std::string& meant : words)
       choices.push_back({meant, [this, meant] { look_up(meant); }});
-    if (!choices.empty()) suggestions_.show(choices);
+    if (!choices.empty()) {
+      suggestions_.show(choices);
+      window_size_.fit_soon();
+    }
   } catch (const std::exception&) {
     suggestions_.clear();
   }
@@ -226,9 +253,12 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   set_form_line("");
   set_model_line("");
   set_meaning_line("");
+  show_save_state();
+  window_size_.fit_soon();
 }
 
 void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
+  clear_word_status();
   try {
     BusyCursor busy(tk_, Widgets::kRoot);
     const reader::PageResult result = site_reader_.open_candidate(candidate);
@@ -246,8 +276,6 @@ void MainWindow::pick_homonym(const reader::HomonymCandidate& candidate) {
 }
 
 void MainWindow::remember_lookup(bool again) {
-  // The site's table replaces a saved one, and its mark.
-  if (status_lasting_) show_status("");
   history_.record(original_query_word_,
                   again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   if (again) return;  // a step along the trail: nothing new
@@ -257,21 +285,31 @@ void MainWindow::remember_lookup(bool again) {
   tell_notebook_problem();
   // A lookup writes the status line here, unlike any other: the word the learner keeps
   // looking up is the word to learn, and the moment to say so is its lookup.
-  if (counted && counted->new_lookup && counted->count == kSaveHintLookup && !status_lasting_ &&
+  // A problem of the notebook that is being told comes first.
+  const bool problem_shown = status_life_ == StatusLife::kUntilReplaced && !status_text_.empty();
+  if (counted && counted->new_lookup && counted->count == kSaveHintLookup && !problem_shown &&
       !notebook_->is_saved(original_query_word_, shown_base_form_, shown_table_.entry_id))
     show_status(save_hint_text(counted->count));
   if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh_history();
 }
 
-void MainWindow::show_status(const std::string& text, bool lasting) {
+void MainWindow::show_status(const std::string& text, StatusLife life) {
   tk_.set_var(kStatusVar, text);
   const int serial = ++status_serial_;
-  status_lasting_ = lasting;
-  if (lasting) return;
+  status_text_ = text;
+  status_life_ = life;
+  if (life != StatusLife::kBrief) return;
   tk_.after(kStatusMs, [this, serial, text] {
     if (serial == status_serial_ && tk_.get_var(kStatusVar) == text)
       tk_.try_call({"set", kStatusVar, ""});
   });
+}
+
+void MainWindow::clear_word_status() {
+  // Another writer's text (a copy's confirmation) is left to its own timer.
+  if (status_life_ == StatusLife::kUntilReplaced || status_text_.empty()) return;
+  if (tk_.get_var(kStatusVar) == status_text_) show_status("");
+  status_text_.clear();
 }
 
 }  // namespace app

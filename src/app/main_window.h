@@ -1,5 +1,10 @@
 // The main window and the lookup action.
 //
+// The window grows to show a larger table (up to the screen) but never shrinks by
+// itself, and keeps the size the learner gives it; a table larger than the room
+// scrolls (view/window_size.h, view/scroll_area.h). It is never narrower than its
+// toolbar, whose buttons keep their places whatever they say.
+//
 // Builds the fixed widget tree once (main_window_layout.cc), has the window's keys
 // bound (window_keys.h; Return looks the word up once per key press, wherever the
 // focus is) and runs lookups (main_window.cc): the word page is fetched, its best
@@ -31,6 +36,7 @@
 #include "app/connection_warm_up.h"
 #include "app/lookup_history.h"
 #include "app/notebook_window.h"
+#include "app/window_fonts.h"
 #include "clipboard/clipboard_watch.h"
 #include "meaning/meaning_finder.h"
 #include "notebook/notebook_store.h"
@@ -39,20 +45,15 @@
 #include "tk/interp.h"
 #include "view/button_block.h"
 #include "view/font_zoom.h"
+#include "view/scroll_area.h"
 #include "view/sizer_bar.h"
 #include "view/table_grid.h"
 #include "view/table_menu.h"
 #include "view/tooltip.h"
+#include "view/window_size.h"
 #include "view/word_selection.h"
 
 namespace app {
-
-// Tk font name of the word label, word field and fetch button: the window's family
-// (view/ui_font.h), 18 bold.
-inline constexpr const char* kFont = "czt_font";
-
-// Tk font name of the lemma line: the window's family, 16 bold; it zooms with the cells.
-inline constexpr const char* kLemmaFont = "czt_lemma_font";
 
 // The longest word looked up, in characters: longer than any Czech word or phrase,
 // short of anything a server refuses as a URL. Longer text (a whole page taken from
@@ -63,6 +64,12 @@ inline constexpr size_t kMaxWordChars = 100;
 inline constexpr const char* kClipboardTooltip =
     "ONの間、コピーした文字列を単語欄へ自動で入れます（検索はしません）";
 inline constexpr const char* kSizerTooltip = "ドラッグすると列の幅を変えられます";
+
+// The save button's texts: while the shown entry is in the notebook it says so, and
+// its tooltip gives the date it was saved.
+inline constexpr const char* kSaveLabel = "保存";
+inline constexpr const char* kSavedLabel = "保存済み";
+inline constexpr const char* kSaveTooltip = "表示中の表を単語帳に保存します（Ctrl+S）";
 
 // What the table area shows at start, until the first lookup: what to do first.
 inline constexpr const char* kFirstStartHint = "チェコ語の単語を入力して Enter";
@@ -92,10 +99,15 @@ struct Widgets {
   static constexpr const char* kMeaningLabel = ".container.meaning";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
-  static constexpr const char* kSizerFrame = ".container.sizer";
-  static constexpr const char* kTableFrame = ".container.table";
+  // The table area (view/scroll_area.h): the sizer bar over the table, scrolled
+  // together when they are larger than the room the window gives them.
+  static constexpr const char* kTableArea = ".container.area";
+  static constexpr const char* kTableCanvas = ".container.area.canvas";
+  static constexpr const char* kTableContent = ".container.area.canvas.content";
+  static constexpr const char* kSizerFrame = ".container.area.canvas.content.sizer";
+  static constexpr const char* kTableFrame = ".container.area.canvas.content.table";
   // In the table area from start to the first lookup.
-  static constexpr const char* kHint = ".container.table.hint";
+  static constexpr const char* kHint = ".container.area.canvas.content.table.hint";
   static constexpr const char* kStatus = ".status";
   static constexpr const char* kTooltip = ".tooltip";
   static constexpr const char* kTableMenu = ".tablemenu";
@@ -166,6 +178,8 @@ class MainWindow {
   view::WordSelection& selection() { return selection_; }
   clipboard::ClipboardWatch& clipboard_watch() { return watch_; }
   view::FontZoom& zoom() { return zoom_; }
+  view::ScrollArea& table_area() { return table_area_; }
+  view::WindowSize& window_size() { return window_size_; }
   view::Tooltip& tooltip() { return tooltip_; }
   ConnectionWarmUp& warm_up() { return warm_up_; }
   reader::SiteReader& site_reader() { return site_reader_; }
@@ -201,10 +215,24 @@ class MainWindow {
   // the shown entry: the count beside the lemma line, and on the third lookup of an
   // entry not saved the status line says how to save it.
   void remember_lookup(bool again);
-  // A message in the status line, taken away after a while unless `lasting`.
-  void show_status(const std::string& text, bool lasting = false);
+  // How long a message of the window's own stays in the status line. Whatever it
+  // says of the word shown goes when the next lookup starts, with that word; the
+  // copies' confirmations (view/word_selection.h) keep their own timing.
+  enum class StatusLife {
+    kBrief,            // a few seconds, or until the next lookup
+    kUntilNextLookup,  // what is shown (a saved table), how Anki took it
+    kUntilReplaced,    // a problem of the notebook: it outlasts any word
+  };
+  void show_status(const std::string& text, StatusLife life = StatusLife::kBrief);
+  // At the start of a lookup: the status line's message of the window's own, unless
+  // it outlasts words.
+  void clear_word_status();
+  // The words Up/Down and Alt+Left/Right reach: the notebook's history, afresh.
+  void load_history();
   // The store's problem, if one is new, in the status line.
   void tell_notebook_problem();
+  // The save button's text and tooltip: whether the shown entry is in the notebook.
+  void show_save_state();
   // After an unreachable site: the saved table of `word` (or of its base form), if
   // the notebook has one; whether it was shown.
   bool show_saved_instead(const std::string& word);
@@ -216,6 +244,8 @@ class MainWindow {
   clipboard::ClipboardWatch watch_;
   view::FontZoom zoom_;
   view::Tooltip tooltip_;
+  view::ScrollArea table_area_;
+  view::WindowSize window_size_;
   tk::Interp& tk_;
   // The warm-up's event sources outlive the reader, whose running warm-up stops
   // watching them when the reader goes.
@@ -239,9 +269,10 @@ class MainWindow {
   std::unique_ptr<notebook::NotebookStore> notebook_;
   std::unique_ptr<NotebookWindow> notebook_window_;
   std::unique_ptr<AnkiSender> anki_;
-  int status_serial_ = 0;        // the status message a pending clear belongs to
-  bool status_lasting_ = false;  // the status line holds a message that stays
-  std::string shown_meaning_;    // the meaning on the flashcards and a saved entry
+  int status_serial_ = 0;    // the status message a pending clear belongs to
+  std::string status_text_;  // the window's own last message, and how long it stays
+  StatusLife status_life_ = StatusLife::kBrief;
+  std::string shown_meaning_;  // the meaning on the flashcards and a saved entry
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

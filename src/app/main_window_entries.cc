@@ -35,7 +35,7 @@ void MainWindow::copy_flashcards() {
 
 void MainWindow::tell_notebook_problem() {
   if (const auto problem = notebook_->take_problem())
-    show_status(app::problem_text(*problem), true);
+    show_status(app::problem_text(*problem), StatusLife::kUntilReplaced);
 }
 
 std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
@@ -51,11 +51,22 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
   return entry;
 }
 
+void MainWindow::show_save_state() {
+  std::optional<notebook::SavedLine> saved;
+  if (!shown_model_.empty())
+    saved = notebook_->find_line(original_query_word_, shown_base_form_, shown_table_.entry_id);
+  tk_.call({Widgets::kSaveButton, "configure", "-text", saved ? kSavedLabel : kSaveLabel});
+  tooltip_.attach(Widgets::kSaveButton, saved ? "単語帳に保存済み（" +
+                                                    app::date_text(saved->saved_at) +
+                                                    "）。押すと保存し直します（Ctrl+S）"
+                                              : kSaveTooltip);
+}
+
 void MainWindow::set_anki_settings(anki::AnkiSettings settings) {
   anki_ = std::make_unique<AnkiSender>(
       tk_,
       [this](const std::string& message) {
-        show_status(message, true);
+        show_status(message, StatusLife::kUntilNextLookup);
         if (notebook_window_) notebook_window_->report(message);
       },
       std::move(settings));
@@ -87,9 +98,10 @@ void MainWindow::save_shown_entry() {
   if (notebook_->save(entry)) {
     // The word may be a saved entry's, shown again.
     show_status("単語帳に保存しました: " + text::cut_line(entry.word, kMaxEntryNameChars));
+    show_save_state();
     if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh();
   } else if (const auto problem = notebook_->take_problem()) {
-    show_status(app::problem_text(*problem), true);
+    show_status(app::problem_text(*problem), StatusLife::kUntilReplaced);
   } else {
     show_status("単語帳に保存できませんでした。");
   }
@@ -107,7 +119,7 @@ void MainWindow::show_saved(const notebook::SavedEntry& entry, bool offline) {
   show_status(offline
                   ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
                   : "単語帳の表（" + date + " 保存）を表示しています。",
-              true);
+              StatusLife::kUntilNextLookup);
 }
 
 bool MainWindow::show_saved_instead(const std::string& word) {
@@ -126,6 +138,8 @@ void MainWindow::open_notebook() {
     actions.add_to_anki = [this](std::vector<notebook::SavedEntry> entries) {
       anki_->send(std::move(entries));
     };
+    actions.saved_changed = [this] { show_save_state(); };
+    actions.history_restored = [this] { load_history(); };
     notebook_window_ =
         std::make_unique<NotebookWindow>(tk_, *notebook_, std::move(actions), anki_->settings());
   }

@@ -7,12 +7,12 @@
 #include "app/main_window.h"
 #include "app/notebook_texts.h"
 #include "app/window_keys.h"
+#include "view/text_width.h"
 #include "view/ui_font.h"
 
 namespace app {
 namespace {
 
-constexpr const char* kSaveTooltip = "表示中の表を単語帳に保存します（Ctrl+S）";
 constexpr const char* kNotebookTooltip = "単語帳と検索の履歴を開きます（Ctrl+B）";
 
 void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options) {
@@ -56,14 +56,18 @@ void MainWindow::build_widgets() {
   tk_.call(
       {"button", W::kFetchButton, "-text", "取得", "-font", kFont, "-command", kLookUpCommand});
   tk_.call({"pack", W::kFetchButton, "-side", "left", "-padx", tk::Arg{5, 0}});
-  tk_.call({"button", W::kClipboardButton, "-text", "クリップボード：OFF", "-font",
-            tk::Arg{view::ui_font_family(tk_), 14}, "-background", "lightgray", "-command",
-            "::czt::toggle_clipboard"});
+  // The buttons whose text changes keep one width: the buttons beside them stay put.
+  const tk::Arg button_font{view::ui_font_family(tk_), 14};
+  tk_.call({"button", W::kClipboardButton, "-text", clipboard::kButtonOffText, "-font", button_font,
+            "-background", "lightgray", "-command", "::czt::toggle_clipboard", "-width",
+            view::width_for_texts(tk_, button_font,
+                                  {clipboard::kButtonOffText, clipboard::kButtonOnText})});
   tk_.call({"pack", W::kClipboardButton, "-side", "left", "-padx", 10});
   tk_.define(kSaveEntryCommand, [this](const std::vector<std::string>&) { save_shown_entry(); });
   tk_.define(kOpenNotebookCommand, [this](const std::vector<std::string>&) { open_notebook(); });
-  tk_.call({"button", W::kSaveButton, "-text", "保存", "-font",
-            tk::Arg{view::ui_font_family(tk_), 14}, "-command", kSaveEntryCommand});
+  tk_.call({"button", W::kSaveButton, "-text", kSaveLabel, "-font", button_font, "-command",
+            kSaveEntryCommand, "-width",
+            view::width_for_texts(tk_, button_font, {kSaveLabel, kSavedLabel})});
   tk_.call({"pack", W::kSaveButton, "-side", "left", "-padx", tk::Arg{0, 5}});
   tk_.call({"button", W::kNotebookButton, "-text", "単語帳", "-font",
             tk::Arg{view::ui_font_family(tk_), 14}, "-command", kOpenNotebookCommand});
@@ -84,6 +88,10 @@ void MainWindow::build_widgets() {
             "-justify", "left"});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
+  // The table area takes the room the table asks for, or what the window has left,
+  // and scrolls; what the window has beyond it stays below, empty.
+  table_area_.build();
+  tk_.call({"pack", W::kTableArea, "-fill", "both"});
   tk_.call({"frame", W::kSizerFrame});
   tk_.call({"pack", W::kSizerFrame, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 4}});
   tk_.call({"frame", W::kTableFrame});
@@ -97,7 +105,9 @@ void MainWindow::build_widgets() {
   // One character wide, filling the window's width: no message, however long, asks
   // for more room, so none resizes the window (a longer one is cut at its edge).
   tk_.call({"label", W::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
-  tk_.call({"pack", W::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+  // Packed before the container, so that a window smaller than its content keeps it.
+  tk_.call({"pack", W::kStatus, "-side", "bottom", "-before", W::kContainer, "-fill", "x", "-padx",
+            10, "-pady", tk::Arg{0, 8}});
 
   bind_window_keys(tk_, W::kRoot, W::kEntry, zoom_);
   table_menu_.build();  // each cell gets it: with no table shown, there is nothing to copy
@@ -120,6 +130,14 @@ void MainWindow::build_widgets() {
   bind_notebook_keys(tk_, W::kRoot);
   warm_up_.bind_signs(W::kRoot, W::kEntry);
   watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
+
+  // Never narrower than the toolbar, whose buttons would be cut off; tall enough for
+  // the toolbar, the status line and a few lines of the table.
+  tk_.update_idletasks();
+  const int line = std::stoi(tk_.call({"font", "metrics", view::kCellFont, "-linespace"}));
+  window_size_.start(std::stoi(tk_.call({"winfo", "reqwidth", W::kTop})),
+                     std::stoi(tk_.call({"winfo", "reqheight", W::kTop})) +
+                         std::stoi(tk_.call({"winfo", "reqheight", W::kStatus})) + 5 * line);
 }
 
 void MainWindow::set_lemma_line(std::string_view base_form) {

@@ -1,7 +1,5 @@
 #include "app/notebook_window.h"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -10,8 +8,14 @@
 
 #include "anki/anki_file.h"
 #include "app/form_line.h"
+#include "app/notebook_filter.h"
 #include "app/notebook_texts.h"
+#include "app/window_fonts.h"
+#include "app/window_keys.h"
 #include "text/hyphenation.h"
+#include "text/white_space.h"
+#include "view/list_columns.h"
+#include "view/table_grid.h"
 #include "view/ui_font.h"
 
 namespace app {
@@ -19,11 +23,17 @@ namespace {
 
 using P = NotebookWindow::Paths;
 
-std::string folded(const std::string& text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(text).foldCase().toUTF8String(out);
-  return out;
-}
+// The lists' fonts: the main window's table and lemma line, zooming with them.
+const view::ListFonts kListFonts{view::kCellFont, kLemmaFont};
+// How wide a word and a meaning may make their columns, in widths of "0"; what the
+// date column holds is as wide as this.
+constexpr int kWordChars = 18;
+constexpr int kMeaningChars = 48;
+constexpr const char* kDateSample = "2026-12-31";
+constexpr const char* kCountSample = "9999";
+
+// After a deletion or a clearing: how to take it back.
+constexpr const char* kUndoHint = "「元に戻す」（Ctrl+Z）で戻せます。";
 
 // A saved entry's line in the list is named "e<id>"; item_id and entry_id are the one
 // pair that writes and reads that name.
@@ -44,15 +54,6 @@ constexpr SavedColumn kSavedColumns[] = {{"word", "単語", SavedOrder::kWord},
 
 }  // namespace
 
-bool matches_filter(const notebook::SavedLine& line, const std::string& filter) {
-  if (filter.empty()) return true;
-  const std::string f = folded(filter);
-  for (const std::string& field :
-       {line.word, text::without_hyphenation(line.base_form), line.meaning})
-    if (folded(field).find(f) != std::string::npos) return true;
-  return false;
-}
-
 NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
                                anki::AnkiSettings anki)
     : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)) {}
@@ -62,7 +63,11 @@ NotebookWindow::~NotebookWindow() {
 }
 
 void NotebookWindow::show() {
-  if (!built_ || !tk_.exists(P::kTop)) build();
+  if (!built_ || !tk_.exists(P::kTop)) {
+    build();
+  } else if (!is_open()) {
+    tk_.call({P::kFilter, "delete", 0, "end"});
+  }
   refresh();
   refresh_history();
   tk_.call({"wm", "deiconify", P::kTop});
@@ -72,6 +77,7 @@ void NotebookWindow::show() {
 
 void NotebookWindow::close() {
   if (built_ && tk_.exists(P::kTop)) tk_.call({"wm", "withdraw", P::kTop});
+  set_undo(std::nullopt);
 }
 
 bool NotebookWindow::is_open() const {
@@ -79,7 +85,6 @@ bool NotebookWindow::is_open() const {
 }
 
 void NotebookWindow::build() {
-  const std::string family = view::ui_font_family(tk_);
   tk_.call({"toplevel", P::kTop});
   tk_.call({"wm", "title", P::kTop, "単語帳"});
   tk_.call({"wm", "minsize", P::kTop, 480, 320});
@@ -123,10 +128,11 @@ void NotebookWindow::build() {
     tk_.call({P::kList, "heading", c.name, "-anchor", "w", "-command",
               tk::Arg{"::czt::notebook_sort", c.name}});
   show_sort_marks();
-  tk_.call({P::kList, "column", "lookups", "-width", 60, "-stretch", 0, "-anchor", "e"});
-  tk_.call({P::kList, "column", "date", "-width", 100, "-stretch", 0});
+  tk_.call({P::kList, "column", "lookups", "-anchor", "e"});
   tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
+  tk_.call(
+      {"ttk::label", P::kNoMatch, "-text", "該当する単語はありません", "-foreground", "gray40"});
 
   // The history.
   tk_.call({"ttk::frame", P::kHistoryTab, "-padding", 6});
@@ -151,7 +157,7 @@ void NotebookWindow::build() {
       {"word", "単語"}, {"base", "原形"}, {"lookups", "回数"}, {"date", "検索日"}};
   for (const auto& [column, heading] : history_columns)
     tk_.call({P::kHistoryList, "heading", column, "-text", heading, "-anchor", "w"});
-  tk_.call({P::kHistoryList, "column", "lookups", "-width", 60, "-stretch", 0, "-anchor", "e"});
+  tk_.call({P::kHistoryList, "column", "lookups", "-anchor", "e"});
   tk_.call({"pack", history_scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kHistoryList, "-side", "left", "-fill", "both", "-expand", 1});
 
@@ -161,8 +167,14 @@ void NotebookWindow::build() {
   tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
   tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
 
+  tk_.call({"ttk::button", P::kUndoButton, "-text", "元に戻す", "-command", "::czt::notebook_undo",
+            "-state", "disabled"});
+  tk_.call({"pack", P::kUndoButton, "-side", "right", "-before", P::kStatus, "-padx", 10, "-pady",
+            tk::Arg{0, 8}});
+
   bind_keys();
   built_ = true;
+  apply_fonts();
 }
 
 // Each command the window's buttons and keys call is a method; the names are the
@@ -180,6 +192,7 @@ void NotebookWindow::define_commands() {
       {"::czt::notebook_history_open", &NotebookWindow::look_up_selected_history},
       {"::czt::notebook_keep", &NotebookWindow::apply_keep_switch},
       {"::czt::notebook_clear_history", &NotebookWindow::clear_history},
+      {"::czt::notebook_undo", &NotebookWindow::undo},
   };
   for (const auto& command : commands) {
     tk_.define(command.first, [this, method = command.second](const std::vector<std::string>&) {
@@ -215,6 +228,8 @@ void NotebookWindow::bind_keys() {
   tk_.call({"bind", P::kFilter, "<KeyRelease>", "::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<<Paste>>", "+after idle ::czt::notebook_filter"});
   tk_.call({"bind", P::kFilter, "<Down>", "::czt::notebook_into_list; break"});
+  // The entry's class binds Ctrl+A to the line start; as in the word field, it selects.
+  tk_.call({"bind", P::kFilter, "<Control-a>", "%W selection range 0 end; %W icursor end; break"});
   tk_.call(
       {"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
   tk_.call({"bind", P::kList, "<Return>", "::czt::notebook_open; break"});
@@ -222,6 +237,8 @@ void NotebookWindow::bind_keys() {
   tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
   tk_.call({"bind", P::kHistoryList, "<Return>", "::czt::notebook_history_open; break"});
   tk_.call({"bind", P::kHistoryList, "<Double-Button-1>", "::czt::notebook_history_open"});
+  tk_.call({"bind", P::kTop, "<Control-z>", "::czt::notebook_undo"});
+  bind_zoom_keys(tk_, P::kTop);
 }
 
 void NotebookWindow::move_into_list() {
@@ -253,19 +270,89 @@ void NotebookWindow::apply_keep_switch() {
 }
 
 void NotebookWindow::clear_history() {
+  // The counts go with the history, and come back with it.
+  std::vector<notebook::HistoryEntry> cleared = store_.history();
+  std::vector<notebook::LookupCount> counts = store_.lookup_counts();
   if (store_.clear_history()) {
-    message("履歴を消去しました。");
+    if (cleared.empty() && counts.empty()) {
+      message("履歴を消去しました。");
+    } else {
+      message("履歴を消去しました。" + std::string(kUndoHint));
+      set_undo(Undo{{}, std::move(cleared), std::move(counts)});
+    }
     if (actions_.history_cleared) actions_.history_cleared();
   } else if (const auto problem = store_.take_problem()) {
     message(app::problem_text(*problem));
   }
   refresh_history();
+  refresh();  // the saved words' counts went with the history
+}
+
+void NotebookWindow::apply_fonts() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  // The lists in the table's fonts, which zoom; the rest as the main window's buttons.
+  const tk::Arg small{view::ui_font_family(tk_), 14};
+  tk_.call({"ttk::style", "configure", "Czt.Treeview", "-font", kListFonts.lines, "-rowheight",
+            view::list_row_height(tk_, kListFonts)});
+  tk_.call({"ttk::style", "configure", "Czt.Treeview.Heading", "-font", kListFonts.headings});
+  for (const char* style : {"Czt.TButton", "Czt.TCheckbutton", "Czt.TNotebook.Tab"})
+    tk_.call({"ttk::style", "configure", style, "-font", small});
+  for (const char* list : {P::kList, P::kHistoryList})
+    tk_.call({list, "configure", "-style", "Czt.Treeview"});
+  for (const char* button : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton,
+                             P::kClearHistory, P::kUndoButton})
+    tk_.call({button, "configure", "-style", "Czt.TButton"});
+  tk_.call({P::kKeepHistory, "configure", "-style", "Czt.TCheckbutton"});
+  tk_.call({P::kTabs, "configure", "-style", "Czt.TNotebook"});
+  tk_.call({P::kFilter, "configure", "-font", kListFonts.lines});
+  tk_.call({P::kNoMatch, "configure", "-font", kListFonts.lines});
+  for (const std::string label :
+       {std::string(P::kSavedTab) + ".top.label", std::string(P::kStatus)})
+    tk_.call({label, "configure", "-font", small});
+}
+
+void NotebookWindow::fonts_changed() {
+  if (!built_ || !tk_.exists(P::kTop)) return;
+  apply_fonts();
+  fit_columns();
+  fit_history_columns(store_.lookup_counts(kMaxListed));
+}
+
+void NotebookWindow::fit_columns() {
+  std::vector<std::string> words, bases, meanings;
+  for (const notebook::SavedLine& line : lines_) {
+    words.push_back(line.word);
+    bases.push_back(text::without_hyphenation(line.base_form));
+    meanings.push_back(line.meaning);
+  }
+  // Each heading as wide as it is with the order's mark, which any of them may get.
+  view::fit_list_columns(tk_, P::kList, kListFonts,
+                         {{"word", "単語 ▼", std::move(words), kWordChars},
+                          {"base", "原形 ▼", std::move(bases), kWordChars},
+                          {"meaning", "意味 ▼", std::move(meanings), kMeaningChars, true},
+                          {"lookups", "回数 ▼", {kCountSample}, kWordChars},
+                          {"date", "保存日 ▼", {kDateSample}, kWordChars}});
+}
+
+void NotebookWindow::fit_history_columns(const std::vector<notebook::LookupCount>& counts) {
+  std::vector<std::string> words, bases;
+  for (const notebook::LookupCount& c : counts) {
+    words.push_back(c.word);
+    bases.push_back(text::without_hyphenation(c.base_form));
+  }
+  view::fit_list_columns(tk_, P::kHistoryList, kListFonts,
+                         {{"word", "単語", std::move(words), kWordChars, true},
+                          {"base", "原形", std::move(bases), kWordChars},
+                          {"lookups", "回数", {kCountSample}, kWordChars},
+                          {"date", "検索日", {kDateSample}, kWordChars}});
 }
 
 void NotebookWindow::refresh() {
   lines_ = store_.saved_lines();  // the latest saved first
   if (order_ != SavedOrder::kSavedAt || !descending_) sort_saved_lines(lines_, order_, descending_);
-  if (built_) fill_list();
+  if (!built_) return;
+  fit_columns();
+  fill_list();
 }
 
 void NotebookWindow::fill_list() {
@@ -281,6 +368,13 @@ void NotebookWindow::fill_list() {
               tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning,
                       line.lookups > 0 ? std::to_string(line.lookups) : std::string(),
                       app::date_text(line.saved_at)}});
+  }
+  // An empty list under a filter says so: the saved words are not lost.
+  if (matching == 0 && !text::trim_white_space(filter).empty()) {
+    tk_.call(
+        {"place", P::kNoMatch, "-in", P::kList, "-relx", 0.5, "-rely", 0.5, "-anchor", "center"});
+  } else {
+    tk_.call({"place", "forget", P::kNoMatch});
   }
   if (matching > kMaxListed) {
     const bool newest = order_ == SavedOrder::kSavedAt && descending_;
@@ -299,7 +393,9 @@ void NotebookWindow::refresh_history() {
   tk_.call(
       {P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
   // Each entry once, the latest looked up first, with how often and the word last typed.
-  for (const notebook::LookupCount& c : store_.lookup_counts(kMaxListed))
+  const std::vector<notebook::LookupCount> counts = store_.lookup_counts(kMaxListed);
+  fit_history_columns(counts);
+  for (const notebook::LookupCount& c : counts)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
               tk::Arg{c.word, text::without_hyphenation(c.base_form), std::to_string(c.count),
                       app::date_text(c.last_looked_up_at)}});
@@ -353,13 +449,19 @@ void NotebookWindow::delete_selected() {
     message("削除する単語を選んでください。");
     return;
   }
-  size_t removed = 0;
-  for (const std::string& item : selected)
-    if (store_.remove(entry_id(item))) ++removed;
+  // Each entry is read whole before it goes, so that undo() can put it back.
+  std::vector<notebook::SavedEntry> removed;
+  for (const std::string& item : selected) {
+    const std::int64_t id = entry_id(item);
+    std::optional<notebook::SavedEntry> entry = store_.saved(id);
+    if (entry && store_.remove(id)) removed.push_back(std::move(*entry));
+  }
+  const size_t count = removed.size();
+  if (count > 0) set_undo(Undo{std::move(removed), {}, {}});
   if (const auto problem = store_.take_problem()) {
     message(app::problem_text(*problem));
   } else {
-    message(std::to_string(removed) + " 語を削除しました。");
+    message(std::to_string(count) + " 語を削除しました。" + (count > 0 ? kUndoHint : ""));
   }
   // The focus stays in the list: on the line after the first removed one, else before it.
   const std::vector<std::string> before = tk_.call_list({P::kList, "children", ""});
@@ -376,11 +478,55 @@ void NotebookWindow::delete_selected() {
     next = *earlier;
   }
   refresh();
+  if (actions_.saved_changed) actions_.saved_changed();
   if (!next.empty() && tk_.call({P::kList, "exists", next}) == "1") {
     tk_.call({P::kList, "selection", "set", next});
     tk_.call({P::kList, "focus", next});
     tk_.call({P::kList, "see", next});
   }
+}
+
+void NotebookWindow::undo() {
+  if (!undo_) {
+    message("元に戻す削除・消去はありません。");
+    return;
+  }
+  if (!undo_->entries.empty()) {
+    if (!store_.restore(undo_->entries)) {
+      if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+      return;  // kept, to be tried again
+    }
+    std::vector<std::string> items;
+    for (const notebook::SavedEntry& e : undo_->entries) items.push_back(item_id(e.id));
+    message("削除した " + std::to_string(undo_->entries.size()) + " 語を元に戻しました。");
+    set_undo(std::nullopt);
+    refresh();
+    if (actions_.saved_changed) actions_.saved_changed();
+    // The entries put back are selected, where their old ids still name them.
+    std::vector<std::string> back;
+    for (const std::string& item : items)
+      if (tk_.call({P::kList, "exists", item}) == "1") back.push_back(item);
+    if (!back.empty()) {
+      tk_.call({P::kList, "selection", "set", tk::Arg::list(back)});
+      tk_.call({P::kList, "see", back.front()});
+    }
+    return;
+  }
+  if (!store_.restore_history(undo_->history, undo_->counts)) {
+    if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
+    return;
+  }
+  message("消去した履歴を元に戻しました。");
+  set_undo(std::nullopt);
+  refresh_history();
+  refresh();  // the saved words' counts came back too
+  if (actions_.history_restored) actions_.history_restored();
+}
+
+void NotebookWindow::set_undo(std::optional<Undo> undo) {
+  undo_ = std::move(undo);
+  if (built_ && tk_.exists(P::kUndoButton))
+    tk_.call({P::kUndoButton, "configure", "-state", undo_ ? "normal" : "disabled"});
 }
 
 bool NotebookWindow::export_to(const std::filesystem::path& file) {

@@ -6,16 +6,25 @@
 // and its clearing. The saved list shows each entry's lookups too, and a click on a
 // heading orders the list by that column (app/saved_order.h), again the other way.
 //
+// The filter finds words typed without their marks (notebook_filter.h) and starts
+// empty at each opening, so that no filter left from last time hides saved words.
+//
+// The last deletion of saved words, or clearing of the history, can be undone (the
+// button "元に戻す", Ctrl+Z) until the window closes: a slip of the finger loses
+// nothing.
+//
 // Keys, bound by this window on its own widgets (bind_keys in notebook_window.cc):
-// the filter field has the focus at opening; Down moves into the list, Return opens
-// the selected entry (a history word is looked up), Delete removes the selected
-// entries, Escape closes the window, Ctrl+Tab changes the tab. Closing withdraws the
-// window; it is built once and kept.
+// the filter field has the focus at opening (Ctrl+A selects its text, as in the main
+// window's word field); Down moves into the list, Return opens the selected entry (a
+// history word is looked up), Delete removes the selected entries, Ctrl+Z undoes,
+// Escape closes the window, Ctrl+Tab changes the tab; the main window's zoom keys work
+// here too. Closing withdraws the window; it is built once and kept.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +43,8 @@ class NotebookWindow {
     static constexpr const char* kSavedTab = ".notebook.tabs.saved";
     static constexpr const char* kFilter = ".notebook.tabs.saved.filter";
     static constexpr const char* kList = ".notebook.tabs.saved.list";
+    // Over the list while the filter lets no saved word through.
+    static constexpr const char* kNoMatch = ".notebook.tabs.saved.nomatch";
     static constexpr const char* kOpenButton = ".notebook.tabs.saved.buttons.open";
     static constexpr const char* kDeleteButton = ".notebook.tabs.saved.buttons.delete";
     static constexpr const char* kExportButton = ".notebook.tabs.saved.buttons.export";
@@ -43,6 +54,7 @@ class NotebookWindow {
     static constexpr const char* kKeepHistory = ".notebook.tabs.history.buttons.keep";
     static constexpr const char* kClearHistory = ".notebook.tabs.history.buttons.clear";
     static constexpr const char* kStatus = ".notebook.status";
+    static constexpr const char* kUndoButton = ".notebook.undo";
   };
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
@@ -56,6 +68,8 @@ class NotebookWindow {
     std::function<void(const std::string&)> look_up;        // look a history word up
     std::function<void()> history_cleared;
     std::function<void(std::vector<notebook::SavedEntry>)> add_to_anki;
+    std::function<void()> saved_changed;  // entries deleted or put back
+    std::function<void()> history_restored;
   };
 
   // `anki` gives the export's deck and the file name it offers.
@@ -65,7 +79,8 @@ class NotebookWindow {
   NotebookWindow(const NotebookWindow&) = delete;
   NotebookWindow& operator=(const NotebookWindow&) = delete;
 
-  // Shows the window (built at the first call), raised, the filter field focused.
+  // Shows the window (built at the first call), raised, the filter field focused; a
+  // window that was closed opens with the filter empty.
   void show();
   void close();
   // Whether the window is on the screen; a closed one is only withdrawn, and show()
@@ -74,6 +89,8 @@ class NotebookWindow {
   // The lists read again from the store.
   void refresh();
   void refresh_history();
+  // After a zoom: the lists' rows and columns fitted to the fonts' new size.
+  void fonts_changed();
 
   // The selected saved entry opened; the selected ones deleted or added to Anki (in
   // one conversation); every saved entry
@@ -81,6 +98,9 @@ class NotebookWindow {
   // (whether it was written). The export button asks for the file.
   void open_selected();
   void delete_selected();
+  // The last deletion or clearing put back; a message when there is none.
+  void undo();
+  bool can_undo() const { return undo_.has_value(); }
   void add_selected_to_anki();
   // A message in the window's status line (when it is built).
   void report(const std::string& text) { message(text); }
@@ -96,6 +116,11 @@ class NotebookWindow {
   void build();
   void define_commands();
   void bind_keys();
+  // The lists in the main window's fonts (app/window_fonts.h), their columns sized
+  // to what they hold (view/list_columns.h), the meaning widest.
+  void apply_fonts();
+  void fit_columns();
+  void fit_history_columns(const std::vector<notebook::LookupCount>& counts);
   void fill_list();
   void choose_export_file();
   // The commands of the keys and buttons that have no public method: Down or Return in
@@ -108,6 +133,13 @@ class NotebookWindow {
   void message(const std::string& text);
   // "▲" or "▼" on the heading of the column the list is ordered by.
   void show_sort_marks();
+  // What the last deletion or clearing took, or nothing; the undo button follows.
+  struct Undo {
+    std::vector<notebook::SavedEntry> entries;
+    std::vector<notebook::HistoryEntry> history;
+    std::vector<notebook::LookupCount> counts;
+  };
+  void set_undo(std::optional<Undo> undo);
 
   tk::Interp& tk_;
   notebook::NotebookStore& store_;
@@ -117,11 +149,7 @@ class NotebookWindow {
   SavedOrder order_ = SavedOrder::kSavedAt;
   bool descending_ = true;
   bool built_ = false;
+  std::optional<Undo> undo_;
 };
-
-// Whether a saved line matches a filter text: the text found in the word, the base
-// form (without hyphenation marks) or the meaning, letters of any case (an empty filter matches
-// all).
-bool matches_filter(const notebook::SavedLine& line, const std::string& filter);
 
 }  // namespace app

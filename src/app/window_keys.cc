@@ -1,5 +1,8 @@
 #include "app/window_keys.h"
 
+#include <unicode/uchar.h>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +10,8 @@
 
 #include "clipboard/clipboard_text.h"
 #include "clipboard/clipboard_word.h"
+#include "text/utf8.h"
+#include "view/button_block.h"
 #include "view/word_selection.h"
 
 namespace app {
@@ -38,12 +43,7 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
   tk.call({"bind", root, "<Control-c>", view::kCopyWordCommand});
   tk.call({"bind", root, "<Escape>", "::czt::clear_word_field"});
   tk.call({"bind", root, "<Control-l>", "::czt::focus_word_field"});
-  for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
-    tk.call({"bind", root, key, "::czt::zoom_in"});
-  for (const char* key : {"<Control-minus>", "<Control-KP_Subtract>"})
-    tk.call({"bind", root, key, "::czt::zoom_out"});
-  for (const char* key : {"<Control-Key-0>", "<Control-KP_0>"})
-    tk.call({"bind", root, key, "::czt::zoom_reset"});
+  bind_zoom_keys(tk, root);
   // The entry's class binds Ctrl+A to the line start; `break` keeps it from running.
   tk.call({"bind", entry, "<Control-a>", "::czt::select_word_field; break"});
   // On X11 the entry's class pastes beside a selection; as in every desktop text
@@ -62,6 +62,44 @@ void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string
     tk.call({entry, "xview", "insert"});
   });
   tk.call({"bind", entry, "<<Paste>>", "::czt::paste_word; break"});
+
+  // A choice's Return ends there. Left and Right go on to the window, whose Alt+Left
+  // and Alt+Right step through the history; Space presses the button by its class.
+  tk.define("::czt::choice_step", [&tk](const std::vector<std::string>& a) {
+    if (a.size() != 2) return;
+    const std::vector<std::string> row =
+        tk.call_list({"winfo", "children", tk.call({"winfo", "parent", a[0]})});
+    const auto at = std::find(row.begin(), row.end(), a[0]);
+    if (at == row.end()) return;
+    const long next = (at - row.begin()) + std::stol(a[1]);
+    if (next >= 0 && next < static_cast<long>(row.size()))
+      tk.call({"focus", row[static_cast<size_t>(next)]});
+  });
+  // Keys that type nothing (arrows, Tab, Ctrl with a letter) and Space are left to
+  // the bindings that follow; a letter replaces the word field's text, as typing
+  // over a selection would.
+  tk.define("::czt::choice_typed", [&tk, entry](const std::vector<std::string>& a) {
+    if (a.size() != 1) return;
+    const std::u32string typed = text::to_utf32(a[0]);
+    if (typed.size() != 1 || !u_isgraph(static_cast<UChar32>(typed[0]))) return;
+    tk.call({"focus", entry});
+    tk.call({entry, "delete", 0, "end"});
+    tk.call({entry, "insert", "end", a[0]});
+    tk.call({entry, "icursor", "end"});
+  });
+  tk.call({"bind", view::kChoiceTag, "<Return>", "%W invoke; break"});
+  tk.call({"bind", view::kChoiceTag, "<Left>", "::czt::choice_step %W -1"});
+  tk.call({"bind", view::kChoiceTag, "<Right>", "::czt::choice_step %W 1"});
+  tk.call({"bind", view::kChoiceTag, "<KeyPress>", "::czt::choice_typed %A"});
+}
+
+void bind_zoom_keys(tk::Interp& tk, const std::string& window) {
+  for (const char* key : {"<Control-plus>", "<Control-equal>", "<Control-KP_Add>"})
+    tk.call({"bind", window, key, "::czt::zoom_in"});
+  for (const char* key : {"<Control-minus>", "<Control-KP_Subtract>"})
+    tk.call({"bind", window, key, "::czt::zoom_out"});
+  for (const char* key : {"<Control-Key-0>", "<Control-KP_0>"})
+    tk.call({"bind", window, key, "::czt::zoom_reset"});
 }
 
 void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const std::string& entry,

@@ -16,6 +16,12 @@
 // The keypad's +, - and 0 with Ctrl do the same. Shift may be held (on a JIS
 // keyboard plus is Shift+;).
 //
+// On a candidate or a word meant (a choice of a view::ButtonBlock, which has the
+// focus when the block shows):
+//   Return (or Space)         picks the focused choice, instead of the lookup above
+//   Left / Right              moves the focus to the choice before / after it
+//   a letter                  starts a new word in the word field with it
+//
 // Beside them, the keys that copy the table and go back to earlier words:
 //   Ctrl+Shift+C              copies the shown table (Ctrl+C keeps copying the word)
 //   Alt+Left / Alt+Right      looks up the previous / next word again; so do the
@@ -25,8 +31,9 @@
 // And the notebook's:
 //   Ctrl+S                    saves the shown entry (kSaveEntryCommand)
 //   Ctrl+B                    opens the notebook window (kOpenNotebookCommand)
-// The notebook window's own keys (Escape, Delete, Return in its lists) are bound by
-// that window (app/notebook_window.h), on its widgets.
+// The notebook window's own keys (Escape, Delete, Return in its lists, Ctrl+Z) are
+// bound by that window (app/notebook_window.h), on its widgets; the zoom keys work
+// there too.
 #pragma once
 
 #include <functional>
@@ -46,9 +53,14 @@ inline constexpr const char* kSaveEntryCommand = "::czt::save_entry";
 inline constexpr const char* kOpenNotebookCommand = "::czt::open_notebook";
 
 // Binds Return, Ctrl+C and the keys around the word field and the table's size on
-// the main window `root`; `entry` is the word field. `zoom` outlives the window.
+// the main window `root`, and the keys on a choice; `entry` is the word field. `zoom`
+// outlives the window.
 void bind_window_keys(tk::Interp& tk, const std::string& root, const std::string& entry,
                       view::FontZoom& zoom);
+
+// Binds the zoom keys alone on another window (`window`, a toplevel): the notebook's
+// lists show the table's fonts. bind_window_keys() must have run.
+void bind_zoom_keys(tk::Interp& tk, const std::string& window);
 
 // What the copy and history keys run.
 struct CopyAndHistoryActions {

@@ -16,11 +16,11 @@ ClipboardWatch::ClipboardWatch(tk::Interp& tk, std::string button, std::string e
 void ClipboardWatch::toggle_clipboard() {
   on_ = !on_;
   if (on_) {
-    tk_.call({button_, "configure", "-text", "クリップボード：ON", "-background", "lightgreen"});
+    tk_.call({button_, "configure", "-text", kButtonOnText, "-background", "lightgreen"});
     check_clipboard();
   } else {
     ++generation_;
-    tk_.call({button_, "configure", "-text", "クリップボード：OFF", "-background", "lightgray"});
+    tk_.call({button_, "configure", "-text", kButtonOffText, "-background", "lightgray"});
   }
 }
 

@@ -21,6 +21,10 @@ namespace clipboard {
 
 inline constexpr int kCheckPeriodMs = 1000;
 
+// The button's texts while the watch is on and off.
+inline constexpr const char* kButtonOnText = "クリップボード：ON";
+inline constexpr const char* kButtonOffText = "クリップボード：OFF";
+
 class ClipboardWatch {
  public:
   // `button` is btn_clipboard, `entry` the word field.

@@ -226,6 +226,20 @@ const std::string& count_key(const std::string& word, const std::string& base_fo
   return base_form.empty() ? word : base_form;
 }
 
+// The cells of entry `id`, in place of any it had.
+void write_cells(sqlite3* db, std::int64_t id, const table::TableRows& rows) {
+  Statement drop(db, "DELETE FROM saved_cells WHERE entry = ?");
+  drop.bind(1, id).run();
+  Statement cell(db, "INSERT INTO saved_cells(entry, row, cell, text) VALUES(?, ?, ?, ?)");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      cell.reset();
+      cell.bind(1, id).bind(2, static_cast<std::int64_t>(r)).bind(3, static_cast<std::int64_t>(c));
+      cell.bind(4, rows[r][c]).run();
+    }
+  }
+}
+
 }  // namespace
 
 NotebookStore::NotebookStore(std::optional<std::filesystem::path> path, Clock now)
@@ -473,21 +487,56 @@ std::optional<std::int64_t> NotebookStore::save(const SavedEntry& entry) {
     if (!upsert.step()) throw SqlError(SQLITE_ERROR, "no id");
     id = upsert.integer(0);
     upsert.run();
-    Statement drop(db_, "DELETE FROM saved_cells WHERE entry = ?");
-    drop.bind(1, id).run();
-    Statement cell(db_, "INSERT INTO saved_cells(entry, row, cell, text) VALUES(?, ?, ?, ?)");
-    for (size_t r = 0; r < entry.rows.size(); ++r) {
-      for (size_t c = 0; c < entry.rows[r].size(); ++c) {
-        cell.reset();
-        cell.bind(1, id)
-            .bind(2, static_cast<std::int64_t>(r))
-            .bind(3, static_cast<std::int64_t>(c));
-        cell.bind(4, entry.rows[r][c]).run();
-      }
-    }
+    write_cells(db_, id, entry.rows);
   });
   if (!ok) return std::nullopt;
   return id;
+}
+
+bool NotebookStore::restore(const std::vector<SavedEntry>& entries) {
+  if (entries.empty()) return true;
+  return change([&] {
+    for (const SavedEntry& entry : entries) {
+      // Saved again since it was removed: the newer entry stays.
+      Statement same(db_, "SELECT 1 FROM saved WHERE word = ? AND base_form = ? AND entry_id = ?");
+      if (same.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.entry_id).step())
+        continue;
+      // Under its old id where no entry took that since, so that it is the same entry.
+      Statement taken(db_, "SELECT 1 FROM saved WHERE id = ?");
+      const bool id_free = entry.id > 0 && !taken.bind(1, entry.id).step();
+      Statement insert(db_, id_free
+                                ? "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                  "saved_at, entry_id, id) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"
+                                  " RETURNING id"
+                                : "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                  "saved_at, entry_id) VALUES(?, ?, ?, ?, ?, ?, ?) RETURNING id");
+      insert.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.gender);
+      insert.bind(4, entry.form).bind(5, entry.meaning).bind(6, entry.saved_at);
+      insert.bind(7, entry.entry_id);
+      if (id_free) insert.bind(8, entry.id);
+      if (!insert.step()) throw SqlError(SQLITE_ERROR, "no id");
+      const std::int64_t id = insert.integer(0);
+      insert.run();
+      write_cells(db_, id, entry.rows);
+    }
+  });
+}
+
+std::optional<SavedLine> NotebookStore::find_line(const std::string& word,
+                                                  const std::string& base_form,
+                                                  const std::string& entry_id) {
+  if (!readable()) return std::nullopt;
+  try {
+    Statement s(db_,
+                "SELECT id, word, base_form, meaning, saved_at, entry_id FROM saved"
+                " WHERE word = ? AND base_form = ? AND entry_id = ?");
+    s.bind(1, word).bind(2, base_form).bind(3, entry_id);
+    if (!s.step()) return std::nullopt;
+    return SavedLine{s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.text(5)};
+  } catch (const SqlError& e) {
+    failed(e);
+    return std::nullopt;
+  }
 }
 
 bool NotebookStore::remove(std::int64_t id) {
@@ -621,26 +670,6 @@ std::vector<LookupCount> NotebookStore::lookup_counts(size_t limit) {
   return counts;
 }
 
-bool NotebookStore::restore_counts(const std::vector<LookupCount>& earlier) {
-  if (earlier.empty()) return true;
-  return change([&] {
-    // Lookups counted since the clearing are added to the earlier ones and keep their
-    // word, date and place; the earlier ones go back below them, in their old order.
-    std::int64_t last = 0;
-    for (const LookupCount& c : earlier) last = std::max(last, c.sequence);
-    Statement merge(db_,
-                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at,"
-                    " sequence) VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(entry, entry_id)"
-                    " DO UPDATE SET count = count + excluded.count");
-    for (const LookupCount& c : earlier) {
-      merge.reset();
-      merge.bind(1, count_key(c.word, c.base_form)).bind(2, c.entry_id).bind(3, c.word);
-      merge.bind(4, c.base_form).bind(5, c.count).bind(6, c.last_looked_up_at);
-      merge.bind(7, c.sequence - last).run();
-    }
-  });
-}
-
 bool NotebookStore::is_saved(const std::string& word, const std::string& base_form,
                              const std::string& entry_id) {
   if (!readable()) return false;
@@ -661,6 +690,46 @@ bool NotebookStore::clear_history() {
   return change([&] {
     exec(db_, "DELETE FROM history");
     exec(db_, "DELETE FROM lookup_counts");
+  });
+}
+
+bool NotebookStore::restore_history(const std::vector<HistoryEntry>& earlier,
+                                    const std::vector<LookupCount>& counts) {
+  if (earlier.empty() && counts.empty()) return true;
+  return change([&] {
+    // The history is ordered by id: the earlier entries go first again, those recorded
+    // since after them, and the oldest go past the limit as with any lookup.
+    std::vector<HistoryEntry> since;
+    {
+      Statement s(db_, "SELECT word, base_form, looked_up_at, entry_id FROM history ORDER BY id");
+      while (s.step()) since.push_back({s.text(0), s.text(1), s.integer(2), s.text(3)});
+    }
+    exec(db_, "DELETE FROM history");
+    std::vector<const HistoryEntry*> all;
+    for (const HistoryEntry& h : earlier) all.push_back(&h);
+    for (const HistoryEntry& h : since) all.push_back(&h);
+    const size_t skip = all.size() > kMaxHistory ? all.size() - kMaxHistory : 0;
+    Statement insert(
+        db_, "INSERT INTO history(word, base_form, looked_up_at, entry_id) VALUES(?, ?, ?, ?)");
+    for (size_t i = skip; i < all.size(); ++i) {
+      insert.reset();
+      insert.bind(1, all[i]->word).bind(2, all[i]->base_form).bind(3, all[i]->looked_up_at);
+      insert.bind(4, all[i]->entry_id).run();
+    }
+    // Lookups counted since the clearing are added to the earlier ones and keep their
+    // word, date and place; the earlier ones go back below them, in their old order.
+    std::int64_t last = 0;
+    for (const LookupCount& c : counts) last = std::max(last, c.sequence);
+    Statement merge(db_,
+                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at,"
+                    " sequence) VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(entry, entry_id)"
+                    " DO UPDATE SET count = count + excluded.count");
+    for (const LookupCount& c : counts) {
+      merge.reset();
+      merge.bind(1, count_key(c.word, c.base_form)).bind(2, c.entry_id).bind(3, c.word);
+      merge.bind(4, c.base_form).bind(5, c.count).bind(6, c.last_looked_up_at);
+      merge.bind(7, c.sequence - last).run();
+    }
   });
 }
 

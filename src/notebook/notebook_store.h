@@ -72,12 +72,20 @@ class NotebookStore {
   // failure.
   std::optional<std::int64_t> save(const SavedEntry& entry);
   bool remove(std::int64_t id);
+  // Puts removed entries back as they were (their dates, and their ids where no entry
+  // took one since), all or none; an entry saved again meanwhile under the same word,
+  // base form and entry id is newer and stays.
+  bool restore(const std::vector<SavedEntry>& entries);
   // Every saved entry without its table, the latest saved first.
   std::vector<SavedLine> saved_lines();
   std::optional<SavedEntry> saved(std::int64_t id);
   // The saved entry latest saved whose word or base form (without its hyphenation
   // marks) is `word` (exactly).
   std::optional<SavedEntry> find_saved(const std::string& word);
+  // The entry saved under exactly `word`, `base_form` and `entry_id`, without its table
+  // (and without its count).
+  std::optional<SavedLine> find_line(const std::string& word, const std::string& base_form,
+                                     const std::string& entry_id = {});
 
   // Whether an entry of that base form and entry id is saved (under any typed word;
   // with no base form, under `word`).
@@ -101,9 +109,12 @@ class NotebookStore {
   std::vector<LookupCount> lookup_counts(size_t limit = SIZE_MAX);
   // Removes the history and the counts.
   bool clear_history();
-  // Puts cleared counts back (lookup_counts() taken before the clearing), added to
-  // any counted since; all or none.
-  bool restore_counts(const std::vector<LookupCount>& earlier);
+  // Puts a cleared history back: its entries (history(), oldest first) before those
+  // recorded since, with their dates, the newest kMaxHistory of them all kept; and its
+  // counts (lookup_counts() taken before the clearing) added to any counted since,
+  // below them in the order. All or none.
+  bool restore_history(const std::vector<HistoryEntry>& earlier,
+                       const std::vector<LookupCount>& counts = {});
   bool keeps_history();
   // Switching it off keeps what was recorded; clear_history() removes that.
   bool set_keeps_history(bool keep);

@@ -35,7 +35,7 @@ struct SavedLine {
   std::string base_form;
   std::string meaning;
   Seconds saved_at = 0;
-  std::string entry_id;
+  std::string entry_id = {};
   std::int64_t lookups = 0;
 };
 
@@ -44,7 +44,7 @@ struct HistoryEntry {
   std::string word;
   std::string base_form;
   Seconds looked_up_at = 0;
-  std::string entry_id;
+  std::string entry_id = {};
 };
 
 // How often an entry was looked up, whatever form was typed: the entry is its base

@@ -41,8 +41,13 @@ void ButtonBlock::show(const std::vector<Choice>& choices) {
     std::vector<tk::Arg> pack{"pack", button, "-side", "left", "-padx", tk::Arg{0, 8}, "-pady", 2};
     if (!previous.empty()) pack.insert(pack.end(), {"-after", previous});
     tk_.call(pack);
+    // The window's keys on a choice (app/window_keys.h) come before the button's own.
+    std::vector<std::string> tags = tk_.call_list({"bindtags", button});
+    tags.insert(tags.begin(), kChoiceTag);
+    tk_.call({"bindtags", button, tk::Arg::list(tags)});
     previous = std::move(button);
   }
+  if (!choices.empty()) tk_.call({"focus", this->button(0)});
 }
 
 std::string ButtonBlock::button(size_t index) const {
@@ -51,6 +56,14 @@ std::string ButtonBlock::button(size_t index) const {
 
 void ButtonBlock::clear() noexcept {
   // Removing the block never fails an action: each step's failure is ignored.
+  try {
+    // A focus left on a destroyed button would fall to the window itself.
+    const std::string focus = tk_.call({"focus"});
+    if (!focus_home_.empty() && focus.starts_with(frame_ + ".") && tk_.exists(focus_home_))
+      tk_.call({"focus", focus_home_});
+  } catch (...) {
+    // Deliberately ignored: the focus stays where Tk puts it.
+  }
   try {
     for (const std::string& child : tk_.call_list({"winfo", "children", frame_}))
       tk_.try_call({"destroy", child});

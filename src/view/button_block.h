@@ -5,6 +5,12 @@
 // Labels come from pages and the dictionary and reach the buttons as Tcl_Obj words;
 // each button runs its own C++ action through a command named by the block, never
 // by the label.
+//
+// The keyboard reaches the choices: the first button takes the focus when the block
+// shows, and each button carries kChoiceTag, on which the window binds its keys for
+// choices (app/window_keys.h: Return presses the focused one, as Space does by the
+// button's class). When the block goes from under the focus, the focus goes back to
+// the block's focus home.
 #pragma once
 
 #include <functional>
@@ -14,6 +20,9 @@
 #include "tk/interp.h"
 
 namespace view {
+
+// The bind tag of every choice button, before the button's own.
+inline constexpr const char* kChoiceTag = "CztChoice";
 
 class ButtonBlock {
  public:
@@ -30,9 +39,13 @@ class ButtonBlock {
   ButtonBlock(const ButtonBlock&) = delete;
   ButtonBlock& operator=(const ButtonBlock&) = delete;
 
-  // Replaces the block with the heading and one button per choice, in order. A press
-  // runs the choice's action, which may clear or replace this block. Throws
-  // tk::Error.
+  // Where the focus goes back when the block goes while one of its buttons has it
+  // (the word field); none, where Tk puts it.
+  void set_focus_home(std::string widget) { focus_home_ = std::move(widget); }
+
+  // Replaces the block with the heading and one button per choice, in order, the
+  // first one focused. A press runs the choice's action, which may clear or replace
+  // this block. Throws tk::Error.
   void show(const std::vector<Choice>& choices);
   // Destroys the buttons and unpacks the frame; never fails.
   void clear() noexcept;
@@ -46,6 +59,7 @@ class ButtonBlock {
   std::string heading_;
   std::string command_prefix_;
   std::vector<std::string> commands_;
+  std::string focus_home_;
 };
 
 }  // namespace view

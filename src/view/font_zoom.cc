@@ -14,6 +14,7 @@ void FontZoom::zoom(Zoom step) {
     size_ = before;
     apply();
   }
+  if (zoom_hook_) zoom_hook_();
 }
 
 void FontZoom::apply() {

@@ -8,10 +8,11 @@
 // after a drag of the sizer bar, and the next table fits them anew.
 //
 // Enlarging stops at the largest step at which the window still fits the screen's
-// height: the window is held within the screen, and rows pushed past its lower edge
-// could not be reached. (A table too wide still has the sizer bar.)
+// height: the window is held within the screen, and a larger table would show only
+// in part, to be scrolled.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class FontZoom {
 
   void zoom(Zoom step);
   int size() const { return size_; }
+  // Run after each step, for what the fonts' size does not redraw by itself (a
+  // list's row height).
+  void set_zoom_hook(std::function<void()> hook) { zoom_hook_ = std::move(hook); }
 
  private:
   void apply();
@@ -37,6 +41,7 @@ class FontZoom {
   std::vector<std::string> fonts_;
   std::string window_;
   int size_ = kBaseTextSize;
+  std::function<void()> zoom_hook_;
 };
 
 }  // namespace view

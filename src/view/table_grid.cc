@@ -1,5 +1,7 @@
 #include "view/table_grid.h"
 
+#include <algorithm>
+
 #include "text/utf8.h"
 #include "view/ui_font.h"
 
@@ -128,7 +130,8 @@ void TableGrid::fit_height(const std::string& cell, const table::Cell& shown, in
     tk_.call({cell, "configure", "-height", 2});
     return;
   }
-  int estimate = table::estimate_lines(shown.text, column_widths_[col]);
+  const int estimate =
+      std::min(table::estimate_lines(shown.text, column_widths_[col]), kMaxCellLines);
   try {
     auto first = tk_.call_list({cell, "dlineinfo", "1.0"});
     auto last = tk_.call_list({cell, "dlineinfo", "end-1c"});
@@ -139,7 +142,7 @@ void TableGrid::fit_height(const std::string& cell, const table::Cell& shown, in
       int y1 = std::stoi(last[1]);
       lines = 1 + (y1 - y0) / h0;
     }
-    tk_.call({cell, "configure", "-height", lines});
+    tk_.call({cell, "configure", "-height", std::min(lines, kMaxCellLines)});
   } catch (...) {
     // Deliberately ignored: a cell whose lines cannot be measured takes the estimate.
     tk_.call({cell, "configure", "-height", estimate});

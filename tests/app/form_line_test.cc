@@ -80,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         // An infinitive is no form of its conjugation table.
         WhichFormCase{"the_base_form", "patřit", "pa-třit", ""},
         WhichFormCase{"the_base_form_in_capitals", "PATŘIT", "pa-třit", ""},
+        // A reflexive verb's particle belongs to the base form the site gives alone.
+        WhichFormCase{"reflexive_se", "patřit se", "pa-třit", ""},
+        WhichFormCase{"reflexive_si", "Patřit  si", "pa-třit", ""},
+        WhichFormCase{"reflexive_in_the_base_form", "patřit se", "pa-třit se", ""},
+        WhichFormCase{"particle_of_another_verb", "vrátit se", "pa-třit",
+                      "vrátit se：この表にはありません"},
+        WhichFormCase{"no_particle", "patřit sem", "pa-třit", "patřit sem：この表にはありません"},
+        WhichFormCase{"particle_alone", "se", "pa-třit", "se：この表にはありません"},
         WhichFormCase{"empty_query", "", "pa-třit", ""}),
     czt_test::CaseName());
 

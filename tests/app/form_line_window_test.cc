@@ -27,7 +27,9 @@ class FormLineWindowTest : public WindowTest {
                  {"mladým", "adjective_mlady.html"},
                  {"mladého", "adjective_mlady.html"},
                  {"mladší", "adjective_mlady.html"},
-                 {"horský", "noun_potok.html"}});
+                 {"horský", "noun_potok.html"},
+                 {"podobat se", "verb_podobat_se.html"},
+                 {"podobá", "verb_podobat_se.html"}});
   }
 
   std::string form_line() { return tk->get_var(app::kFormVar); }
@@ -73,14 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"noun_not_in_the_table_then_the_gender", "horský",
                  "horský：この表にはありません　男性名詞・不活動体"},
         FormCase{"verb_base_form_not_in_the_table", "patřit", ""},
+        // The page's base form stops before "se": the particle still belongs to it.
+        FormCase{"reflexive_verb_base_form", "podobat se", ""},
+        FormCase{"reflexive_verb_form", "podobá", "podobá：3人称 単数"},
         FormCase{"adjective_not_in_the_table", "mladší", "mladší：この表にはありません"}),
     CaseName());
 
 TEST_F(FormLineWindowTest, StandsUnderTheLemmaLineAndGoesWithTheTable) {
   look_up("potoka");
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel, W::kSizerFrame,
-                                     W::kTableFrame));
+              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel, W::kTableArea));
   EXPECT_EQ(lemma(), "原形（分綴）：po-tok");  // the lemma line is unchanged, the gender not in it
   EXPECT_EQ(tk->call({W::kFormLabel, "cget", "-font"}), view::kCellFont);  // zooms with the table
 

@@ -108,6 +108,33 @@ class HomonymWindowTest : public WindowTest {
   std::vector<LemmaWrite> lemma_writes;
 };
 
+// The candidates by keyboard alone: the first has the focus, Return or Space on a
+// focused candidate picks it; Return elsewhere still looks up the word field.
+TEST_F(HomonymWindowTest, TheFocusedCandidatePicksByReturnOrSpace) {
+  using W = app::Widgets;
+  route_jet();
+  for (const char* key : {"Return", "space"}) {
+    look_up("jet");
+    ASSERT_EQ(candidate_buttons().size(), 4u);
+    ASSERT_EQ(tk->call({"focus"}), button(0)) << key;
+    press_key(button(0), "Right");
+    ASSERT_EQ(tk->call({"focus"}), button(1));
+    server->clear_requests();
+    press_key(button(1), key);
+    pump(300);  // Space presses the button as a click does, after 100 ms of it sunken
+    EXPECT_THAT(server->request_targets(), ElementsAre("/?id=102&dotaz=jet%20se&ascii=0")) << key;
+    expect_block_gone();
+    EXPECT_FALSE(window->grid().cells().empty());
+    EXPECT_EQ(tk->call({"focus"}), W::kEntry);
+  }
+  // Return in the word field, with candidates shown, looks the field's word up.
+  look_up("jet");
+  server->clear_requests();
+  press_key(W::kEntry, "Return");
+  EXPECT_THAT(server->request_targets(), ElementsAre("/?slovo=jet"));
+  EXPECT_TRUE(dialogs.empty());
+}
+
 TEST_F(HomonymWindowTest, OfferShowsTheBlockBelowTheEmptiedTableArea) {
   using W = app::Widgets;
   route_jet();
@@ -120,7 +147,7 @@ TEST_F(HomonymWindowTest, OfferShowsTheBlockBelowTheEmptiedTableArea) {
   EXPECT_TRUE(dialogs.empty());
   ASSERT_TRUE(homonyms_shown());
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
-              ElementsAre(W::kLemmaLabel, W::kSizerFrame, W::kTableFrame, W::kHomonymFrame));
+              ElementsAre(W::kLemmaLabel, W::kTableArea, W::kHomonymFrame));
   EXPECT_TRUE(window->grid().cells().empty());
   EXPECT_TRUE(tk->call_list({"winfo", "children", W::kTableFrame}).empty());
   EXPECT_EQ(lemma(), "");
@@ -352,9 +379,9 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   EXPECT_EQ(lemma(), "原形（分綴）：les");
   expect_block_gone();
   // The typed word stands in the table: the which-form line under the lemma line.
-  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
-              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel,
-                          app::Widgets::kSizerFrame, app::Widgets::kTableFrame));
+  EXPECT_THAT(
+      tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
+      ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel, app::Widgets::kTableArea));
 }
 
 TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {

@@ -666,6 +666,9 @@ TEST_F(HostileWindowTest, SevenMegabytePageWithAOneMegabyteCellRendersWithinTenS
   EXPECT_EQ(tag_ranges(big_cell, "queryhl").size(),
             2 * table::highlight_ranges(cell_text(big_cell), table::prepare_query("žena")).size());
   EXPECT_EQ(tk->call({big_cell, "cget", "-state"}), "disabled");
+  // Hundreds of lines at the column's width: the cell is made no taller than the cap,
+  // so the scrolled table stays within what X can place.
+  EXPECT_EQ(std::stoi(tk->call({big_cell, "cget", "-height"})), view::kMaxCellLines);
   EXPECT_EQ(lemma(), "原形（分綴）：že-na");
   expect_window_still_works();
 }

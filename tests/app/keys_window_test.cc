@@ -166,8 +166,8 @@ TEST_F(KeysWindowTest, ZoomKeysChangeTheTableTextInStepsWithinBounds) {
   EXPECT_TRUE(dialogs.empty());
 }
 
-// The window is held within the screen: rows pushed past its lower edge could not
-// be reached, so enlarging stops at the last step at which the table still fits.
+// The window is held within the screen: rows pushed past its lower edge would have
+// to be scrolled to, so enlarging stops at the last step at which the table still fits.
 TEST_F(KeysWindowTest, ZoomStopsWhereTheTableStillFitsTheScreenHeight) {
   serve(read_fixture("verb_nest.html"));
   look_up("nést");

@@ -2,7 +2,7 @@
 // count beside the lemma line from an entry's second lookup on, whatever form was
 // typed; the status line's hint on the third lookup of an entry not saved; and the
 // notebook window's counts (the saved list's column, sortable, and the history's
-// one line per entry), gone with a clearing of the history.
+// one line per entry), gone with a clearing of the history and back with its undo.
 #include <stdlib.h>
 
 #include "notebook/notebook_store.h"
@@ -123,7 +123,7 @@ TEST_F(LookupCountWindowTest, NoHintForASavedEntryAndNoCountWithTheHistoryOff) {
 
 // The notebook window: the saved list shows each entry's lookups and orders by them
 // from its heading; the history lists each entry once with its count and last date;
-// clearing the history clears the counts.
+// clearing the history clears the counts, and its undo brings them back.
 TEST_F(LookupCountWindowTest, TheNotebookWindowShowsTheCounts) {
   for (const char* word : {"potoka", "ženu", "potok", "ženy", "ženou", "potoka"}) look_up(word);
   press_with(W::kEntry, "Control", "s");  // potoka
@@ -157,10 +157,16 @@ TEST_F(LookupCountWindowTest, TheNotebookWindowShowsTheCounts) {
 
   tk->call({N::kClearHistory, "invoke"});
   EXPECT_TRUE(rows_of(N::kHistoryList).empty());
-  window->notebook_window()->refresh();
   EXPECT_THAT(column(3), ElementsAre("", ""));
   look_up_afresh("ženy");
   EXPECT_EQ(count(), "");
+  // The clearing undone: the counts come back, added to the lookup since.
+  tk->call({N::kUndoButton, "invoke"});
+  EXPECT_THAT(column(3), ElementsAre("3", "5"));  // potoka, žena
+  ASSERT_EQ(rows_of(N::kHistoryList).size(), 2u);
+  EXPECT_THAT(rows_of(N::kHistoryList)[0], ElementsAre("ženy", "žena", "5", ::testing::_));
+  look_up_afresh("ženu");
+  EXPECT_EQ(count(), "6回目");
 }
 
 }  // namespace

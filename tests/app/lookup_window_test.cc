@@ -264,13 +264,24 @@ TEST_F(LookupWindowTest, PageTextIsShownLiterallyAndRunsNothing) {
 TEST_F(LookupWindowTest, WidgetTreeMatchesTheLayout) {
   using W = app::Widgets;
   EXPECT_EQ(tk->call({"wm", "title", "."}), "チェコ語変化表");
+  // The status line is packed before the container, at the bottom: a window smaller
+  // than its content keeps it.
   EXPECT_THAT(tk->call_list({"pack", "slaves", "."}),
-              ElementsAre(W::kTop, W::kContainer, W::kStatus));
+              ElementsAre(W::kTop, W::kStatus, W::kContainer));
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kTop}),
               ElementsAre(W::kWordLabel, W::kEntry, W::kFetchButton, W::kClipboardButton,
                           W::kSaveButton, W::kNotebookButton));
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
-              ElementsAre(W::kLemmaLabel, W::kSizerFrame, W::kTableFrame));
+              ElementsAre(W::kLemmaLabel, W::kTableArea));
+  // The sizer bar over the table, both in the area's canvas, scrolled together (after
+  // the area's own spacer, which holds the content as wide as the canvas).
+  const std::vector<std::string> content = tk->call_list({"pack", "slaves", W::kTableContent});
+  ASSERT_GE(content.size(), 2u);
+  EXPECT_THAT(std::vector<std::string>(content.end() - 2, content.end()),
+              ElementsAre(W::kSizerFrame, W::kTableFrame));
+  EXPECT_EQ(tk->call({"winfo", "parent", W::kTableContent}), W::kTableCanvas);
+  EXPECT_EQ(tk->call({"winfo", "parent", W::kTableCanvas}), W::kTableArea);
+  EXPECT_EQ(window->table_area().content(), W::kTableContent);
   EXPECT_EQ(tk->call({W::kWordLabel, "cget", "-text"}), "単語:");
   EXPECT_EQ(tk->call({W::kFetchButton, "cget", "-text"}), "取得");
   EXPECT_EQ(tk->call({W::kClipboardButton, "cget", "-text"}), "クリップボード：OFF");

@@ -72,7 +72,8 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   };
   EXPECT_LT(at(W::kFormLabel), at(W::kModelLabel));
   EXPECT_LT(at(W::kModelLabel), at(W::kMeaningLabel));
-  EXPECT_LT(at(W::kMeaningLabel), at(W::kSizerFrame));
+  EXPECT_LT(at(W::kMeaningLabel), at(W::kTableArea));
+  EXPECT_LT(at(W::kTableArea), static_cast<std::ptrdiff_t>(order.size()));
 
   // The flashcards carry it on their back, after the gender and the model.
   window->copy_flashcards();

@@ -83,19 +83,18 @@ TEST_F(ModelLineWindowTest, StandsUnderTheWhichFormLineAndGoesWithTheTable) {
   look_up("potoka");
   ASSERT_TRUE(model_line_shown());
   EXPECT_THAT(container_order(),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel, W::kSizerFrame,
-                                     W::kTableFrame));
+              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel, W::kTableArea));
   EXPECT_EQ(tk->call({W::kModelLabel, "cget", "-font"}), view::kCellFont);  // zooms with the table
 
   // No which-form line (the base form of a verb): the model line right under the lemma line.
   look_up("patřit");
-  EXPECT_THAT(container_order(), ::testing::ElementsAre(W::kLemmaLabel, W::kModelLabel,
-                                                        W::kSizerFrame, W::kTableFrame));
+  EXPECT_THAT(container_order(),
+              ::testing::ElementsAre(W::kLemmaLabel, W::kModelLabel, W::kTableArea));
 
   look_up("les");  // a table that names no model
   EXPECT_FALSE(model_line_shown());
-  EXPECT_THAT(container_order(), ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel,
-                                                        W::kSizerFrame, W::kTableFrame));
+  EXPECT_THAT(container_order(),
+              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kTableArea));
 
   look_up("potoka");
   ASSERT_TRUE(model_line_shown());

@@ -8,7 +8,9 @@
 
 #include "../anki/anki_stand_in.h"
 #include "anki/anki_file.h"
+#include "app/notebook_texts.h"
 #include "notebook/notebook_store.h"
+#include "window_events.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -179,6 +181,231 @@ TEST_F(NotebookWindowTest, NotebookWindowByKeyboardFiltersOpensAndDeletes) {
   EXPECT_TRUE(dialogs.empty());
 }
 
+TEST_F(NotebookWindowTest, FilterFindsWordsTypedWithoutMarksAndStartsEmptyAtEachOpening) {
+  for (const char* word : {"potoka", "žena", "patří"}) {
+    look_up(word);
+    press_with(W::kEntry, "Control", "s");
+  }
+  press_with(W::kEntry, "Control", "b");
+  auto type_filter = [&](const std::string& text) {
+    tk->call({N::kFilter, "delete", 0, "end"});
+    tk->call({N::kFilter, "insert", "end", text.substr(0, text.size() - 1)});
+    press_key(N::kFilter, text.substr(text.size() - 1));  // the last letter by key
+  };
+  auto no_match_shown = [&] { return tk->call({"winfo", "ismapped", N::kNoMatch}) == "1"; };
+  type_filter("zen");
+  EXPECT_THAT(listed_words(), ElementsAre("žena"));
+  type_filter("PATRI");
+  EXPECT_THAT(listed_words(), ElementsAre("patří"));
+  EXPECT_FALSE(no_match_shown());
+  type_filter("xyz");
+  EXPECT_TRUE(listed_words().empty());
+  ASSERT_TRUE(no_match_shown());
+  EXPECT_EQ(tk->call({N::kNoMatch, "cget", "-text"}), "該当する単語はありません");
+
+  // Ctrl+A selects the filter's whole text, as in the word field.
+  press_with(N::kFilter, "Control", "a");
+  ASSERT_EQ(tk->call({N::kFilter, "selection", "present"}), "1");
+  EXPECT_EQ(tk->call({N::kFilter, "index", "sel.first"}), "0");
+  EXPECT_EQ(tk->call({N::kFilter, "index", "sel.last"}), "3");
+
+  // Closed with a filter left, opened again: every saved word is there.
+  press_key(N::kFilter, "Escape");
+  press_with(W::kEntry, "Control", "b");
+  EXPECT_EQ(tk->call({N::kFilter, "get"}), "");
+  EXPECT_THAT(listed_words(), ElementsAre("patří", "žena", "potoka"));
+  EXPECT_FALSE(no_match_shown());
+}
+
+// A message of the window's own about the word shown goes when the next lookup
+// starts, whatever that lookup finds; a copy's confirmation keeps its own timing.
+TEST_F(NotebookWindowTest, AMessageAboutTheShownWordGoesWhenTheNextLookupStarts) {
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "s");
+  ASSERT_EQ(status(), "単語帳に保存しました: potoka");
+  look_up("neznámé");  // nothing found: the dialog, and no table
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(status(), "");
+
+  // The saved table's mark, then a lookup that fails.
+  press_with(W::kEntry, "Control", "b");
+  press_key(N::kFilter, "Down");
+  press_key(N::kList, "Return");
+  ASSERT_THAT(status(), HasSubstr("単語帳の表（"));
+  server->set_default(respond(500, "Internal Server Error"));
+  look_up("potoka");
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].title, "エラー");
+  EXPECT_EQ(status(), "");
+
+  // A word copied from the table: its confirmation outlasts the next lookup's start.
+  serve_words({{"potoka", "noun_potok.html"}, {"žena", "noun_zena.html"}});
+  look_up("potoka");
+  const std::string cell = window->grid().cells().at(4);
+  double_click(*tk, cell, "1.1");
+  press_ctrl_c(*tk, cell);
+  ASSERT_THAT(status(), HasSubstr("コピーしました: "));
+  look_up("žena");
+  EXPECT_THAT(status(), HasSubstr("コピーしました: "));
+}
+
+// Delete and clear act at once, and the last of them can be undone until the window
+// closes: the entries come back whole, with their dates.
+TEST_F(NotebookWindowTest, DeletingAndClearingCanBeUndoneUntilTheWindowCloses) {
+  for (const char* word : {"potoka", "žena", "patří"}) {
+    look_up(word);
+    press_with(W::kEntry, "Control", "s");
+  }
+  const std::vector<notebook::SavedLine> before = window->notebook().saved_lines();
+  std::vector<table::TableRows> rows_before;
+  for (const notebook::SavedLine& line : before)
+    rows_before.push_back(window->notebook().saved(line.id)->rows);
+  press_with(W::kEntry, "Control", "b");
+  auto undo_enabled = [&] { return tk->call({N::kUndoButton, "cget", "-state"}) == "normal"; };
+  auto notebook_status = [&] { return tk->get_var(app::NotebookWindow::kStatusVar); };
+  EXPECT_EQ(tk->call({N::kUndoButton, "cget", "-text"}), "元に戻す");
+  EXPECT_FALSE(undo_enabled());
+
+  const std::vector<std::string> items = tk->call_list({N::kList, "children", ""});
+  ASSERT_EQ(items.size(), 3u);
+  tk->call({N::kList, "selection", "set", tk::Arg::list({items[1], items[2]})});
+  press_key(N::kList, "Delete");
+  EXPECT_THAT(listed_words(), ElementsAre("patří"));
+  EXPECT_THAT(notebook_status(), HasSubstr("2 語を削除しました。"));
+  EXPECT_TRUE(undo_enabled());
+
+  press_with(N::kList, "Control", "z");
+  EXPECT_THAT(listed_words(), ElementsAre("patří", "žena", "potoka"));
+  EXPECT_EQ(notebook_status(), "削除した 2 語を元に戻しました。");
+  EXPECT_FALSE(undo_enabled());
+  const std::vector<notebook::SavedLine> after = window->notebook().saved_lines();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].id, before[i].id);
+    EXPECT_EQ(after[i].saved_at, before[i].saved_at);
+    EXPECT_EQ(window->notebook().saved(after[i].id)->rows, rows_before[i]);
+  }
+  press_with(N::kList, "Control", "z");  // nothing more to undo
+  EXPECT_EQ(notebook_status(), "元に戻す削除・消去はありません。");
+  EXPECT_EQ(window->notebook().saved_lines().size(), 3u);
+
+  // The history: cleared, then back by the button, for Up in the word field too.
+  tk->call({N::kClearHistory, "invoke"});
+  EXPECT_TRUE(window->notebook().history().empty());
+  EXPECT_THAT(notebook_status(), HasSubstr("履歴を消去しました。"));
+  ASSERT_TRUE(undo_enabled());
+  tk->call({N::kUndoButton, "invoke"});
+  EXPECT_EQ(window->notebook().history().size(), 3u);
+  EXPECT_EQ(tk->call_list({N::kHistoryList, "children", ""}).size(), 3u);
+  EXPECT_EQ(notebook_status(), "消去した履歴を元に戻しました。");
+  type_word("");
+  press_key(W::kEntry, "Up");
+  EXPECT_EQ(field(), "patří");
+
+  // Closing the window ends what can be undone.
+  press_with(W::kEntry, "Control", "b");
+  tk->call({N::kList, "selection", "set", tk->call_list({N::kList, "children", ""}).front()});
+  press_key(N::kList, "Delete");
+  ASSERT_TRUE(undo_enabled());
+  press_key(N::kList, "Escape");
+  press_with(W::kEntry, "Control", "b");
+  EXPECT_FALSE(undo_enabled());
+  press_with(N::kFilter, "Control", "z");
+  EXPECT_THAT(listed_words(), ElementsAre("žena", "potoka"));
+  EXPECT_TRUE(dialogs.empty());
+}
+
+// The save button tells whether the shown entry is in the notebook, and since when,
+// at one width.
+TEST_F(NotebookWindowTest, SaveButtonSaysSavedWhileTheShownEntryIsInTheNotebook) {
+  auto label = [&] { return tk->call({W::kSaveButton, "cget", "-text"}); };
+  auto width = [&] {
+    tk->update();
+    return std::stoi(tk->call({"winfo", "reqwidth", W::kSaveButton}));
+  };
+  auto tooltip = [&] {
+    tk->call({"event", "generate", W::kSaveButton, "<Enter>", "-x", 3, "-y", 3});
+    pump_while_not(
+        *tk, [this] { return window->tooltip().showing(); }, std::chrono::milliseconds(2000));
+    const std::string text = window->tooltip().text();
+    window->tooltip().hide();
+    return text;
+  };
+  const int unsaved_width = width();
+  EXPECT_EQ(label(), "保存");
+  look_up("potoka");
+  EXPECT_EQ(label(), "保存");
+  EXPECT_EQ(tooltip(), "表示中の表を単語帳に保存します（Ctrl+S）");
+  press_with(W::kEntry, "Control", "s");
+  EXPECT_EQ(label(), "保存済み");
+  EXPECT_EQ(width(), unsaved_width);
+  EXPECT_THAT(tooltip(), HasSubstr("単語帳に保存済み（" + app::date_text(time(nullptr)) + "）"));
+
+  look_up("žena");
+  EXPECT_EQ(label(), "保存");
+  look_up("potoka");  // saved before: known again from the notebook
+  EXPECT_EQ(label(), "保存済み");
+  look_up("neznámé");  // nothing found: no table shown, nothing saved
+  EXPECT_EQ(label(), "保存");
+
+  reopen(server->base_url());
+  look_up("potoka");
+  EXPECT_EQ(label(), "保存済み");
+  // Deleted in the notebook window, and put back.
+  press_with(W::kEntry, "Control", "b");
+  press_key(N::kFilter, "Down");
+  press_key(N::kList, "Delete");
+  EXPECT_EQ(label(), "保存");
+  press_with(N::kList, "Control", "z");
+  EXPECT_EQ(label(), "保存済み");
+}
+
+// The lists in the main window's fonts, zooming with the table, their columns sized
+// to what they hold: the meaning is not cut, and it is the widest.
+TEST_F(NotebookWindowTest, ListsShowTheTablesFontsAndFitTheirColumnsToWhatTheyHold) {
+  const std::string meaning = "小川・流れ・渓流（brook, creek, stream, rivulet）";
+  for (const auto& [word, base] : {std::pair{"potoka", "po-tok"}, {"potok", "po-tok"}}) {
+    notebook::SavedEntry e;
+    e.word = word;
+    e.base_form = base;
+    e.meaning = meaning;
+    e.rows = {{"pád", "jednotné číslo"}, {"1. pád", "potok"}};
+    ASSERT_TRUE(window->notebook().save(e));
+  }
+  look_up("potoka");  // a history line
+  press_with(W::kEntry, "Control", "b");
+  for (const char* list : {N::kList, N::kHistoryList})
+    EXPECT_EQ(tk->call({list, "cget", "-style"}), "Czt.Treeview");
+  EXPECT_EQ(tk->call({"ttk::style", "lookup", "Czt.Treeview", "-font"}), view::kCellFont);
+  EXPECT_EQ(tk->call({"ttk::style", "lookup", "Czt.Treeview.Heading", "-font"}), app::kLemmaFont);
+  auto width = [&](const char* list, const char* column) {
+    return std::stoi(tk->call({list, "column", column, "-width"}));
+  };
+  auto measure = [&](const std::string& text) {
+    return std::stoi(tk->call({"font", "measure", view::kCellFont, text}));
+  };
+  auto row_height = [&] {
+    return std::stoi(tk->call({"ttk::style", "lookup", "Czt.Treeview", "-rowheight"}));
+  };
+  EXPECT_GE(width(N::kList, "meaning"), measure(meaning));
+  EXPECT_GE(width(N::kList, "word"), measure("potoka"));
+  EXPECT_GE(width(N::kList, "date"), measure("2026-12-15"));
+  for (const char* other : {"word", "base", "date"})
+    EXPECT_GT(width(N::kList, "meaning"), width(N::kList, other)) << other;
+  // The word and base form take what they hold, not a third of the list each.
+  EXPECT_LT(width(N::kList, "word"), 3 * measure("potoka"));
+  EXPECT_GE(row_height(), std::stoi(tk->call({"font", "metrics", view::kCellFont, "-linespace"})));
+
+  // Ctrl+plus in the notebook window zooms both windows; the lists' rows follow.
+  const int meaning_before = width(N::kList, "meaning");
+  const int row_before = row_height();
+  press_with(N::kList, "Control", "plus");
+  EXPECT_EQ(window->zoom().size(), view::kBaseTextSize + 2);
+  EXPECT_GT(row_height(), row_before);
+  EXPECT_GT(width(N::kList, "meaning"), meaning_before);
+  EXPECT_GE(width(N::kList, "meaning"), measure(meaning));
+}
+
 TEST_F(NotebookWindowTest, UnreachableSiteShowsTheSavedTableInsteadOfTheError) {
   look_up("potoka");
   press_with(W::kEntry, "Control", "s");
@@ -206,6 +433,8 @@ TEST_F(NotebookWindowTest, UnusableNotebookIsSetAsideAndTheLearnerToldOnce) {
   reopen(server->base_url());
   EXPECT_THAT(status(), HasSubstr("単語帳のファイルが読めないため「notebook.sqlite3.broken-"));
   look_up("potoka");
+  // Not a word's message: the notebook's problem outlasts the lookup.
+  EXPECT_THAT(status(), HasSubstr("単語帳のファイルが読めないため"));
   press_with(W::kEntry, "Control", "s");
   EXPECT_EQ(status(), "単語帳に保存しました: potoka");
   EXPECT_TRUE(dialogs.empty());

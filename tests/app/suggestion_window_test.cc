@@ -76,6 +76,60 @@ TEST_F(SuggestionWindowTest, APressLooksTheWordUpWithOneRequestAndTheBlockGoes) 
   expect_no_block();
 }
 
+// The way out of a miss by keyboard alone: the first word meant has the focus, and
+// Return or Space on a focused word looks it up (not the word field's text again).
+struct KeyCase {
+  const char* name;
+  std::vector<const char*> keys;  // pressed in turn on whatever has the focus
+  const char* looked_up;          // the word requested, or "" for none
+  const char* field;              // the word field afterwards
+};
+
+class KeysOnTheWordsMeant : public SuggestionWindowTest,
+                            public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeysOnTheWordsMeant, PickTheFocusedWordOrGoBackToTheWordField) {
+  // Only the word typed finds nothing; each word meant finds a table.
+  server->set_default([](const ReceivedRequest& req) {
+    return html_page(read_fixture(req.query == "slovo=sit" ? "no_table.html" : "noun_zena.html"));
+  });
+  look_up("sit");  // "šít", then other words
+  ASSERT_EQ(dialogs.size(), 1u);
+  ASSERT_GE(buttons().size(), 2u) << ::testing::PrintToString(button_texts());
+  EXPECT_EQ(tk->call({"focus"}), buttons()[0]);
+  const std::string second = button_texts()[1];
+  server->clear_requests();
+
+  for (const char* key : GetParam().keys) press_key(tk->call({"focus"}), key);
+  pump(300);  // Space presses the button as a click does, after 100 ms of it sunken
+
+  EXPECT_EQ(dialogs.size(), 1u) << "the word field's word was looked up again";
+  const std::string wanted =
+      std::string(GetParam().looked_up) == "second" ? second : GetParam().looked_up;
+  if (wanted.empty()) {
+    EXPECT_EQ(server->request_count(), 0u);
+    EXPECT_TRUE(suggestions_shown());
+  } else {
+    EXPECT_THAT(server->request_targets(), ElementsAre(reader::word_page_url("/", wanted)));
+    expect_no_block();
+  }
+  const std::string field = std::string(GetParam().field) == "second" ? second : GetParam().field;
+  EXPECT_EQ(tk->call({app::Widgets::kEntry, "get"}), field);
+  if (!wanted.empty() || !field.empty()) {
+    EXPECT_EQ(tk->call({"focus"}), app::Widgets::kEntry);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysOnTheWordsMeant,
+    ::testing::Values(KeyCase{"return", {"Return"}, "šít", "šít"},
+                      KeyCase{"space", {"space"}, "šít", "šít"},
+                      KeyCase{"right_then_return", {"Right", "Return"}, "second", "second"},
+                      KeyCase{"right_left_then_space", {"Right", "Left", "space"}, "šít", "šít"},
+                      // A letter typed on a word starts a new word in the word field.
+                      KeyCase{"a_letter", {"k"}, "", "k"}),
+    CaseName());
+
 // Tk keeps a grid master's size when its last cell goes: the block must not stand
 // below the empty height of the table shown before.
 struct BlockAfterTableCase {
@@ -99,9 +153,10 @@ TEST_P(BlockAfterTable, StandsRightBelowTheEmptiedTableArea) {
   ASSERT_TRUE(window->grid().cells().empty());
   ASSERT_EQ(tk->call({"winfo", "manager", GetParam().frame}), "pack");
   EXPECT_LE(std::stoi(tk->call({"winfo", "height", table})), 2);
-  const int table_bottom =
-      std::stoi(tk->call({"winfo", "y", table})) + std::stoi(tk->call({"winfo", "height", table}));
-  EXPECT_LE(std::stoi(tk->call({"winfo", "y", GetParam().frame})) - table_bottom, 2);
+  // On the screen: the table stands in the table area's canvas, the block in the window.
+  const int table_bottom = std::stoi(tk->call({"winfo", "rooty", table})) +
+                           std::stoi(tk->call({"winfo", "height", table}));
+  EXPECT_LE(std::stoi(tk->call({"winfo", "rooty", GetParam().frame})) - table_bottom, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -81,13 +81,14 @@ std::string saved_counts(NotebookStore& store) {
 // One step of a case: an action and what it gives. A base form "-" is none; an entry
 // id may follow the base form.
 //   "save w b [id]"    save(entry(w, b)) → "ok" or "fail"
+//   "line w b [id]"    find_line(w, b) → "w/b" or "-"
 //   "remove w b"       removes the saved entry w/b → "ok", "fail", or "none" when not saved
 //   "list"             listed()                      "find w"   find_saved(w) → "w/b" or "-"
 //   "record w b [id]"  record_lookup → the entry's count, "N again" for a repeat, or "off"
 //   "history"          history_words()               "counts"   counts()
 //   "saved_counts"     saved_counts()                "saved? w b [id]"  is_saved → "yes"/"no"
 //   "keep on|off"      set_keeps_history             "clear"    clear_history()
-//   "restore"          restore_counts(the counts taken just before the last "clear")
+//   "restore"          restore_history of the counts taken just before the last "clear"
 //   "reopen"           a new store on the same file → ""
 struct Step {
   std::string action;
@@ -133,6 +134,9 @@ TEST_P(StoreOperations, GiveTheirResults) {
     } else if (w[0] == "find") {
       const auto found = store->find_saved(w[1]);
       got = found ? found->word + "/" + found->base_form : "-";
+    } else if (w[0] == "line") {
+      const auto found = store->find_line(w[1], w[2], id);
+      got = found ? found->word + "/" + found->base_form : "-";
     } else if (w[0] == "record") {
       const auto counted = store->record_lookup(w[1], w[2], id);
       got =
@@ -146,7 +150,7 @@ TEST_P(StoreOperations, GiveTheirResults) {
     } else if (w[0] == "saved?") {
       got = store->is_saved(w[1], w[2], id) ? "yes" : "no";
     } else if (w[0] == "restore") {
-      got = store->restore_counts(cleared) ? "ok" : "fail";
+      got = store->restore_history({}, cleared) ? "ok" : "fail";
     } else if (w[0] == "keep") {
       store->set_keeps_history(w[1] == "on");
       got = store->keeps_history() ? "on" : "off";
@@ -190,6 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"find potok", "potoka/potok"},
                    {"find Potok", "-"},
                    {"find poto", "-"}}},
+        StoreCase{"line_only_under_its_word_and_base_form_exactly",
+                  {{"line potoka potok", "-"},
+                   {"save potoka po-tok", "ok"},
+                   {"line potoka po-tok", "potoka/po-tok"},
+                   {"line potoka potok", "-"},
+                   {"line potok po-tok", "-"},
+                   {"line Potoka po-tok", "-"},
+                   {"remove potoka po-tok", "ok"},
+                   {"line potoka po-tok", "-"}}},
         StoreCase{"base_form_found_without_its_hyphenation_marks",
                   {{"save ženy že-na", "ok"},
                    {"find žena", "ženy/že-na"},
@@ -297,6 +310,64 @@ INSTANTIATE_TEST_SUITE_P(
                    {"save jet jet jet_1", "ok"},
                    {"list", "jet/jet,jet/jet"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NotebookStore, RemovedEntriesComeBackAsTheyWere) {
+  TestFolder folder;
+  NotebookStore store(folder.notebook(), ticking_clock(1'000));
+  const auto potoka = store.save(entry("potoka", "potok", {{"1.", "potok"}, {"2.", "potoka"}}));
+  const auto zeny = store.save(entry("ženy", "žena"));
+  const auto nest = store.save(entry("nesl", "nést"));
+  ASSERT_TRUE(potoka && zeny && nest);
+  std::vector<SavedEntry> removed;
+  for (std::int64_t id : {*potoka, *nest}) {
+    removed.push_back(*store.saved(id));
+    ASSERT_TRUE(store.remove(id));
+  }
+  // Meanwhile "nesl" is saved again: that newer entry stays.
+  ASSERT_TRUE(store.save(entry("nesl", "nést", {{"new"}})));
+  ASSERT_TRUE(store.restore(removed));
+  EXPECT_EQ(listed(store), "nesl/nést,ženy/žena,potoka/potok");
+  const auto back = store.saved(*potoka);
+  ASSERT_TRUE(back) << "not under its old id";
+  EXPECT_EQ(back->saved_at, 1'000);
+  EXPECT_EQ(back->rows, removed[0].rows);
+  EXPECT_EQ(back->meaning, removed[0].meaning);
+  EXPECT_EQ(store.find_saved("nesl")->rows, table::TableRows{{"new"}});
+  // An old id taken since: the entry comes back under a new one.
+  ASSERT_TRUE(store.remove(*zeny));
+  SavedEntry taken = entry("jiné", "jiné");
+  ASSERT_TRUE(store.restore({[&] {
+    SavedEntry e = taken;
+    e.id = *potoka;
+    e.saved_at = 5;
+    return e;
+  }()}));
+  EXPECT_EQ(listed(store), "nesl/nést,potoka/potok,jiné/jiné");
+  EXPECT_EQ(store.saved(*potoka)->word, "potoka");
+  EXPECT_FALSE(store.take_problem().has_value());
+}
+
+TEST(NotebookStore, ClearedHistoryComesBackBeforeWhatCameSince) {
+  TestFolder folder;
+  NotebookStore store(folder.notebook(), ticking_clock(100));
+  store.record_lookup("a", "a");
+  store.record_lookup("b", "b");
+  const std::vector<HistoryEntry> cleared = store.history();
+  ASSERT_TRUE(store.clear_history());
+  store.record_lookup("c", "c");
+  ASSERT_TRUE(store.restore_history(cleared));
+  EXPECT_EQ(history_words(store), "a/a,b/b,c/c");
+  EXPECT_EQ(store.history().front().looked_up_at, cleared.front().looked_up_at);
+  // Past the limit the oldest go, as with any lookup.
+  std::vector<HistoryEntry> many;
+  for (size_t i = 0; i < NotebookStore::kMaxHistory; ++i)
+    many.push_back({"w" + std::to_string(i), "w", static_cast<Seconds>(i)});
+  ASSERT_TRUE(store.restore_history(many));
+  const std::vector<HistoryEntry> h = store.history();
+  ASSERT_EQ(h.size(), NotebookStore::kMaxHistory);
+  EXPECT_EQ(h.front().word, "w3");
+  EXPECT_EQ(h.back().word, "c");
+}
 
 // The history keeps the newest thousand lookups; the counts keep every entry, those
 // whose lookups fell out of the history included.
