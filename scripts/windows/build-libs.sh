@@ -31,6 +31,9 @@ if [ ! -f "$SRC_LIST" ]; then
   apt-get update -qq
 fi
 
+# HTTP/2 for libcurl: nghttp2, built before it (build_nghttp2).
+SOURCES="$SOURCES nghttp2"
+
 versions=""
 for p in $SOURCES; do
   v="$(apt-cache showsrc "$p" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)"
@@ -93,12 +96,49 @@ printf 'prefix=%s\nName: tcl8.6\nDescription: Tcl\nVersion: 8.6\nLibs: -L${prefi
 printf 'prefix=%s\nName: tk8.6\nDescription: Tk\nVersion: 8.6\nRequires: tcl8.6\nLibs: -L${prefix}/lib -ltk86\nCflags: -I${prefix}/include\n' \
   "$PREFIX" > "$PREFIX/lib/pkgconfig/tk8.6.pc"
 
+# nghttp2, libcurl's HTTP/2, as a static library linked into libcurl's DLL: no DLL
+# of its own to ship, its licence beside the others. Its clock is Windows' own
+# (GetTickCount64): with MinGW's clock_gettime found too, 1.52's source leaves a
+# helper undefined.
+build_nghttp2() {
+  log "nghttp2"
+  cmake -S "$(srcdir nghttp2)" -B "$WORK/nghttp2" $CMAKE_CROSS -DENABLE_LIB_ONLY=ON \
+    -DENABLE_SHARED_LIB=OFF -DENABLE_STATIC_LIB=ON -DENABLE_DOC=OFF -DENABLE_FAILMALLOC=OFF \
+    -DWITH_LIBXML2=OFF -DWITH_JEMALLOC=OFF -DHAVE_CLOCK_GETTIME=OFF >"$WORK/nghttp2.configure.log" 2>&1
+  run cmake --build "$WORK/nghttp2" -j "$JOBS" >"$WORK/nghttp2.make.log" 2>&1
+  cmake --install "$WORK/nghttp2" >"$WORK/nghttp2.install.log" 2>&1
+  mkdir -p "$PREFIX/licenses"
+  cp "$(srcdir nghttp2)/COPYING" "$PREFIX/licenses/nghttp2.txt"
+  CURL_NGHTTP2="-DUSE_NGHTTP2=ON -DNGHTTP2_INCLUDE_DIR=$PREFIX/include -DNGHTTP2_LIBRARY=$PREFIX/lib/libnghttp2.a"
+  CURL_CFLAGS="-DNGHTTP2_STATICLIB"
+}
+# HTTP/2 over TLS needs ALPN, which curl 7.88 builds into its Schannel code only for
+# Microsoft's compiler, although MinGW-w64 9 and later declare what it needs (later
+# curl releases build it there too): enabled for MinGW-w64 here. curl also turns
+# ALPN off under Wine, whose Schannel has negotiated it since Wine 5 (Debian 12 has
+# 8): that check is dropped, so that the Windows suites see what Windows does. Each
+# edit fails the build when its line is not found.
+enable_schannel_alpn() {
+  f="$(srcdir curl)/lib/vtls/schannel.c"
+  msvc_only='^#if defined(_MSC_VER) && (_MSC_VER >= 1800) && !defined(_USING_V110_SDK71_)$'
+  wine_check='^ *!GetProcAddress(GetModuleHandle(TEXT("ntdll")),$'
+  grep -q "$msvc_only" "$f" && grep -q "$wine_check" "$f" ||
+    { echo "build-libs: curl's Schannel ALPN lines have changed ($f)" >&2; exit 1; }
+  sed -i -e "s/$msvc_only/#if (defined(__MINGW64_VERSION_MAJOR) \&\& __MINGW64_VERSION_MAJOR >= 9) || (defined(_MSC_VER) \&\& (_MSC_VER >= 1800) \&\& !defined(_USING_V110_SDK71_))/" \
+    -e "/$wine_check/{N;d}" "$f"
+  ! grep -q wine_get_version "$f" && grep -q '__MINGW64_VERSION_MAJOR >= 9' "$f" ||
+    { echo "build-libs: curl's Schannel ALPN could not be enabled ($f)" >&2; exit 1; }
+}
+build_nghttp2
+enable_schannel_alpn
+
 log "libcurl (Schannel)"
-cmake -S "$(srcdir curl)" -B "$WORK/curl" $CMAKE_CROSS -DBUILD_SHARED_LIBS=ON \
+cmake -S "$(srcdir curl)" -B "$WORK/curl" $CMAKE_CROSS -DBUILD_SHARED_LIBS=ON $CURL_NGHTTP2 \
+  -DCMAKE_C_FLAGS="$CURL_CFLAGS" \
   -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none \
   -DCURL_ZLIB=ON -DZLIB_LIBRARY=/usr/$HOST/lib/libz.dll.a -DZLIB_INCLUDE_DIR=/usr/$HOST/include \
   -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DHTTP_ONLY=ON \
-  -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF -DUSE_NGHTTP2=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
+  -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
   -DCURL_DISABLE_LDAP=ON -DENABLE_UNIX_SOCKETS=OFF >"$WORK/curl.configure.log" 2>&1
 run cmake --build "$WORK/curl" -j "$JOBS" >"$WORK/curl.make.log" 2>&1
 cmake --install "$WORK/curl" >"$WORK/curl.install.log" 2>&1

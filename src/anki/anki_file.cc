@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
 
 #include "reader/gender.h"
 #include "table/model_word.h"
@@ -66,23 +67,30 @@ std::vector<table::Card> anki_cards(const notebook::SavedEntry& entry, const Car
   return cards;
 }
 
+AnkiTextWriter::AnkiTextWriter(std::string_view deck, CardSources sources)
+    : header_("#separator:tab\n#html:false\n#guid column:1\n#notetype:" +
+              std::string(kReversedNoteType) + "\n#deck:" + text::one_line(deck) + "\n"),
+      sources_(std::move(sources)) {
+  // The file carries no sound, so its notes name none.
+  sources_.sound_file_of = {};
+}
+
+std::string AnkiTextWriter::notes(const notebook::SavedEntry& entry) {
+  std::string out;
+  for (const table::Card& card : anki_cards(entry, sources_)) {
+    const std::string guid = note_guid(card[table::kKeyField]);
+    if (!written_.insert(guid).second) continue;
+    out += guid + "\t" + field(table::face_text(card, table::CardFace::kForm)) + "\t" +
+           field(table::face_text(card, table::CardFace::kRest)) + "\n";
+  }
+  return out;
+}
+
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
                       const CardSources& sources) {
-  std::string out =
-      "#separator:tab\n#html:false\n#guid column:1\n#notetype:" + std::string(kReversedNoteType) +
-      "\n#deck:" + text::one_line(deck) + "\n";
-  // The file carries no sound, so its notes name none.
-  CardSources text_sources = sources;
-  text_sources.sound_file_of = {};
-  std::set<std::string> written;
-  for (const notebook::SavedEntry& e : entries) {
-    for (const table::Card& card : anki_cards(e, text_sources)) {
-      const std::string guid = note_guid(card[table::kKeyField]);
-      if (!written.insert(guid).second) continue;
-      out += guid + "\t" + field(table::face_text(card, table::CardFace::kForm)) + "\t" +
-             field(table::face_text(card, table::CardFace::kRest)) + "\n";
-    }
-  }
+  AnkiTextWriter writer(deck, sources);
+  std::string out = writer.header();
+  for (const notebook::SavedEntry& e : entries) out += writer.notes(e);
   return out;
 }
 

@@ -25,8 +25,10 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "notebook/saved_entry.h"
@@ -50,6 +52,22 @@ struct CardSources {
 
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
                       const CardSources& sources = {});
+
+// The same text a piece at a time, for an export too large to hold whole: the
+// header lines, then each entry's notes in turn; together they are anki_text() of
+// those entries.
+class AnkiTextWriter {
+ public:
+  explicit AnkiTextWriter(std::string_view deck, CardSources sources = {});
+  const std::string& header() const { return header_; }
+  // The lines of the entry's notes not written for an earlier entry.
+  std::string notes(const notebook::SavedEntry& entry);
+
+ private:
+  std::string header_;
+  CardSources sources_;
+  std::set<std::string> written_;  // the GUIDs
+};
 
 // The entry's cards, each value one line, not yet quoted: the table as the window
 // showed it, with the typed word as the query.

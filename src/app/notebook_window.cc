@@ -1,7 +1,6 @@
 #include "app/notebook_window.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -56,7 +55,7 @@ constexpr SavedColumn kSavedColumns[] = {{"word", "単語", SavedOrder::kWord},
 
 NotebookWindow::NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
                                anki::AnkiSettings anki)
-    : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)) {}
+    : tk_(tk), store_(store), actions_(std::move(actions)), anki_(std::move(anki)), export_(tk) {}
 
 NotebookWindow::~NotebookWindow() {
   if (built_) tk_.try_call({"destroy", P::kTop});
@@ -166,6 +165,8 @@ void NotebookWindow::build() {
   // no message resizes the window.
   tk_.call({"ttk::label", P::kStatus, "-textvariable", kStatusVar, "-anchor", "w", "-width", 1});
   tk_.call({"pack", P::kStatus, "-fill", "x", "-padx", 10, "-pady", tk::Arg{0, 8}});
+  tk_.call({"ttk::button", P::kCancelExport, "-text", "中止", "-command",
+            "::czt::notebook_cancel_export"});
 
   tk_.call({"ttk::button", P::kUndoButton, "-text", "元に戻す", "-command", "::czt::notebook_undo",
             "-state", "disabled"});
@@ -187,6 +188,7 @@ void NotebookWindow::define_commands() {
       {"::czt::notebook_delete", &NotebookWindow::delete_selected},
       {"::czt::notebook_anki", &NotebookWindow::add_selected_to_anki},
       {"::czt::notebook_export", &NotebookWindow::choose_export_file},
+      {"::czt::notebook_cancel_export", &NotebookWindow::cancel_export},
       {"::czt::notebook_filter", &NotebookWindow::fill_list},
       {"::czt::notebook_into_list", &NotebookWindow::move_into_list},
       {"::czt::notebook_history_open", &NotebookWindow::look_up_selected_history},
@@ -530,21 +532,55 @@ void NotebookWindow::set_undo(std::optional<Undo> undo) {
 }
 
 bool NotebookWindow::export_to(const std::filesystem::path& file) {
-  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
-  std::vector<notebook::SavedEntry> entries;
-  for (const notebook::SavedLine& line : store_.saved_lines())
-    if (matches_filter(line, filter))
-      if (auto e = store_.saved(line.id)) entries.push_back(std::move(*e));
-  const std::string text = anki::anki_text(entries, anki_.deck, {.gender_name = gender_name});
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    message("書き出せませんでした: " + file.filename().string());
+  if (export_.running()) {
+    message(kExportRunningText);
     return false;
   }
-  message(std::to_string(entries.size()) + " 語を書き出しました: " + file.filename().string());
+  const std::string filter = built_ && tk_.exists(P::kTop) ? tk_.call({P::kFilter, "get"}) : "";
+  const std::u8string name = file.filename().u8string();
+  const std::string file_name(name.begin(), name.end());
+  AnkiExportJob job{
+      store_.path(),
+      [filter](const notebook::SavedLine& line) { return matches_filter(line, filter); }, file,
+      anki_.deck};
+  export_.start(
+      std::move(job),
+      [this](std::size_t done, std::size_t total) { message(export_progress_text(done, total)); },
+      [this, file_name](const AnkiExportOutcome& outcome) { export_finished(outcome, file_name); });
+  message(export_progress_text(0, 0));
+  if (built_ && tk_.exists(P::kTop)) {
+    export_busy_ = std::make_unique<BusyCursor>(tk_, P::kTabs);
+    tk_.call({"pack", P::kCancelExport, "-before", P::kStatus, "-side", "right", "-padx",
+              tk::Arg{0, 10}, "-pady", tk::Arg{0, 8}});
+    tk_.call({"focus", P::kCancelExport});
+  }
   return true;
+}
+
+void NotebookWindow::cancel_export() { export_.cancel(); }
+
+void NotebookWindow::export_finished(const AnkiExportOutcome& outcome,
+                                     const std::string& file_name) {
+  export_busy_.reset();
+  if (built_ && tk_.exists(P::kTop)) {
+    const bool had_focus = tk_.call({"focus"}) == P::kCancelExport;
+    tk_.call({"pack", "forget", P::kCancelExport});
+    if (had_focus) tk_.call({"focus", P::kFilter});
+  }
+  switch (outcome.kind) {
+    case AnkiExportOutcome::Kind::kWritten:
+      message(export_written_text(outcome.words, file_name));
+      break;
+    case AnkiExportOutcome::Kind::kCancelled:
+      message(kExportCancelledText);
+      break;
+    case AnkiExportOutcome::Kind::kNotebookUnreadable:
+      message(kExportUnreadableText);
+      break;
+    case AnkiExportOutcome::Kind::kFileFailed:
+      message(export_failed_text(outcome.error, file_name));
+      break;
+  }
 }
 
 void NotebookWindow::choose_export_file() {

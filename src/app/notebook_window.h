@@ -24,11 +24,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "anki/anki_settings.h"
+#include "app/anki_export.h"
+#include "app/busy_cursor.h"
 #include "app/saved_order.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
@@ -55,6 +58,8 @@ class NotebookWindow {
     static constexpr const char* kClearHistory = ".notebook.tabs.history.buttons.clear";
     static constexpr const char* kStatus = ".notebook.status";
     static constexpr const char* kUndoButton = ".notebook.undo";
+    // Shown beside the status line while an export runs.
+    static constexpr const char* kCancelExport = ".notebook.cancel_export";
   };
   // The toolkit variables of the keep switch and of the window's status line.
   static constexpr const char* kKeepVar = "czt_keep_history";
@@ -93,9 +98,8 @@ class NotebookWindow {
   void fonts_changed();
 
   // The selected saved entry opened; the selected ones deleted or added to Anki (in
-  // one conversation); every saved entry
-  // the filter lets through (listed or past the list's end) exported to `file`
-  // (whether it was written). The export button asks for the file.
+  // one conversation); every saved entry the filter lets through (listed or past the
+  // list's end) exported to `file`. The export button asks for the file.
   void open_selected();
   void delete_selected();
   // The last deletion or clearing put back; a message when there is none.
@@ -104,7 +108,12 @@ class NotebookWindow {
   void add_selected_to_anki();
   // A message in the window's status line (when it is built).
   void report(const std::string& text) { message(text); }
+  // The export runs off the event loop (app/anki_export.h), the saved words' part of
+  // the window busy, a cancel button beside the status line; its progress and outcome
+  // come to the status line. False (and a message) while one runs.
   bool export_to(const std::filesystem::path& file);
+  bool exporting() const { return export_.running(); }
+  void cancel_export();
 
   // The ids of the saved entries listed, in order (for tests).
   std::vector<std::int64_t> listed_ids();
@@ -130,6 +139,7 @@ class NotebookWindow {
   void look_up_selected_history();
   void apply_keep_switch();
   void clear_history();
+  void export_finished(const AnkiExportOutcome& outcome, const std::string& file_name);
   void message(const std::string& text);
   // "▲" or "▼" on the heading of the column the list is ordered by.
   void show_sort_marks();
@@ -150,6 +160,8 @@ class NotebookWindow {
   bool descending_ = true;
   bool built_ = false;
   std::optional<Undo> undo_;
+  AnkiExport export_;
+  std::unique_ptr<BusyCursor> export_busy_;  // while an export runs
 };
 
 }  // namespace app

@@ -43,7 +43,8 @@ constexpr const char* kMigrations[] = {
     // the lookups counted by entry apart from the history's cap. SQLite changes no
     // table's UNIQUE in place: the saved entries move to a new table, their ids kept.
     "CREATE TABLE saved_v2(id INTEGER PRIMARY KEY, word TEXT NOT NULL, base_form TEXT NOT NULL,"
-    " entry_id TEXT NOT NULL, gender TEXT NOT NULL, form TEXT NOT NULL, meaning TEXT NOT NULL,"
+    " entry_id TEXT NOT NULL DEFAULT '', gender TEXT NOT NULL, form TEXT NOT NULL,"
+    " meaning TEXT NOT NULL,"
     " saved_at INTEGER NOT NULL, UNIQUE(word, base_form, entry_id));"
     "INSERT INTO saved_v2(id, word, base_form, entry_id, gender, form, meaning, saved_at)"
     " SELECT id, word, base_form, '', gender, form, meaning, saved_at FROM saved;"
@@ -217,6 +218,35 @@ std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::st
   return e;
 }
 
+bool is_busy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// WAL: a reader never waits for a writer, and a commit is one append. The switch
+// needs the file to itself and SQLite gives up at once, without the busy handler,
+// while another connection holds it (another window creating the same notebook):
+// it is tried again until the busy timeout has passed.
+void switch_to_wal(sqlite3* db) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(NotebookStore::kBusyTimeoutMs);
+  for (int pause_ms = 1;; pause_ms = std::min(pause_ms * 2, 20)) {
+    try {
+      {
+        Statement mode(db, "PRAGMA journal_mode");
+        if (mode.step() && mode.text(0) == "wal") return;
+      }
+      Statement change(db, "PRAGMA journal_mode=WAL");
+      if (change.step() && change.text(0) == "wal") return;
+      // Another mode answered: the switch was refused without an error.
+      throw SqlError(SQLITE_BUSY, "the switch to WAL was refused");
+    } catch (const SqlError& e) {
+      if (!is_busy(e.code) || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    sqlite3_sleep(pause_ms);
+  }
+}
+
 constexpr const char* kEntryColumns =
     "SELECT id, word, base_form, gender, form, meaning, saved_at, entry_id FROM saved ";
 
@@ -301,6 +331,11 @@ void NotebookStore::open_existing() {
       return;
     }
     close();
+    if (is_busy(e.code)) {
+      state_ = State::kBusyAtOpen;
+      note_failure(e.code, e.what());
+      return;
+    }
     const int primary = e.code & 0xff;
     if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && open_read_only()) return;
     note_failure(e.code, e.what());
@@ -371,13 +406,7 @@ bool NotebookStore::create() {
                        db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
       configure(db_);
     }
-    // WAL: a reader never waits for a writer, and a commit is one append.
-    bool wal = false;
-    {
-      Statement mode(db_, "PRAGMA journal_mode");
-      wal = mode.step() && mode.text(0) == "wal";
-    }
-    if (!wal) exec(db_, "PRAGMA journal_mode=WAL");
+    switch_to_wal(db_);
     exec(db_, "BEGIN IMMEDIATE");
     try {
       // Read again inside the transaction: another window may have created it meanwhile.
@@ -402,7 +431,13 @@ bool NotebookStore::create() {
   }
 }
 
+bool NotebookStore::readable() {
+  if (state_ == State::kBusyAtOpen) open_existing();
+  return state_ == State::kOpen || state_ == State::kReadOnly;
+}
+
 bool NotebookStore::ensure_open_for_change() {
+  if (state_ == State::kBusyAtOpen) open_existing();
   if (state_ == State::kOpen) return true;
   if (state_ == State::kNotCreated) return create();
   if (state_ == State::kReadOnly) note({ProblemKind::kReadOnly, "read-only folder"});
@@ -439,6 +474,10 @@ void NotebookStore::failed(const SqlError& e) {
 
 void NotebookStore::note_failure(int code, const std::string& message) {
   switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      note({ProblemKind::kBusy, message});
+      break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
@@ -459,6 +498,13 @@ void NotebookStore::note_failure(int code, const std::string& message) {
 }
 
 void NotebookStore::note(Problem problem) {
+  if (problem.kind == ProblemKind::kBusy) {
+    // Passing: a later change may work, and each refused one is a save not made.
+    for (const Problem& p : pending_)
+      if (p.kind == ProblemKind::kBusy) return;
+    pending_.push_back(std::move(problem));
+    return;
+  }
   for (ProblemKind k : told_)
     if (k == problem.kind) return;
   told_.push_back(problem.kind);

@@ -17,7 +17,10 @@
 //   - made by a newer version of this program: left as it is, the notebook unused.
 // A write that fails (read-only folder, full disk) changes nothing; the lookups go on.
 // Each such event leaves a Problem that take_problem() hands out once, for the one
-// message the learner sees; later failures of the same kind stay silent.
+// message the learner sees; later failures of the same kind stay silent. A file held
+// by another window past the busy timeout is only busy, never unusable: that change
+// is refused and told each time, and the next one tries again (a file busy at
+// opening is opened at the next use).
 //
 // Not thread-safe: one store per thread (the window's), one connection each.
 #pragma once
@@ -43,6 +46,7 @@ enum class ProblemKind {
   kNewerFile,  // the file comes from a newer version of the program; not used
   kReadOnly,   // the file or its folder cannot be written
   kDiskFull,
+  kBusy,   // another connection held the file past the busy timeout; told each time
   kOther,  // any other failure; `detail` is SQLite's message
 };
 
@@ -125,9 +129,9 @@ class NotebookStore {
   std::optional<Problem> take_problem();
 
  private:
-  enum class State { kNone, kNotCreated, kOpen, kReadOnly, kUnusable };
+  enum class State { kNone, kNotCreated, kBusyAtOpen, kOpen, kReadOnly, kUnusable };
   bool open_read_only();
-  bool readable() const { return state_ == State::kOpen || state_ == State::kReadOnly; }
+  bool readable();
   void open_existing();
   bool create();
   void close();

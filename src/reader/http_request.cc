@@ -116,7 +116,7 @@ struct HttpClient::Handle {
 
   // The warming connection has done its TLS handshake and agreed on HTTP/2.
   bool warm_speaks_http2() const {
-    return kept.tls.handshakes > handshakes_before_warm && kept.tls.latest_alpn_h2;
+    return handshake_agreed_on_h2(warm.handle, kept.tls, handshakes_before_warm);
   }
 };
 
@@ -307,14 +307,16 @@ HttpResponse HttpClient::get(const std::string& url) {
   // HTTPS only.
   std::string current = url;
   bool resend = false;  // the latest request goes out once more, on a new connection
+  bool after_http1_redirect = false;
   for (long redirects = 0;; ++redirects) {
     begin_transfer(hd.lookup, options_);
     // libcurl checks a kept connection by peeking one byte, which finds a TLS
     // close_notify and takes the connection for alive, and does not mind bytes that
     // the last answer left behind, which would become this answer. Such a connection
     // is left for a new one.
-    const bool kept_unusable = resend || (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD &&
-                                          !hd.has_live_connection(options_));
+    const bool kept_unusable =
+        resend || after_http1_redirect ||
+        (!beside_warm_up && hd.kept.socket != CURL_SOCKET_BAD && !hd.has_live_connection(options_));
     if (curl_easy_setopt(h, CURLOPT_URL, current.c_str()) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, kept_unusable ? 1L : 0L) != CURLE_OK ||
@@ -384,6 +386,12 @@ HttpResponse HttpClient::get(const std::string& url) {
                          0, {}, std::move(effective_url));
       }
       current = location;
+      // Under HTTP/1.1 a second answer may still be on its way behind the redirect's
+      // (a server that answers twice): no look at the connection can see bytes in
+      // flight, and they would become the target's page. Redirects are rare, so the
+      // target is asked for on a new connection; the old one is closed as the new one
+      // is kept.
+      after_http1_redirect = !t.http2;
       continue;
     }
 

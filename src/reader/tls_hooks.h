@@ -8,7 +8,8 @@
 //     a connection is being opened knows from it, before any answer, whether it may
 //     share that connection (HTTP/2).
 // One form per TLS library, chosen by CMake (czt_tls_source): tls_hooks_openssl.cc,
-// tls_hooks_schannel.cc.
+// tls_hooks_schannel.cc; where the library offers no hook, what can be read from the
+// connection instead.
 #pragma once
 
 #include <curl/curl.h>
@@ -28,6 +29,13 @@ struct TlsCounters {
 // Sets the hooks on `easy`; *counters must outlive every transfer of the handle.
 // Returns libcurl's refusal, or CURLE_OK.
 CURLcode install_tls_hooks(CURL* easy, TlsCounters* counters);
+
+// Whether the TLS handshake of the transfer under way on `easy` has finished and
+// agreed on "h2" by ALPN: where the hooks count, a handshake since the count was
+// `handshakes_before` whose ALPN was h2; where no hook sees the handshake, what the
+// transfer's connection itself says once its handshake is done.
+bool handshake_agreed_on_h2(CURL* easy, const TlsCounters& counters,
+                            std::uint64_t handshakes_before);
 
 // Whether any byte of an answer may have arrived since the data record count was
 // `records_at_request`. Where nothing is counted that cannot be ruled out, so it is

@@ -46,4 +46,8 @@ CURLcode install_tls_hooks(CURL* easy, TlsCounters* counters) {
   return curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, counters);
 }
 
+bool handshake_agreed_on_h2(CURL*, const TlsCounters& counters, std::uint64_t handshakes_before) {
+  return counters.handshakes > handshakes_before && counters.latest_alpn_h2;
+}
+
 }  // namespace reader

@@ -125,6 +125,19 @@ TEST(AnkiFile, TheModelAfterTheGender) {
             "potok：単数 ２格・生格／小川");
 }
 
+// Written a piece at a time (a large export), the text is the same, and a note that
+// two entries share is still written once, whichever piece it came in.
+TEST(AnkiFile, PiecesMakeTheSameText) {
+  notebook::SavedEntry potok = potoka();
+  potok.word = "potok";
+  AnkiTextWriter writer("チェコ語");
+  const std::string first = writer.notes(potoka());
+  const std::string again = writer.notes(potok);
+  EXPECT_EQ(lines_of(first).size(), 4u);
+  EXPECT_EQ(again, "");
+  EXPECT_EQ(writer.header() + first + again, anki_text({potoka(), potok}, "チェコ語"));
+}
+
 // A GUID is the key's alone: the same on every machine and in every export (the
 // value below is what learners' Anki collections already hold), whatever else the
 // note says, and different for the same form of another entry.

@@ -506,7 +506,9 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   EXPECT_EQ(window->notebook_window()->listed_ids().size(), app::NotebookWindow::kMaxListed);
   EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("全 1005 語"));
   const std::filesystem::path file = folder_ / "anki.txt";
+  const auto exported = [this] { return !window->notebook_window()->exporting(); };
   ASSERT_TRUE(window->notebook_window()->export_to(file));
+  ASSERT_TRUE(pump_while_not(*tk, exported, std::chrono::milliseconds(10'000)));
   std::vector<std::string> lines;
   {
     std::ifstream in(file);
@@ -520,6 +522,7 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
   press_key(app::NotebookWindow::Paths::kFilter, "End");
   ASSERT_TRUE(window->notebook_window()->export_to(file));
+  ASSERT_TRUE(pump_while_not(*tk, exported, std::chrono::milliseconds(10'000)));
   lines.clear();
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "nginx_site.h"
+#include "settled_window.h"
 #include "window_fixture.h"
 
 namespace czt_test {
@@ -20,38 +21,6 @@ const char kPage[] =
     "<tr><td>1. pád</td><td>hrad</td><td>hrady</td></tr>"
     "<tr><td>2. pád</td><td>hradu</td><td>hradů</td></tr>"
     "<tr><td>3. pád</td><td>hradu</td><td>hradům</td></tr></table>";
-
-// The pointer to the screen's far corner, away from where windows appear: a window
-// that appears under the pointer has had its sign already. Done before a test builds
-// its first window too, whose warm-up would otherwise reach the test's server
-// wherever an earlier test left the pointer.
-void move_pointer_away(tk::Interp& tk) {
-  const int right = std::stoi(tk.call({"winfo", "screenwidth", "."})) - 1;
-  const int bottom = std::stoi(tk.call({"winfo", "screenheight", "."})) - 1;
-  tk.call({"event", "generate", ".", "<Motion>", "-warp", 1, "-x", right, "-y", bottom});
-  pump_until(tk, Clock::now() + milliseconds(100));
-}
-
-// As a learner's window is before the next word: the pointer away from the window, a
-// window (with its client) built after that for the site at `base_url`, the focus in
-// the word field, no connection kept. The focus moves in unseen (its own sign is a
-// case below): a probe tag stands in for the signs until the focus event has come.
-void settle_window(WindowDriver& t, const std::string& base_url) {
-  tk::Interp& tk = *t.tk;
-  move_pointer_away(tk);
-  t.rebuild_window(base_url);
-  const std::vector<std::string> tags = tk.call_list({"bindtags", app::Widgets::kEntry});
-  tk.set_var("::czt_test_focused", "0");
-  tk.call({"bind", "CztTestFocusProbe", "<FocusIn>", "set ::czt_test_focused 1"});
-  std::vector<std::string> probing = tags;
-  probing.front() = "CztTestFocusProbe";  // in place of the signs' tag
-  tk.call({"bindtags", app::Widgets::kEntry, tk::Arg::list(probing)});
-  tk.call({"focus", "-force", app::Widgets::kEntry});
-  pump_while_not(
-      tk, [&tk] { return tk.get_var("::czt_test_focused") == "1"; }, milliseconds(3000));
-  t.pump(50);
-  tk.call({"bindtags", app::Widgets::kEntry, tk::Arg::list(tags)});
-}
 
 class WarmUpWindowTest : public WindowTest {
  protected:

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -545,6 +546,76 @@ TEST(NotebookStore, TwoConnectionsSaveAndReadTheSameFile) {
   EXPECT_EQ(history_words(first), "nést/nést");
   EXPECT_FALSE(first.take_problem().has_value());
   EXPECT_FALSE(second.take_problem().has_value());
+}
+
+// Two windows started together, neither notebook there yet: both create the file at
+// once (one of them switches it to WAL while the other's first transaction runs).
+// Each save lands, and neither is told the notebook is unusable. Thirty rounds, as
+// the race is lost only now and then.
+TEST(NotebookStore, TwoProcessesCreatingTheNotebookAtOnceBothSave) {
+  for (int round = 0; round < 30; ++round) {
+    TestFolder folder;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (const char* word : {"ženy", "potoka"}) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(start[1]);
+        char c;
+        if (read(start[0], &c, 1) != 0) _exit(10);  // both go when the pipe closes
+        NotebookStore store(folder.notebook());
+        const bool saved = store.save(entry(word, word)).has_value();
+        const auto problem = store.take_problem();
+        if (problem) _exit(20 + static_cast<int>(problem->kind));
+        _exit(saved ? 0 : 11);
+      }
+      children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0)
+          << "round " << round << ": 11 is a lost save, 20 and up a problem of that kind";
+    }
+    NotebookStore store(folder.notebook());
+    std::vector<std::string> words;
+    for (const SavedLine& line : store.saved_lines()) words.push_back(line.word);
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"potoka", "ženy"})) << "round " << round;
+    if (HasFailure()) break;
+  }
+}
+
+// A notebook another program holds past the busy timeout is busy, not unusable: the
+// learner is told so, it is used once free, and the one notice of a real failure
+// is still there to give.
+TEST(NotebookStore, FileHeldPastTheBusyTimeoutIsBusyNotUnusable) {
+  TestFolder folder;
+  {
+    NotebookStore store(folder.notebook());
+    ASSERT_TRUE(store.save(entry("ženy", "žena")));
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.notebook().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  NotebookStore store(folder.notebook());  // waits the busy timeout, then gives up
+  auto problem = store.take_problem();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->kind, ProblemKind::kBusy);
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  EXPECT_EQ(listed(store), "ženy/žena");
+  EXPECT_TRUE(store.save(entry("potoka", "potok")));
+  EXPECT_FALSE(store.take_problem().has_value());
+  EXPECT_EQ(listed(store), "potoka/potok,ženy/žena");
 }
 
 // A process killed while it saves loses nothing it had committed, and the file stays

@@ -163,7 +163,10 @@ TEST_P(Http2Test, RedirectsFollowedOnlyToHttpsAndOnlySoOften) {
   ASSERT_EQ(targets.size(), 3u + options_.max_redirects + 1);
   EXPECT_THAT(std::vector<std::string>(targets.begin(), targets.begin() + 3),
               ElementsAre("/r", "/t", "/to-http"));
-  EXPECT_EQ(site_->connection_count(), 1u);
+  // Under HTTP/2 every request shares the one connection; under HTTP/1.1 each
+  // redirect's target is asked for on a new one (/t and each /loop after the first).
+  const size_t hops = 1 + options_.max_redirects;
+  EXPECT_EQ(site_->connection_count(), GetParam().spoken == SiteProtocol::kHttp2 ? 1u : 1u + hops);
 }
 
 // The body cap counts decoded bytes, whether nginx compresses the page or not, and

@@ -229,16 +229,38 @@ INSTANTIATE_TEST_SUITE_P(
     czt_test::CaseName());
 
 // libcurl would follow a redirect to the same host on the connection it came on; the
-// bytes the redirect's answer left there must not become the target's page.
-TEST_F(HttpRequestTest, RedirectNeverReadsBytesLeftOnItsConnection) {
-  server_.handle(
-      "/r",
-      Reply().send(response_bytes(302, "Found", {{"Location", "/t"}}, "")).send(stale_response()));
+// bytes the redirect's answer left there must not become the target's page, whether
+// they have arrived when the redirect is followed or are still on their way (50 ms
+// behind an empty 302: no look at the connection can see them yet).
+struct RedirectLeftoverCase {
+  const char* name;
+  Reply redirect_reply;
+};
+
+class RedirectLeftoverTest : public HttpRequestTest,
+                             public ::testing::WithParamInterface<RedirectLeftoverCase> {};
+
+TEST_P(RedirectLeftoverTest, TargetIsAskedForOnANewConnection) {
+  server_.handle("/r", GetParam().redirect_reply);
   server_.handle("/t", html_page("target"));
   EXPECT_EQ(client().get(url("r")).body, "target");
   EXPECT_THAT(server_.request_targets(), ElementsAre("/r", "/t"));
   EXPECT_EQ(server_.connection_count(), 2u);
+  EXPECT_EQ(client().get(url("t")).body, "target");  // the connection kept is the new one
+  EXPECT_EQ(server_.connection_count(), 2u);
 }
+
+std::string empty_redirect() { return response_bytes(302, "Found", {{"Location", "/t"}}, ""); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, RedirectLeftoverTest,
+    ::testing::Values(
+        RedirectLeftoverCase{"AlreadyArrived",
+                             Reply().send(empty_redirect()).send(stale_response())},
+        RedirectLeftoverCase{
+            "StillOnTheirWay",
+            Reply().send(empty_redirect()).sleep(milliseconds(50)).send(stale_response())}),
+    czt_test::CaseName());
 
 // A body whose end is set by the connection closing is whole only when the server
 // said so with a TLS close_notify; a bare TCP close may be a cut.

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the Windows suites (tests/windows) in the folder scripts/package-windows.sh
 # configured, and runs them under Wine on Xvfb, in a Czech UTF-8 locale made into a
-# folder of the run's own, with the loopback HTTPS site the TLS test talks to. Wine
-# gets no audio driver: the speech suite sees a machine without a sound device, as
-# CI is, whatever the machine it runs on has.
+# folder of the run's own, with the loopback HTTPS site the TLS test talks to and nginx
+# for the HTTP/2 suite (nginx_site.sh). Wine gets no audio driver: the speech suite
+# sees a machine without a sound device, as CI is, whatever the machine it runs on has.
 #
 #   run-wine-suites.sh LIBS_PREFIX UNZIPPED_FOLDER [CTEST_ARGUMENTS...]
 #
@@ -30,6 +30,10 @@ wineboot -i >/dev/null 2>&1 || true
 # A display at 150 %, as Windows' settings set it.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >/dev/null 2>&1
+# Windows 10 for the HTTP/2 suite: Schannel offers ALPN from Windows 8.1 on, and the
+# prefix reports Windows 7.
+wine reg add 'HKCU\Software\Wine\AppDefaults\http2_window_tests.exe' /v Version /d win10 /f \
+  >/dev/null 2>&1
 wineserver -w
 
 python3 tests/windows/loopback_site.py direct "$B/test-certs/server.pem" "$B/test-certs/server.key" \
@@ -37,5 +41,8 @@ python3 tests/windows/loopback_site.py direct "$B/test-certs/server.pem" "$B/tes
 PIDS="$PIDS $!"
 for _ in $(seq 50); do [ -s "$T/port" ] && break; sleep 0.1; done
 export CZT_TLS_TEST_PORT="$(cat "$T/port")"
+# nginx, a real HTTP/2 server, for the HTTP/2 suite.
+. tests/windows/nginx_site.sh
+nginx_site "$T/nginx" "$B/test-certs" tests/data
 
 ctest --test-dir "$B" --output-on-failure "$@"
