@@ -39,9 +39,11 @@ AnkiSender::~AnkiSender() {
 
 bool AnkiSender::busy() const { return shared_->running; }
 
-void AnkiSender::set_sounds(table::SoundFileOf file_name, anki::SoundWav wav) {
-  sound_file_of_ = std::move(file_name);
-  sound_wav_ = std::move(wav);
+void AnkiSender::set_speech(table::PronunciationOf pronunciation_of,
+                            table::SoundFileOf sound_file_of, anki::SoundWav sound_wav) {
+  pronunciation_of_ = std::move(pronunciation_of);
+  sound_file_of_ = std::move(sound_file_of);
+  sound_wav_ = std::move(sound_wav);
 }
 
 void AnkiSender::send(std::vector<notebook::SavedEntry> entries) {
@@ -58,6 +60,7 @@ void AnkiSender::send(std::vector<notebook::SavedEntry> entries) {
   report_(kAnkiSending);
   anki::NoteSources sources;
   sources.cards.gender_name = gender_name;
+  sources.cards.pronunciation_of = pronunciation_of_;
   sources.cards.sound_file_of = sound_file_of_;
   sources.sound_wav = sound_wav_;
   worker_ = std::thread([shared = shared_, settings = settings_, entries = std::move(entries),

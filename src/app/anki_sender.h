@@ -6,9 +6,9 @@
 // no pile of requests nor of messages. The window never waits for Anki, not even
 // when it closes during a conversation.
 //
-// The notes' sounds come from set_sounds: the file name of a form's sound and its
-// WAV file, both asked on the conversation's thread. Until they are given the notes
-// go without sound (their 音声 field empty).
+// How a form is said and its sound come from set_speech: the pronunciation (the 発音
+// field), the file name of a form's sound and its WAV file (the 音声 field), all asked
+// on the conversation's thread. Until they are given those fields stay empty.
 #pragma once
 
 #include <functional>
@@ -36,9 +36,10 @@ class AnkiSender {
   // Adds the entries to the settings' deck; reports at once when a conversation still
   // runs.
   void send(std::vector<notebook::SavedEntry> entries);
-  // How the notes get their sounds (table::SoundFileOf and anki::SoundWav); both are
-  // called on the conversation's thread, never on the window's.
-  void set_sounds(table::SoundFileOf file_name, anki::SoundWav wav);
+  // How the notes get the pronunciation and the sound of their forms; each is called
+  // on the conversation's thread, never on the window's.
+  void set_speech(table::PronunciationOf pronunciation_of, table::SoundFileOf sound_file_of,
+                  anki::SoundWav sound_wav);
   bool busy() const;
   const anki::AnkiSettings& settings() const { return settings_; }
 
@@ -49,6 +50,7 @@ class AnkiSender {
   tk::Interp& tk_;
   Report report_;
   anki::AnkiSettings settings_;
+  table::PronunciationOf pronunciation_of_;
   table::SoundFileOf sound_file_of_;
   anki::SoundWav sound_wav_;
   std::shared_ptr<Shared> shared_;

@@ -486,6 +486,27 @@ TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
   EXPECT_TRUE(dialogs.empty());
 }
 
+// What the sender is given for the forms' pronunciation and sound reaches the notes:
+// each form's 発音, and its WAV stored once under its file name for 音声.
+TEST_F(NotebookWindowTest, PronunciationAndSoundGivenToTheSenderReachTheNotes) {
+  anki::AnkiStandIn anki;
+  window->set_anki_url(anki.serve());
+  window->anki().set_speech(
+      [](std::string_view form) { return "[" + std::string(form) + "]"; },
+      [](std::string_view form) { return "czech-tables-" + std::string(form) + ".wav"; },
+      [](std::string_view form) -> std::optional<std::string> {
+        return "RIFF" + std::string(form);
+      });
+  look_up("potoka");
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
+  ASSERT_EQ(anki.note_count(), 9u) << status();
+  EXPECT_EQ(anki.notes[0].fields.at("発音"), "[potok]");
+  EXPECT_EQ(anki.notes[0].fields.at("音声"), "[sound:czech-tables-potok.wav]");
+  EXPECT_EQ(anki.media.size(), 9u);
+  EXPECT_EQ(anki.media.at("czech-tables-potok.wav"), "RIFFpotok");
+}
+
 }  // namespace
 }  // namespace czt_test
 
