@@ -17,7 +17,10 @@
 // in the "エラー" dialog; an unreachable site shows the saved table instead, if the
 // notebook has one. Until the first lookup the table area shows what to do first
 // (kFirstStartHint). The words looked up are kept for stepping back and forth
-// (lookup_history.h) and in the notebook's history.
+// (lookup_history.h) and in the notebook's history, which counts each entry's
+// lookups: from the second on, the count stands beside the lemma line ("3回目"), and
+// on the third lookup of an entry not saved the status line says how to save it (the
+// one message a lookup writes to the status line).
 //
 // The shown entry (main_window_entries.cc) is copied from the table's right-click
 // menu or Ctrl+Shift+C, saved in the learner's notebook (Ctrl+S, the save button),
