@@ -8,11 +8,13 @@ PACKAGES="
   g++ cmake make pkg-config clang-format
   tcl8.6-dev tk8.6-dev
   libcurl4-openssl-dev libxml2-dev libicu-dev libhunspell-dev hunspell-cs
+  libespeak-ng-dev espeak-ng-data libpulse-dev
   dict-freedict-eng-ces dict-freedict-eng-jpn
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl zlib1g-dev curl
   nlohmann-json3-dev
   ca-certificates
   xvfb xauth xdotool xclip tk8.6
+  pulseaudio pulseaudio-utils
   nginx-light libnginx-mod-http-echo
   fonts-liberation fonts-ipafont-gothic
   $*

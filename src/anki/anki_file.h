@@ -9,12 +9,13 @@
 //   #deck:<deck>
 //   <guid>\t<front>\t<back>     one note per distinct form of each entry's table
 //
-// A note of the file is a card's two faces (table::face_text): the form on the front;
-// the base form with the form's places, the gender, the model the word follows
-// (table/model_word.h) and the meaning on the back ("potoka\tpotok：単数 ２格・生格／
-// 男性名詞・不活動体／型：hrad（硬変化）／小川"), so that the file goes into any
-// two-field type; Anki's stock reversed type makes the card of each direction. The
-// file carries no sound (Anki's text import copies no media).
+// A note of the file is a card's two faces (table::face_text): the form and how it is
+// said (when given) on the front; the base form with the form's places, the gender,
+// the model the word follows (table/model_word.h) and the meaning on the back
+// ("potoka [ˈpotoka]\tpotok：単数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）／
+// 小川"), so that the file goes into any two-field type; Anki's stock reversed type
+// makes the card of each direction. The file carries no sound (Anki's text import
+// copies no media).
 //
 // Each note's GUID comes from its key (the form and its entry) alone, the same on
 // every machine and in every export: a file imported again updates the notes it

@@ -7,6 +7,7 @@
 
 #include "anki/anki_file.h"
 #include "app/form_line.h"
+#include "app/word_voice.h"
 #include "files/replace_file.h"
 #include "notebook/notebook_store.h"
 
@@ -30,7 +31,8 @@ AnkiExportOutcome write_anki_export(const AnkiExportJob& job, AnkiExportProgress
   progress.total = ids.size();
 
   files::FileReplacement file(job.file);
-  anki::AnkiTextWriter writer(job.deck, {.gender_name = gender_name});
+  anki::AnkiTextWriter writer(job.deck,
+                              {.gender_name = gender_name, .pronunciation_of = card_pronunciation});
   std::string pending = writer.header();
   std::size_t words = 0;
   for (const std::int64_t id : ids) {

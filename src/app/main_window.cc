@@ -12,6 +12,7 @@
 #include "app/meaning_line.h"
 #include "app/model_line.h"
 #include "app/notebook_texts.h"
+#include "app/pronunciation_line.h"
 #include "app/window_icon.h"
 #include "app/window_keys.h"
 #include "meaning/site_notes.h"
@@ -50,13 +51,18 @@ MainWindow::MainWindow(tk::Interp& tk, reader::Site site, std::filesystem::path 
       suggester_(std::move(dictionary_folder)),
       meanings_(std::move(meaning_folder)),
       table_menu_(
-          tk, Widgets::kTableMenu, [this] { copy_table(); }, [this] { copy_flashcards(); }) {
+          tk, Widgets::kTableMenu, [this] { copy_table(); }, [this] { copy_flashcards(); }),
+      voice_(tk, [this](const std::string& message) { show_status(message); }) {
   grid_.set_sizer_bar_builder([this] { sizer_.build_sizer_bar(); });
-  grid_.set_cell_hook([this](const std::string& cell) {
-    selection_.setup_cell(cell);
-    table_menu_.attach(cell);
-    table_area_.attach_wheel(cell);
-  });
+  grid_.set_cell_hook(
+      [this](const std::string& cell, size_t row, int col, const table::Cell& shown) {
+        selection_.setup_cell(cell);
+        table_menu_.attach(cell);
+        table_area_.attach_wheel(cell);
+        if (row == 0 || col == 0) return;  // headers name places, not forms
+        std::string tip = pronunciation_tooltip(shown.text, palatal_oracle());
+        if (!tip.empty()) tooltip_.attach(cell, std::move(tip));
+      });
   sizer_.set_grip_hook([this](const std::string& grip) {
     tooltip_.attach(grip, kSizerTooltip);
     table_area_.attach_wheel(grip);
@@ -126,6 +132,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
       meaning_of(word, meaning::guess_part_of_speech(word, !table.gender.empty()));
   shown_meaning_ = meaning_field(m);
   set_meaning_line(meaning_line(m));
+  set_pronunciation_line(pronunciation_line(word, original_query_word_, palatal_oracle()));
   show_save_state();
   window_size_.fit_soon();  // the lines too may ask for more width
 }
@@ -137,6 +144,7 @@ void MainWindow::clear_shown_table() {
   set_form_line("");
   set_model_line("");
   set_meaning_line("");
+  set_pronunciation_line("");
   show_save_state();
 }
 
@@ -169,6 +177,7 @@ void MainWindow::get_declension() {
   original_query_word_ = word;
   clear_word_status();
   meanings_.start();  // read while the page is on its way
+  voice_.warm_up();   // the pronunciation's oracle, started meanwhile
   if (std::exchange(hint_shown_, false))
     grid_.clear_table_frame();  // the hint is the area's only content
   // The words meant answered the last lookup; whatever this one finds replaces them.
@@ -253,6 +262,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
   set_form_line("");
   set_model_line("");
   set_meaning_line("");
+  set_pronunciation_line("");
   show_save_state();
   window_size_.fit_soon();
 }

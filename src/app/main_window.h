@@ -26,6 +26,10 @@
 // menu or Ctrl+Shift+C, saved in the learner's notebook (Ctrl+S, the save button),
 // sent to a running Anki (the menu's "Ankiに追加"), and the notebook window
 // (Ctrl+B) shows saved entries in this window again.
+//
+// Under the meaning line the pronunciation line gives the base form's IPA (and the
+// typed word's when it is said otherwise), and each form cell's tooltip its forms'
+// IPA; the line's "▶" button and Ctrl+P say a word (speak_shown_word).
 #pragma once
 
 #include <filesystem>
@@ -40,6 +44,7 @@
 #include "app/lookup_history.h"
 #include "app/notebook_window.h"
 #include "app/window_fonts.h"
+#include "app/word_voice.h"
 #include "clipboard/clipboard_watch.h"
 #include "meaning/meaning_finder.h"
 #include "notebook/notebook_store.h"
@@ -100,6 +105,11 @@ struct Widgets {
   static constexpr const char* kModelLabel = ".container.model";
   // Under those, packed only while it has text: what the word means.
   static constexpr const char* kMeaningLabel = ".container.meaning";
+  // Under those, packed only while it has text: how the word is said, after the
+  // button that says it (not packed in a build without speech).
+  static constexpr const char* kPronunciationFrame = ".container.pronunciation";
+  static constexpr const char* kSpeakButton = ".container.pronunciation.speak";
+  static constexpr const char* kPronunciationLabel = ".container.pronunciation.line";
   static constexpr const char* kHomonymFrame = ".container.homonyms";
   static constexpr const char* kSuggestionFrame = ".container.suggestions";
   // The table area (view/scroll_area.h): the sizer bar over the table, scrolled
@@ -123,6 +133,7 @@ inline constexpr const char* kFormVar = "form_var";
 inline constexpr const char* kModelVar = "model_var";
 inline constexpr const char* kMeaningVar = "meaning_var";
 inline constexpr const char* kCountVar = "count_var";
+inline constexpr const char* kPronunciationVar = "pronunciation_var";
 
 class MainWindow {
  public:
@@ -149,6 +160,12 @@ class MainWindow {
   void clear_homonyms();
   void show_homonyms(const std::vector<reader::HomonymCandidate>& items);
   void pick_homonym(const reader::HomonymCandidate& candidate);
+
+  // Says the word marked in the shown table (its mark showing: one marked in an
+  // earlier table does not count), else the typed word if the table holds it, else
+  // the base form; nothing but a status message while no table is shown. The ▶
+  // button and Ctrl+P.
+  void speak_shown_word();
 
   // The shown table to the clipboard, as tab-separated rows or as flashcard lines;
   // nothing while no table is shown.
@@ -185,6 +202,7 @@ class MainWindow {
   view::WindowSize& window_size() { return window_size_; }
   view::Tooltip& tooltip() { return tooltip_; }
   ConnectionWarmUp& warm_up() { return warm_up_; }
+  WordVoice& voice() { return voice_; }
   reader::SiteReader& site_reader() { return site_reader_; }
 
  private:
@@ -199,6 +217,8 @@ class MainWindow {
   void set_model_line(const std::string& line, std::string tooltip = {});
   // The meaning line: shown with `line`, or taken away when it is empty.
   void set_meaning_line(const std::string& line);
+  // The pronunciation line, the same way.
+  void set_pronunciation_line(const std::string& line);
   // The meaning of `word` once the dictionaries are loaded (waiting for them the first
   // time); none when they cannot be used.
   meaning::Meaning meaning_of(std::string_view word, meaning::PartOfSpeech wanted);
@@ -276,6 +296,8 @@ class MainWindow {
   std::string status_text_;  // the window's own last message, and how long it stays
   StatusLife status_life_ = StatusLife::kBrief;
   std::string shown_meaning_;  // the meaning on the flashcards and a saved entry
+  // Last, so that it goes first: its word stopped while what it reports to stands.
+  WordVoice voice_;
 };
 
 // The start-up check: the HTTP client works with HTTPS and the HTML parser reads a

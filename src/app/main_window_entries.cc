@@ -1,13 +1,15 @@
 // What the main window does with the shown entry beside showing it: the copies for
 // other programs, saving it in the notebook and showing a saved one, the notebook
-// window, and sending an entry to Anki.
+// window, sending an entry to Anki, and saying one of its words.
 #include <utility>
 
 #include "app/anki_texts.h"
 #include "app/form_line.h"
 #include "app/main_window.h"
 #include "app/notebook_texts.h"
+#include "table/form_names.h"
 #include "table/table_export.h"
+#include "text/hyphenation.h"
 #include "text/one_line.h"
 
 namespace app {
@@ -21,16 +23,32 @@ void MainWindow::copy_table() {
 
 void MainWindow::copy_flashcards() {
   const std::string gender = gender_name(shown_table_.gender);
-  const std::string lines = table::flashcard_lines(shown_model_, {.base_form = shown_base_form_,
-                                                                  .gender = gender,
-                                                                  .model = shown_model_card_,
-                                                                  .meaning = shown_meaning_});
+  const std::string lines =
+      table::flashcard_lines(shown_model_, {.base_form = shown_base_form_,
+                                            .gender = gender,
+                                            .model = shown_model_card_,
+                                            .meaning = shown_meaning_,
+                                            .pronunciation_of = card_pronunciation});
   if (lines.empty()) return;
   watch_.ignore_own_copy(lines);
   // Each form makes two lines, one per direction.
   const size_t count = table::line_count(lines);
   selection_.copy_to_clipboard(lines, "単語カード用（" + std::to_string(count / 2) + "語形、" +
                                           std::to_string(count) + "行）");
+}
+
+void MainWindow::speak_shown_word() {
+  if (shown_model_.empty()) {
+    show_status("発音する単語がありません。");
+    return;
+  }
+  std::string word = selection_.marked_word();
+  if (word.empty()) {
+    word = table::holds_form(shown_model_) || shown_base_form_.empty()
+               ? original_query_word_
+               : text::without_hyphenation(shown_base_form_);
+  }
+  voice_.speak(word);
 }
 
 void MainWindow::tell_notebook_problem() {

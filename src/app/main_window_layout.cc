@@ -1,6 +1,7 @@
 // The main window's fixed widgets and the lines over the table: fonts, the widget
 // tree, the bindings that reach the window's own commands, and how the lemma line,
-// the which-form line, the model line and the meaning line show or go.
+// the which-form line, the model line, the meaning line and the pronunciation line
+// show or go.
 #include <algorithm>
 
 #include "app/lemma_line.h"
@@ -14,6 +15,7 @@ namespace app {
 namespace {
 
 constexpr const char* kNotebookTooltip = "単語帳と検索の履歴を開きます（Ctrl+B）";
+constexpr const char* kSpeakTooltip = "単語を発音します（Ctrl+P）";
 
 void create_font(tk::Interp& tk, const char* name, std::vector<tk::Arg> options) {
   for (const auto& n : tk.call_list({"font", "names"}))
@@ -37,6 +39,7 @@ void MainWindow::build_widgets() {
   tk_.set_var(kFormVar, "");
   tk_.set_var(kModelVar, "");
   tk_.set_var(kMeaningVar, "");
+  tk_.set_var(kPronunciationVar, "");
 
   tk_.call({"wm", "title", W::kRoot, "チェコ語変化表"});
   // The window grows with its content, and a page may offer thousands of candidates in
@@ -86,6 +89,16 @@ void MainWindow::build_widgets() {
   tk_.call({"label", W::kModelLabel, "-textvariable", kModelVar, "-font", view::kCellFont});
   tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont,
             "-justify", "left"});
+  tk_.call({"frame", W::kPronunciationFrame});
+  tk_.define(kSpeakCommand, [this](const std::vector<std::string>&) { speak_shown_word(); });
+  tk_.call({"button", W::kSpeakButton, "-text", "▶", "-font", view::kCellFont, "-padx", 4, "-pady",
+            0, "-command", kSpeakCommand});
+  tk_.call({"label", W::kPronunciationLabel, "-textvariable", kPronunciationVar, "-font",
+            view::kCellFont});
+  // A build without speech shows the line without its button.
+  if (WordVoice::can_speak())
+    tk_.call({"pack", W::kSpeakButton, "-side", "left", "-padx", tk::Arg{0, 6}});
+  tk_.call({"pack", W::kPronunciationLabel, "-side", "left"});
   tk_.call({"frame", W::kHomonymFrame});
   tk_.call({"frame", W::kSuggestionFrame});
   // The table area takes the room the table asks for, or what the window has left,
@@ -128,6 +141,8 @@ void MainWindow::build_widgets() {
   tooltip_.attach(W::kSaveButton, kSaveTooltip);
   tooltip_.attach(W::kNotebookButton, kNotebookTooltip);
   bind_notebook_keys(tk_, W::kRoot);
+  bind_speech_key(tk_, W::kRoot);
+  tooltip_.attach(W::kSpeakButton, kSpeakTooltip);
   warm_up_.bind_signs(W::kRoot, W::kEntry);
   watch_.set_take_hook([this] { warm_up_.expect_lookup(); });
 
@@ -177,6 +192,20 @@ void MainWindow::set_model_line(const std::string& line, std::string tooltip) {
   const bool form_shown = !tk_.call({"winfo", "manager", Widgets::kFormLabel}).empty();
   tk_.call({"pack", Widgets::kModelLabel, "-after",
             form_shown ? Widgets::kFormLabel : Widgets::kLemmaLabel, "-anchor", "w", "-padx", 10,
+            "-pady", tk::Arg{0, 4}});
+}
+
+void MainWindow::set_pronunciation_line(const std::string& line) {
+  tk_.set_var(kPronunciationVar, line);
+  if (line.empty()) {
+    tk_.call({"pack", "forget", Widgets::kPronunciationFrame});
+    return;
+  }
+  // Under the lowest of the lines above it that shows.
+  const char* above = Widgets::kLemmaLabel;
+  for (const char* label : {Widgets::kFormLabel, Widgets::kModelLabel, Widgets::kMeaningLabel})
+    if (!tk_.call({"winfo", "manager", label}).empty()) above = label;
+  tk_.call({"pack", Widgets::kPronunciationFrame, "-after", above, "-anchor", "w", "-padx", 10,
             "-pady", tk::Arg{0, 4}});
 }
 

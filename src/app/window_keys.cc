@@ -135,4 +135,8 @@ void bind_notebook_keys(tk::Interp& tk, const std::string& root) {
   tk.call({"bind", root, "<Control-b>", kOpenNotebookCommand});
 }
 
+void bind_speech_key(tk::Interp& tk, const std::string& root) {
+  tk.call({"bind", root, "<Control-p>", kSpeakCommand});
+}
+
 }  // namespace app

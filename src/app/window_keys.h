@@ -31,6 +31,10 @@
 // And the notebook's:
 //   Ctrl+S                    saves the shown entry (kSaveEntryCommand)
 //   Ctrl+B                    opens the notebook window (kOpenNotebookCommand)
+//
+// And the voice's:
+//   Ctrl+P                    says the marked word, else the typed or the base form
+//                             (kSpeakCommand, as the pronunciation line's ▶ button)
 // The notebook window's own keys (Escape, Delete, Return in its lists, Ctrl+Z) are
 // bound by that window (app/notebook_window.h), on its widgets; the zoom keys work
 // there too.
@@ -78,5 +82,11 @@ void bind_copy_and_history_keys(tk::Interp& tk, const std::string& root, const s
 
 // Binds Ctrl+S and Ctrl+B on the main window `root`.
 void bind_notebook_keys(tk::Interp& tk, const std::string& root);
+
+// Saying a word, registered by the main window (the ▶ button runs it too).
+inline constexpr const char* kSpeakCommand = "::czt::speak_word";
+
+// Binds Ctrl+P on the main window `root`.
+void bind_speech_key(tk::Interp& tk, const std::string& root);
 
 }  // namespace app

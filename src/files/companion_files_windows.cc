@@ -3,6 +3,7 @@
 //   lib/tcl8.6, lib/tk8.6
 //   dictionaries/cs_CZ.aff, dictionaries/cs_CZ.dic
 //   dictionaries/freedict-eng-ces.index, .dict.dz; freedict-eng-jpn.index, .dict.dz
+//   espeak-ng-data/ (phontab, phonindex, phondata, intonations, cs_dict, lang/zlw/cs)
 #include "files/companion_files.h"
 
 #include <windows.h>
@@ -37,5 +38,7 @@ std::optional<std::filesystem::path> tcl_library() {
 }
 
 std::optional<std::filesystem::path> icu_data_folder() { return executable_folder(); }
+
+std::optional<std::filesystem::path> espeak_data_folder() { return executable_folder(); }
 
 }  // namespace files

@@ -1,142 +1,119 @@
-// The Windows waveform API (winmm's waveOut*) on the default output device
-// (WAVE_MAPPER). A word is one buffer: it is handed over whole and played from
-// this process's memory, and the device's event says when it is done.
+// Playback through the Windows waveOut API, from memory: each play opens the
+// default output device, hands it the whole sound and waits for it on an event,
+// so the connect step only checks that a device exists. A stop resets the device,
+// which drops what it still holds.
 #include <windows.h>
-
+// After windows.h, which it needs.
 #include <mmsystem.h>
 
-#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "speech/playback.h"
 
 namespace speech {
-
 namespace {
 
-// How often a playing word looks at its stop flag: a press that stops one word to
-// speak the next is answered within this.
-constexpr DWORD kStopPollMilliseconds = 10;
-// How long past a word's own length the device may take to report it done before
-// it counts as stuck (a driver that never answers must not hold the speaker).
-constexpr std::chrono::milliseconds kDoneGrace{2000};
-// The format asked about when the device is looked for; espeak-ng's rate.
-constexpr int kProbeSampleRate = 22050;
+using Clock = std::chrono::steady_clock;
 
-WAVEFORMATEX mono_16_bit(int sample_rate) {
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 1;
-  format.nSamplesPerSec = static_cast<DWORD>(sample_rate);
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = 2;
-  format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-  return format;
+std::string device_error(MMRESULT result) {
+  char buffer[MAXERRORLENGTH] = "";
+  if (waveOutGetErrorTextA(result, buffer, sizeof buffer) != MMSYSERR_NOERROR) {
+    return "waveOut error " + std::to_string(result);
+  }
+  return buffer;
 }
 
-std::string failure(const char* what, MMRESULT result) {
-  return std::string(what) + " (waveOut error " + std::to_string(result) + ")";
-}
-
-class WaveOutPlayback : public Playback {
+// A Windows handle closed when it goes.
+class Handle {
  public:
-  explicit WaveOutPlayback(HANDLE done) : done_(done) {}
-  ~WaveOutPlayback() override {
-    close_device();
-    CloseHandle(done_);
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != nullptr) CloseHandle(handle_);
   }
-
-  bool play(const std::vector<int16_t>& samples, int sample_rate, const std::atomic<bool>& stop,
-            std::string* reason) override {
-    if (samples.empty() || stop) return true;
-    if (sample_rate <= 0) {
-      *reason = "no sample rate";
-      return false;
-    }
-    if (!open_device(sample_rate, reason)) return false;
-
-    WAVEHDR header{};
-    // The device only reads the buffer; the API's pointer is not const.
-    header.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(samples.data()));
-    header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof(int16_t));
-    ResetEvent(done_);
-    MMRESULT result = waveOutPrepareHeader(device_, &header, sizeof header);
-    if (result != MMSYSERR_NOERROR) {
-      *reason = failure("the sound device refused the sound", result);
-      close_device();
-      return false;
-    }
-    result = waveOutWrite(device_, &header, sizeof header);
-    bool played = result == MMSYSERR_NOERROR;
-    if (!played) *reason = failure("the sound device refused the sound", result);
-
-    auto length = std::chrono::milliseconds(samples.size() * 1000 / sample_rate);
-    auto deadline = std::chrono::steady_clock::now() + length + kDoneGrace;
-    bool reset = !played;
-    while (played && (header.dwFlags & WHDR_DONE) == 0) {
-      if (!reset && (stop || std::chrono::steady_clock::now() > deadline)) {
-        if (!stop) {
-          *reason = "the sound device did not finish playing";
-          played = false;
-        }
-        // Marks the buffer done at once; the loop then ends.
-        waveOutReset(device_);
-        reset = true;
-      }
-      WaitForSingleObject(done_, kStopPollMilliseconds);
-    }
-    waveOutUnprepareHeader(device_, &header, sizeof header);
-    // A device that failed is opened anew for the next word.
-    if (!played) close_device();
-    return played;
-  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return handle_; }
 
  private:
-  bool open_device(int sample_rate, std::string* reason) {
-    if (device_ != nullptr && sample_rate == sample_rate_) return true;
-    close_device();
-    WAVEFORMATEX format = mono_16_bit(sample_rate);
-    MMRESULT result = waveOutOpen(&device_, WAVE_MAPPER, &format,
-                                  reinterpret_cast<DWORD_PTR>(done_), 0, CALLBACK_EVENT);
-    if (result != MMSYSERR_NOERROR) {
-      device_ = nullptr;
-      *reason = failure("the sound device could not be opened", result);
-      return false;
-    }
-    sample_rate_ = sample_rate;
-    return true;
-  }
-
-  void close_device() {
-    if (device_ == nullptr) return;
-    waveOutReset(device_);
-    waveOutClose(device_);
-    device_ = nullptr;
-  }
-
-  HANDLE done_;
-  HWAVEOUT device_ = nullptr;
-  int sample_rate_ = 0;
+  HANDLE handle_;
 };
 
 }  // namespace
 
-std::unique_ptr<Playback> Playback::open(std::string* reason) {
+struct Playback::Impl {
+  PlaybackOptions options;
+};
+
+Playback::Playback(PlaybackOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+}
+
+Playback::~Playback() = default;
+
+std::optional<SpeechFailure> Playback::connect(std::stop_token) {
   if (waveOutGetNumDevs() == 0) {
-    *reason = "no sound output device";
-    return nullptr;
+    return SpeechFailure{SpeechFailureKind::kNoSoundOutput, "no sound output device"};
   }
-  WAVEFORMATEX format = mono_16_bit(kProbeSampleRate);
-  MMRESULT result = waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY);
+  return std::nullopt;
+}
+
+std::optional<SpeechFailure> Playback::play(const Waveform& sound, std::stop_token stop,
+                                            const std::function<void()>& started) {
+  if (sound.samples.empty() || sound.sample_rate <= 0 || stop.stop_requested()) {
+    return std::nullopt;
+  }
+  if (auto failure = connect()) return failure;
+  Handle done(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  Handle stopped(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (done.get() == nullptr || stopped.get() == nullptr) {
+    return SpeechFailure{SpeechFailureKind::kPlayback, "cannot create an event"};
+  }
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 1;
+  format.nSamplesPerSec = static_cast<DWORD>(sound.sample_rate);
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = 2;
+  format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+  HWAVEOUT device = nullptr;
+  MMRESULT result = waveOutOpen(&device, WAVE_MAPPER, &format,
+                                reinterpret_cast<DWORD_PTR>(done.get()), 0, CALLBACK_EVENT);
   if (result != MMSYSERR_NOERROR) {
-    *reason = failure("the sound device cannot play speech", result);
-    return nullptr;
+    return SpeechFailure{SpeechFailureKind::kNoSoundOutput, device_error(result)};
   }
-  HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (done == nullptr) {
-    *reason = "no event for the sound device";
-    return nullptr;
+  WAVEHDR header{};
+  // waveOut takes a writable pointer but only reads the samples.
+  header.lpData = reinterpret_cast<LPSTR>(const_cast<std::int16_t*>(sound.samples.data()));
+  header.dwBufferLength = static_cast<DWORD>(sound.samples.size() * sizeof(std::int16_t));
+  std::optional<SpeechFailure> failure;
+  result = waveOutPrepareHeader(device, &header, sizeof header);
+  if (result == MMSYSERR_NOERROR) result = waveOutWrite(device, &header, sizeof header);
+  if (result != MMSYSERR_NOERROR) {
+    failure = SpeechFailure{SpeechFailureKind::kPlayback, device_error(result)};
+  } else {
+    if (started) started();
+    std::stop_callback wake(stop, [&stopped] { SetEvent(stopped.get()); });
+    const auto deadline = Clock::now() + sound.duration() + impl_->options.play_margin;
+    const HANDLE events[] = {done.get(), stopped.get()};
+    while ((header.dwFlags & WHDR_DONE) == 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) {
+        failure = SpeechFailure{SpeechFailureKind::kPlayback, "the sound device stalled"};
+        break;
+      }
+      if (WaitForMultipleObjects(2, events, FALSE, static_cast<DWORD>(left)) == WAIT_OBJECT_0 + 1) {
+        break;
+      }
+    }
   }
-  return std::make_unique<WaveOutPlayback>(done);
+  // Stops a word still playing; the header is then done and may be released.
+  waveOutReset(device);
+  waveOutUnprepareHeader(device, &header, sizeof header);
+  waveOutClose(device);
+  return failure;
 }
 
 }  // namespace speech

@@ -3,12 +3,12 @@
 //   table_as_tsv     every row of the model, its kColumns cells as shown (glossed headers)
 //                    joined by tabs, one line each
 //   flashcards       one card per distinct form of the table (table/card_fields.h),
-//                    its two faces as two columns: the form on its front; on its back
-//                    the base form and every place of the form, merged as the
-//                    which-form line merges them, then the gender, the model and the
-//                    meaning ("potok：単数 ３格・与格／５格・呼格／６格・前置格
-//                    ／男性名詞・不活動体／型：hrad（硬変化）／小川"); empty cells and
-//                    headers skipped
+//                    its two faces as two columns: the form and how it is said on
+//                    its front ("potoku [ˈpotoku]"); on its back the base form and
+//                    every place of the form, merged as the which-form line merges
+//                    them, then the gender, the model and the meaning ("potok：単数
+//                    ３格・与格／５格・呼格／６格・前置格／男性名詞・不活動体／型：hrad
+//                    （硬変化）／小川"); empty cells and headers skipped
 //   flashcard_lines  each card as two lines, both directions, as a reversed note
 //                    type asks: "front\tback" (form -> base form and place), then
 //                    "back\tfront" (base form and place -> form)

@@ -115,7 +115,7 @@ void TableGrid::render_table(const table::Model& model) {
       tk_.update_idletasks();
       fit_height(cell, shown, j);
       tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
-      if (cell_hook_) cell_hook_(cell);
+      if (cell_hook_) cell_hook_(cell, i, j, shown);
       tk_.call({cell, "configure", "-state", "disabled"});
       cells_.push_back(cell);
       column_cells_[j].push_back(cell);

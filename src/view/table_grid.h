@@ -31,9 +31,11 @@ class TableGrid {
   void set_sizer_bar_builder(std::function<void()> build_sizer_bar) {
     build_sizer_bar_ = std::move(build_sizer_bar);
   }
-  void set_cell_hook(std::function<void(const std::string& cell)> hook) {
-    cell_hook_ = std::move(hook);
-  }
+  // The hook is given each cell's path, its place in the model (row and column from
+  // 0; row 0 and column 0 hold the headers) and what it shows.
+  using CellHook =
+      std::function<void(const std::string& cell, size_t row, int col, const table::Cell& shown)>;
+  void set_cell_hook(CellHook hook) { cell_hook_ = std::move(hook); }
 
   // Replaces the grid with the cells of `model`. Toolkit failures propagate
   // (tk::Error); cells built so far stay registered.
@@ -58,7 +60,7 @@ class TableGrid {
   tk::Interp& tk_;
   std::string table_frame_;
   std::function<void()> build_sizer_bar_;
-  std::function<void(const std::string&)> cell_hook_;
+  CellHook cell_hook_;
   std::array<int, kMaxCols> column_widths_{kStartColumnWidth, kStartColumnWidth, kStartColumnWidth};
   std::vector<std::string> cells_;
   std::array<std::vector<std::string>, kMaxCols> column_cells_;

@@ -36,6 +36,13 @@ void WordSelection::on_double_click(int x, int y, const std::string& widget) {
   tk_.call({widget, "configure", "-state", "disabled"});
 }
 
+std::string WordSelection::marked_word() {
+  // The mark lives in a cell of the grid: a table drawn anew has none.
+  for (const std::string& cell : grid_.cells())
+    if (!tk_.call({cell, "tag", "ranges", "selecthl"}).empty()) return current_selection_;
+  return {};
+}
+
 void WordSelection::on_ctrl_c() {
   if (!current_selection_.empty()) copy_to_clipboard(current_selection_);
 }

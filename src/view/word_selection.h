@@ -37,6 +37,9 @@ class WordSelection {
 
   // The last word marked by a double-click, trimmed; "" before the first.
   const std::string& current_selection() const { return current_selection_; }
+  // The current selection while its mark shows in the table now drawn; "" once that
+  // table is gone (a new one drawn, or the grid emptied) or before the first mark.
+  std::string marked_word();
 
  private:
   tk::Interp& tk_;

@@ -100,6 +100,20 @@ TEST(AnkiFile, HeaderThenOneNotePerFormWithItsGuid) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+// How each form is said goes on its card's front, after the form: on the back it
+// would give the reversed card's answer away. The GUID stays the key's alone.
+TEST(AnkiFile, CarriesThePronunciationGivenOnTheFront) {
+  const std::vector<std::string> lines =
+      lines_of(anki_text({potoka()}, "d", {.pronunciation_of = [](std::string_view form) {
+                           return form == "potok" ? std::string("[ˈpotok]") : std::string();
+                         }}));
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[5], note_guid("potok｜potok") +
+                          "\tpotok [ˈpotok]\tpotok：単数 １格・主格／m. neživ.／小川");
+  EXPECT_EQ(lines[6],
+            note_guid("potoky｜potok") + "\tpotoky\tpotok：複数 １格・主格／m. neživ.／小川");
+}
+
 // The whole table names the model the word follows: it stands on every note's back
 // after the gender, as on the window's copy.
 TEST(AnkiFile, TheModelAfterTheGender) {

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormLineWindowTest, StandsUnderTheLemmaLineAndGoesWithTheTable) {
   look_up("potoka");
   EXPECT_THAT(tk->call_list({"pack", "slaves", W::kContainer}),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel, W::kTableArea));
+              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel,
+                                     W::kPronunciationFrame, W::kTableArea));
   EXPECT_EQ(lemma(), "原形（分綴）：po-tok");  // the lemma line is unchanged, the gender not in it
   EXPECT_EQ(tk->call({W::kFormLabel, "cget", "-font"}), view::kCellFont);  // zooms with the table
 

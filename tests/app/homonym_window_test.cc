@@ -378,10 +378,11 @@ TEST_F(HomonymWindowTest, PageWithATableAndCandidateLinksShowsOnlyTheTable) {
   EXPECT_EQ(window->grid().cells().size(), 12u);
   EXPECT_EQ(lemma(), "原形（分綴）：les");
   expect_block_gone();
-  // The typed word stands in the table: the which-form line under the lemma line.
-  EXPECT_THAT(
-      tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
-      ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel, app::Widgets::kTableArea));
+  // The typed word stands in the table: the which-form line under the lemma line,
+  // then how the word is said.
+  EXPECT_THAT(tk->call_list({"pack", "slaves", app::Widgets::kContainer}),
+              ElementsAre(app::Widgets::kLemmaLabel, app::Widgets::kFormLabel,
+                          app::Widgets::kPronunciationFrame, app::Widgets::kTableArea));
 }
 
 TEST_F(HomonymWindowTest, HostileLabelsAreShownLiterallyAndRunNothing) {

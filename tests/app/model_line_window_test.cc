@@ -82,19 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModelLineWindowTest, StandsUnderTheWhichFormLineAndGoesWithTheTable) {
   look_up("potoka");
   ASSERT_TRUE(model_line_shown());
+  // Under it, the pronunciation line.
   EXPECT_THAT(container_order(),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel, W::kTableArea));
+              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kModelLabel,
+                                     W::kPronunciationFrame, W::kTableArea));
   EXPECT_EQ(tk->call({W::kModelLabel, "cget", "-font"}), view::kCellFont);  // zooms with the table
 
   // No which-form line (the base form of a verb): the model line right under the lemma line.
   look_up("patřit");
-  EXPECT_THAT(container_order(),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kModelLabel, W::kTableArea));
+  EXPECT_THAT(container_order(), ::testing::ElementsAre(W::kLemmaLabel, W::kModelLabel,
+                                                        W::kPronunciationFrame, W::kTableArea));
 
   look_up("les");  // a table that names no model
   EXPECT_FALSE(model_line_shown());
-  EXPECT_THAT(container_order(),
-              ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel, W::kTableArea));
+  EXPECT_THAT(container_order(), ::testing::ElementsAre(W::kLemmaLabel, W::kFormLabel,
+                                                        W::kPronunciationFrame, W::kTableArea));
 
   look_up("potoka");
   ASSERT_TRUE(model_line_shown());
@@ -129,14 +131,15 @@ TEST_F(ModelLineWindowTest, TheFlashcardsCarryTheModelAfterTheGender) {
   window->copy_flashcards();
   const ClipboardRead clip = read_system_clipboard(*tk);
   ASSERT_TRUE(clip.ok);
-  EXPECT_EQ(clip.data.substr(0, clip.data.find('\n')),
-            "potok\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）");
+  EXPECT_EQ(
+      clip.data.substr(0, clip.data.find('\n')),
+      "potok [ˈpotok]\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）");
 
   look_up("les");  // no model named: none on the cards
   window->copy_flashcards();
   const ClipboardRead without = read_system_clipboard(*tk);
   EXPECT_EQ(without.data.substr(0, without.data.find('\n')),
-            "les\tles：単数 １格・主格／男性名詞・不活動体");
+            "les [ˈlɛs]\tles：単数 １格・主格／男性名詞・不活動体");
 }
 
 }  // namespace

@@ -537,8 +537,9 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   }
   ASSERT_EQ(lines.size(), 5u + 1005u);
   EXPECT_EQ(lines[0], "#separator:tab");
-  EXPECT_EQ(lines[5], anki::note_guid("w1004｜sudý") + "\tw1004\tsudý：単数 １格・主格");
-  EXPECT_EQ(lines.back(), anki::note_guid("w0｜sudý") + "\tw0\tsudý：単数 １格・主格");
+  // The form's pronunciation on its face: its one Czech letter, w, said [f] at the end.
+  EXPECT_EQ(lines[5], anki::note_guid("w1004｜sudý") + "\tw1004 [f]\tsudý：単数 １格・主格");
+  EXPECT_EQ(lines.back(), anki::note_guid("w0｜sudý") + "\tw0 [f]\tsudý：単数 １格・主格");
   // Filtered: the odd ones only.
   tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
   press_key(app::NotebookWindow::Paths::kFilter, "End");

@@ -172,6 +172,27 @@ TEST_F(SelectionWindowTest, SelectionOutlivesANewTableAndIsStillCopied) {
   EXPECT_EQ(status(), "コピーしました: ženou");
 }
 
+// The marked word is the selection only while its mark shows: a table drawn anew
+// (the same page again included) or an emptied grid has none, though Ctrl+C still
+// copies the remembered word.
+TEST_F(SelectionWindowTest, TheMarkedWordIsTheSelectionOnlyWhileItsMarkShows) {
+  serve(read_fixture("noun_zena.html"));
+  look_up("žena");
+  EXPECT_EQ(window->selection().marked_word(), "");
+  double_click(*tk, cell(kZenou), "1.1");
+  EXPECT_EQ(window->selection().marked_word(), "ženou");
+  double_click(*tk, cell(kZenami), "1.1");
+  EXPECT_EQ(window->selection().marked_word(), "ženami");
+
+  look_up("žena");
+  EXPECT_EQ(window->selection().marked_word(), "");
+  EXPECT_EQ(selection(), "ženami");
+
+  double_click(*tk, cell(kZenou), "1.1");
+  window->grid().clear_table_frame();
+  EXPECT_EQ(window->selection().marked_word(), "");
+}
+
 // Ctrl+C is bound on the main window, so it runs after a widget's own copy: its
 // copy wins when there is a selection, and the widget's copy stands otherwise.
 TEST_F(SelectionWindowTest, CtrlCInTheWordFieldRunsAfterTheFieldsOwnCopy) {

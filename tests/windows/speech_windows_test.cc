@@ -1,16 +1,14 @@
-// Speech as the zip ships it: espeak-ng's DLL with only the Czech voice's data
-// (the unzipped folder, which the runner names in CZT_UNZIPPED_FOLDER), synthesising
-// a word from phoneme input into memory, from a folder whose name is not ASCII; and
-// the sound output without a device (the runner gives Wine no audio driver): the
-// reason at once, no wait.
+// Speech as the zip ships it: espeak-ng's DLL with only the Czech voice's data (the
+// unzipped folder, which the runner names in CZT_UNZIPPED_FOLDER), started by the
+// program's own engine (speech/espeak_engine.h) from a folder whose name is not
+// ASCII, synthesising the transcription's phonemes into memory; and the sound output
+// without a device (the runner gives Wine no audio driver): the reason at once, no
+// wait, from the playback and from the speaker the window owns.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <espeak-ng/speak_lib.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -18,9 +16,14 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "speech/czech_phonology.h"
+#include "speech/espeak_phonemes.h"
 #include "speech/playback.h"
+#include "speech/speaker.h"
+#include "speech/synthesizer.h"
 
 namespace speech {
 namespace {
@@ -42,17 +45,10 @@ TEST(SpeechDataInTheZip, IsTheCzechVoicesAloneNoOtherLanguage) {
                                           "phonindex", "phontab"}));
 }
 
-// espeak-ng hands the samples to one global callback.
-std::vector<int16_t> synthesised;
-
-int collect(short* samples, int count, espeak_EVENT*) {
-  if (samples != nullptr) synthesised.insert(synthesised.end(), samples, samples + count);
-  return 0;  // go on
-}
-
+// The engine is the process's: started once, from a copy of the zip's data in a
+// folder with Czech and Japanese letters, as the program starts it from its own.
 class EspeakOnWindows : public ::testing::Test {
  protected:
-  // The engine is set up once per process, as the program does.
   static void SetUpTestSuite() {
     folder_ =
         fs::temp_directory_path() / (L"Jiří チェコ語 " + std::to_wstring(GetCurrentProcessId()));
@@ -61,38 +57,22 @@ class EspeakOnWindows : public ::testing::Test {
     fs::create_directories(folder_, error);
     fs::copy(unzipped_folder() / "espeak-ng-data", folder_ / "espeak-ng-data",
              fs::copy_options::recursive, error);
-    // The program's manifest makes UTF-8 the process's code page, which espeak-ng's
-    // narrow file names then use.
-    const std::u8string utf8 = folder_.u8string();
-    const std::string path(utf8.begin(), utf8.end());
-    sample_rate_ =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, path.c_str(), espeakINITIALIZE_DONT_EXIT);
-    if (sample_rate_ <= 0) return;
-    espeak_SetSynthCallback(collect);
-    voice_ = espeak_SetVoiceByName("cs");
   }
   static void TearDownTestSuite() {
-    if (sample_rate_ > 0) espeak_Terminate();
     std::error_code error;
     fs::remove_all(folder_, error);
   }
 
-  void SetUp() override {
-    ASSERT_GT(sample_rate_, 0) << "espeak-ng found no data in " << folder_.string();
-    ASSERT_EQ(voice_, EE_OK) << "no Czech voice";
-  }
-
-  static std::vector<int16_t> speak(const std::string& phonemes) {
-    synthesised.clear();
-    EXPECT_EQ(espeak_Synth(phonemes.c_str(), phonemes.size() + 1, 0, POS_CHARACTER, 0,
-                           espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr),
-              EE_OK);
-    return synthesised;
+  // The program's manifest makes UTF-8 the process's code page, which espeak-ng's
+  // narrow file names then use.
+  static SynthesizerOptions options() {
+    SynthesizerOptions options;
+    const std::u8string utf8 = folder_.u8string();
+    options.engine.data_path.assign(utf8.begin(), utf8.end());
+    return options;
   }
 
   static inline fs::path folder_;
-  static inline int sample_rate_ = 0;
-  static inline espeak_ERROR voice_ = EE_INTERNAL_ERROR;
 };
 
 // The share of 10 ms stretches that carry sound.
@@ -108,31 +88,52 @@ double voiced_share(const std::vector<int16_t>& samples, int sample_rate) {
   return stretches == 0 ? 0 : static_cast<double>(voiced) / stretches;
 }
 
-TEST_F(EspeakOnWindows, SpeaksCzechPhonemesIntoMemoryForTheWordsLength) {
+TEST_F(EspeakOnWindows, SpeaksTheTranscriptionsPhonemesIntoMemoryForTheWordsLength) {
   // Spelt out letter by letter (phoneme input not taken as such) a word lasts
   // seconds; one syllable is a fraction of three.
   struct Case {
-    const char* phonemes;
+    const char* word;
     double shortest_s;
     double longest_s;
   };
-  for (const Case& c : {Case{"[[p'o]]", 0.1, 0.35}, Case{"[[p'o|d|o|b|a|t]]", 0.35, 0.9}}) {
-    SCOPED_TRACE(c.phonemes);
-    const std::vector<int16_t> samples = speak(c.phonemes);
-    const double seconds = static_cast<double>(samples.size()) / sample_rate_;
+  Synthesizer synthesizer(options());
+  ASSERT_FALSE(synthesizer.prepare()) << "espeak-ng found no data in " << folder_.string();
+  for (const Case& c : {Case{"po", 0.1, 0.35}, Case{"podobat", 0.35, 0.9}}) {
+    SCOPED_TRACE(c.word);
+    const Synthesis synthesis = synthesizer.synthesize_phonemes(espeak_input(phonemes(c.word)));
+    ASSERT_TRUE(synthesis.ok()) << synthesis.failure->detail;
+    const double seconds =
+        static_cast<double>(synthesis.sound.samples.size()) / synthesis.sound.sample_rate;
     EXPECT_GE(seconds, c.shortest_s);
     EXPECT_LE(seconds, c.longest_s);
-    EXPECT_GE(voiced_share(samples, sample_rate_), 0.5);
+    EXPECT_GE(voiced_share(synthesis.sound.samples, synthesis.sound.sample_rate), 0.5);
   }
 }
 
 TEST(PlaybackOnWindows, WithoutADeviceGivesTheReasonAtOnce) {
   const auto start = std::chrono::steady_clock::now();
-  std::string reason;
-  const std::unique_ptr<Playback> playback = Playback::open(&reason);
-  EXPECT_EQ(playback, nullptr);
-  EXPECT_EQ(reason, "no sound output device");
+  Playback playback;
+  const auto failure = playback.connect();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->kind, SpeechFailureKind::kNoSoundOutput);
+  EXPECT_EQ(failure->detail, "no sound output device");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(SpeakerOnWindows, WithoutADeviceReportsItAndEndsTheWord) {
+  Speaker speaker;
+  const auto start = std::chrono::steady_clock::now();
+  speaker.speak(espeak_input(phonemes("technika")));
+  Speaker::Progress progress{true, std::nullopt};
+  while (progress.busy && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Speaker::Progress now = speaker.poll();
+    if (now.failure) progress.failure = now.failure;
+    progress.busy = now.busy;
+  }
+  EXPECT_FALSE(progress.busy) << "the word never ended";
+  ASSERT_TRUE(progress.failure);
+  EXPECT_EQ(progress.failure->kind, SpeechFailureKind::kNoSoundOutput);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/speech_failure_text.h"
+#include "event_loop.h"
 #include "view/table_grid.h"
 #include "window_driver.h"
 #include "window_events.h"
@@ -90,6 +92,26 @@ TEST_F(WindowsWindowTest, LookupDrawsTheGlossedTableWithTheWordHighlighted) {
   EXPECT_EQ(lemma(), "原形（分綴）：že-na");
   EXPECT_THAT(tag_ranges(cell(kZena), "queryhl"), ElementsAre("1.0", "1.4"));
   EXPECT_TRUE(tag_ranges(cell(kZena + 1), "queryhl").empty());  // "ženy"
+}
+
+// The pronunciation line shows in every build; the ▶ button only where the build
+// carries espeak-ng. Without espeak-ng Ctrl+P says that nothing plays; with it,
+// Wine has no sound device, which the status line tells as well.
+TEST_F(WindowsWindowTest, PronunciationLineAndCtrlPTellWhetherSoundPlays) {
+  look_up("žena");
+  EXPECT_EQ(tk->get_var(app::kPronunciationVar), "発音：[ˈʒɛna]");
+  EXPECT_EQ(tk->call({"winfo", "manager", app::Widgets::kPronunciationFrame}), "pack");
+  const bool button = tk->call({"winfo", "manager", app::Widgets::kSpeakButton}) == "pack";
+  EXPECT_EQ(button, app::WordVoice::can_speak());
+  press_with(app::Widgets::kEntry, "Control", "p");
+  ASSERT_TRUE(pump_while_not(
+      *tk, [this] { return !status().empty(); }, std::chrono::milliseconds(3000)));
+  if (app::WordVoice::can_speak()) {
+    EXPECT_EQ(status().rfind(app::kSpeechFailurePrefix, 0), 0u) << status();
+  } else {
+    EXPECT_EQ(status(), app::kNoSpeechText);
+  }
+  EXPECT_TRUE(dialogs.empty());
 }
 
 TEST_F(WindowsWindowTest, CandidateClickShowsTheEntrysTable) {
