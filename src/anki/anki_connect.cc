@@ -106,6 +106,9 @@ class Conversation {
     return result_of(answer);
   }
 
+  // Whether more than `ms` milliseconds of the deadline are left.
+  bool has_left(long ms) const { return Clock::now() + std::chrono::milliseconds(ms) < deadline_; }
+
  private:
   const AnkiSettings& settings_;
   const Post& post_;
@@ -172,8 +175,11 @@ size_t field_index(std::string_view name) {
 }
 
 // Each new note's sound stored once per file: its field then names the file as Anki
-// stored it, or is emptied when the sound cannot be made or stored.
-void store_sounds(Conversation& anki, std::vector<Note>& notes, const SoundWav& sound_wav) {
+// stored it, or is emptied when the sound cannot be made or stored. Sounds are
+// stored while more than `reserve_ms` of the deadline is left, so that a slow Anki
+// or a large send costs the last notes their sound, never the notes.
+void store_sounds(Conversation& anki, std::vector<Note>& notes, const SoundWav& sound_wav,
+                  long reserve_ms) {
   constexpr std::string_view kOpen = "[sound:";
   const size_t sound = field_index(table::kSoundField);
   const size_t form = field_index(table::kFormField);
@@ -188,7 +194,9 @@ void store_sounds(Conversation& anki, std::vector<Note>& notes, const SoundWav& 
     if (known == stored.end()) {
       std::string as_stored;
       const std::string file = value.substr(kOpen.size(), value.size() - kOpen.size() - 1);
-      if (const std::optional<std::string> wav = sound_wav(note.card.values[form])) {
+      const std::optional<std::string> wav =
+          anki.has_left(reserve_ms) ? sound_wav(note.card.values[form]) : std::nullopt;
+      if (wav && anki.has_left(reserve_ms)) {
         try {
           const Json name =
               anki.call("storeMediaFile", {{"filename", file}, {"data", base64(*wav)}});
@@ -276,7 +284,9 @@ AnkiOutcome add_to_anki(const std::vector<notebook::SavedEntry>& entries,
       throw Stop{outcome.refused > 0 ? AnkiResult::kRefused : AnkiResult::kAlreadyThere,
                  outcome.peer_error};
 
-    if (sources.sound_wav) store_sounds(anki, notes, sources.sound_wav);
+    // What addNotes needs is kept: two requests' limits.
+    if (sources.sound_wav)
+      store_sounds(anki, notes, sources.sound_wav, 2 * settings.request_timeout_ms);
     Json fresh = Json::array();
     for (const Note& note : notes)
       if (note.state == Note::kNew) fresh.push_back(note_json(note.card, settings));

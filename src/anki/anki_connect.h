@@ -22,7 +22,9 @@
 //                    refuses, with its reason;
 //   storeMediaFile   the sound of each new note's form, when sounds are given, once
 //                    for a form that several notes share; a sound that cannot be made
-//                    or stored leaves its note without one;
+//                    or stored leaves its note without one, and so does one whose turn
+//                    comes with no more than two requests' limits left of the
+//                    deadline (the notes still go);
 //   addNotes         the new notes, with the settings' tag.
 // The whole conversation has the settings' deadline; each request gets the time left
 // of it, at most the per-request limit. Every answer is checked for its type before

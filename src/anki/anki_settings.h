@@ -29,7 +29,8 @@ struct AnkiSettings {
   // The whole conversation's limit in milliseconds, every request included. Default:
   // 15000. A conversation is a few requests (one more per sound stored); a peer that
   // answers each one just within its limit must not keep "Ankiへの追加を待っています…"
-  // for minutes.
+  // for minutes. Sounds are stored only while more than two requests' limits are
+  // left of it, so that the notes themselves always get their turn.
   long conversation_deadline_ms = 15000;
 
   // The program's own note type, made if it is missing (anki/note_type.h). Default:

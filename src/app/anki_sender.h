@@ -8,7 +8,8 @@
 //
 // How a form is said and its sound come from set_speech: the pronunciation (the 発音
 // field), the file name of a form's sound and its WAV file (the 音声 field), all asked
-// on the conversation's thread. Until they are given those fields stay empty.
+// on the conversation's thread. Until they are given those fields stay empty; the
+// main window gives the speech's (app/word_voice.h).
 #pragma once
 
 #include <functional>

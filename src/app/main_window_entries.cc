@@ -88,6 +88,9 @@ void MainWindow::set_anki_settings(anki::AnkiSettings settings) {
         if (notebook_window_) notebook_window_->report(message);
       },
       std::move(settings));
+  // The notes say and sound each form as the window does; the sounds are made on the
+  // sender's thread.
+  anki_->set_speech(card_pronunciation, card_sound_file, card_sound_wav);
 }
 
 void MainWindow::set_anki_url(const std::string& url) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "anki/local_post.h"
 #include "anki/note_type.h"
@@ -299,6 +300,40 @@ TEST(AnkiConnect, SoundsAreStoredOnceAndNamedInTheirNotes) {
   EXPECT_TRUE(add_to_anki({zena()}, {}, through(silent), sources).was_added());
   EXPECT_TRUE(silent.media.empty());
   EXPECT_EQ(silent.notes[0].fields.at("音声"), "");
+}
+
+// A slow Anki and many sounds: the sounds stop while enough of the deadline is left
+// for the notes, which all go, the last of them without sound.
+TEST(AnkiConnect, SoundsGiveWayToTheNotesNearTheDeadline) {
+  notebook::SavedEntry many;
+  many.word = "a0";
+  many.rows = {{"", "", ""}};
+  for (int i = 0; i < 6; ++i)
+    many.rows.push_back({"", "a" + std::to_string(i), "b" + std::to_string(i)});
+  many.base_form = "a0";
+  AnkiStandIn anki;
+  const Post slow = [&anki](const std::string& body, long) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return anki.answer(body);
+  };
+  AnkiSettings settings;
+  settings.request_timeout_ms = 300;
+  settings.conversation_deadline_ms = 2000;
+  NoteSources sources;
+  sources.cards.sound_file_of = [](std::string_view form) { return std::string(form) + ".wav"; };
+  sources.sound_wav = [](std::string_view form) -> std::optional<std::string> {
+    return "RIFF" + std::string(form);
+  };
+  const auto start = std::chrono::steady_clock::now();
+  const AnkiOutcome outcome = add_to_anki({many}, settings, slow, sources);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  EXPECT_EQ(outcome.result, AnkiResult::kAdded);
+  EXPECT_EQ(outcome.added, 12u);
+  const auto stored = std::count(anki.actions.begin(), anki.actions.end(), "storeMediaFile");
+  EXPECT_LT(stored, 12);
+  ASSERT_EQ(anki.notes.size(), 12u);
+  EXPECT_EQ(anki.notes.back().fields.at("音声"), "");
+  EXPECT_EQ(static_cast<long>(anki.media.size()), stored);
 }
 
 // A damaged saved entry (bytes that are not UTF-8) still makes valid requests, its

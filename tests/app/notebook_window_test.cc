@@ -4,11 +4,14 @@
 // reached for is shown from the notebook. Each test has a notebook file of its own.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "../anki/anki_stand_in.h"
 #include "anki/anki_file.h"
 #include "app/notebook_texts.h"
+#include "app/word_voice.h"
 #include "notebook/notebook_store.h"
 #include "window_events.h"
 #include "window_fixture.h"
@@ -505,6 +508,64 @@ TEST_F(NotebookWindowTest, PronunciationAndSoundGivenToTheSenderReachTheNotes) {
   EXPECT_EQ(anki.notes[0].fields.at("音声"), "[sound:czech-tables-potok.wav]");
   EXPECT_EQ(anki.media.size(), 9u);
   EXPECT_EQ(anki.media.at("czech-tables-potok.wav"), "RIFFpotok");
+}
+
+// The window's own speech reaches Anki: a form that two entries share ("ženu" of žena
+// and of hnát) makes two notes, its sound is stored once, and both notes name that
+// one file; each note says its form on its face. A build without speech sends no
+// sound and names none.
+TEST_F(NotebookWindowTest, AnkiGetsEachFormsSoundOnceFromTheWindowsSpeech) {
+  notebook::SavedEntry zena;
+  zena.word = "žena";
+  zena.base_form = "že-na";
+  zena.rows = {{"pád", "jednotné číslo", "množné číslo"},
+               {"1. pád", "žena", "ženy"},
+               {"4. pád", "ženu", "ženy"}};
+  notebook::SavedEntry hnat;
+  hnat.word = "hnát";
+  hnat.base_form = "hnát";
+  hnat.rows = {{"", "jednotné číslo", "množné číslo"}, {"1. osoba", "ženu", "ženeme"}};
+  ASSERT_TRUE(window->notebook().save(zena));
+  ASSERT_TRUE(window->notebook().save(hnat));
+  anki::AnkiStandIn anki;
+  window->set_anki_url(anki.serve());
+  window->open_notebook();
+  tk->update();
+  const std::vector<std::string> items = tk->call_list({N::kList, "children", ""});
+  ASSERT_EQ(items.size(), 2u);
+  tk->call({N::kList, "selection", "set", {items[0], items[1]}});
+  tk->call({N::kAnkiButton, "invoke"});
+  for (int i = 0; i < 300 && window->anki().busy(); ++i) pump(50);
+  ASSERT_EQ(anki.note_count(), 5u) << status();
+
+  std::map<std::string, const anki::AnkiStandIn::Note*> by_key;
+  for (const anki::AnkiStandIn::Note& note : anki.notes) by_key[note.fields.at("キー")] = &note;
+  ASSERT_EQ(by_key.size(), 5u);
+  const auto& of_zena = by_key.at("ženu｜žena")->fields;
+  const auto& of_hnat = by_key.at("ženu｜hnát")->fields;
+  EXPECT_EQ(of_zena.at("発音"), "[ˈʒɛnu]");
+  EXPECT_EQ(of_hnat.at("発音"), "[ˈʒɛnu]");
+  const auto stored = std::count(anki.actions.begin(), anki.actions.end(), "storeMediaFile");
+  if (!app::WordVoice::can_speak()) {
+    EXPECT_EQ(stored, 0);
+    EXPECT_TRUE(anki.media.empty());
+    EXPECT_EQ(of_zena.at("音声"), "");
+    return;
+  }
+  // Four forms, four files: ženu's once for its two notes.
+  EXPECT_EQ(stored, 4);
+  ASSERT_EQ(anki.media.size(), 4u);
+  const std::string sound = of_zena.at("音声");
+  EXPECT_EQ(of_hnat.at("音声"), sound);
+  EXPECT_NE(by_key.at("žena｜žena")->fields.at("音声"), sound);
+  ASSERT_TRUE(sound.starts_with("[sound:czech-tables-") && sound.ends_with(".wav]")) << sound;
+  const std::string file = sound.substr(7, sound.size() - 8);
+  ASSERT_TRUE(anki.media.count(file)) << file;
+  // A WAV file holding some tenths of a second of sound, not a header alone.
+  const std::string& wav = anki.media.at(file);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 4), "WAVE");
+  EXPECT_GT(wav.size(), 44u + 4000u);
 }
 
 }  // namespace
