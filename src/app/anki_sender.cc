@@ -46,7 +46,7 @@ void AnkiSender::set_speech(table::PronunciationOf pronunciation_of,
   sound_wav_ = std::move(sound_wav);
 }
 
-void AnkiSender::send(std::vector<notebook::SavedEntry> entries) {
+void AnkiSender::send(std::vector<notebook::SavedEntry> entries, std::string deck) {
   if (shared_->running) {
     report_(kAnkiStillSending);
     return;
@@ -63,8 +63,10 @@ void AnkiSender::send(std::vector<notebook::SavedEntry> entries) {
   sources.cards.pronunciation_of = pronunciation_of_;
   sources.cards.sound_file_of = sound_file_of_;
   sources.sound_wav = sound_wav_;
-  worker_ = std::thread([shared = shared_, settings = settings_, entries = std::move(entries),
-                         sources = std::move(sources)] {
+  anki::AnkiSettings settings = settings_;
+  if (!deck.empty()) settings.deck = std::move(deck);
+  worker_ = std::thread([shared = shared_, settings = std::move(settings),
+                         entries = std::move(entries), sources = std::move(sources)] {
     std::string text;
     try {
       const anki::Post post = [&settings](const std::string& body, long timeout_ms) {

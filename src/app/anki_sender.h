@@ -34,9 +34,9 @@ class AnkiSender {
   AnkiSender(const AnkiSender&) = delete;
   AnkiSender& operator=(const AnkiSender&) = delete;
 
-  // Adds the entries to the settings' deck; reports at once when a conversation still
-  // runs.
-  void send(std::vector<notebook::SavedEntry> entries);
+  // Adds the entries to `deck` (none given: the settings' deck); reports at once when
+  // a conversation still runs.
+  void send(std::vector<notebook::SavedEntry> entries, std::string deck = {});
   // How the notes get the pronunciation and the sound of their forms; each is called
   // on the conversation's thread, never on the window's.
   void set_speech(table::PronunciationOf pronunciation_of, table::SoundFileOf sound_file_of,

@@ -1,6 +1,7 @@
 #include "app/anki_texts.h"
 
 #include "text/one_line.h"
+#include "text/white_space.h"
 
 namespace app {
 
@@ -56,6 +57,12 @@ std::string sentence(const anki::AnkiOutcome& outcome) {
 
 std::string anki_outcome_text(const anki::AnkiOutcome& outcome) {
   return text::cut_line(sentence(outcome), kMaxSentenceChars);
+}
+
+std::string chosen_deck(std::string_view text, std::string_view fallback) {
+  const std::string line = text::one_line(text);
+  const std::string_view deck = text::trim_white_space(line);
+  return std::string(deck.empty() ? fallback : deck);
 }
 
 }  // namespace app

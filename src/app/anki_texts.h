@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "anki/anki_connect.h"
 
@@ -28,5 +29,9 @@ inline constexpr const char* kAnkiSending = "Ankiに追加しています…";
 inline constexpr const char* kAnkiStillSending = "Ankiへの追加を待っています…";
 // A conversation that ended in no outcome at all.
 inline constexpr const char* kAnkiFailed = "Ankiに追加できませんでした。";
+
+// The deck the learner's text names: the text on one line and trimmed, or `fallback`
+// (the settings' default) when that leaves nothing.
+std::string chosen_deck(std::string_view text, std::string_view fallback);
 
 }  // namespace app

@@ -107,7 +107,13 @@ void MainWindow::add_shown_to_anki() {
   }
 }
 
-void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send({entry}); }
+void MainWindow::add_to_anki(const notebook::SavedEntry& entry) {
+  // The deck the notebook window names (and keeps), whether or not it was opened.
+  const std::string deck = notebook_window_
+                               ? notebook_window_->deck()
+                               : chosen_deck(notebook_->anki_deck(), anki_->settings().deck);
+  anki_->send({entry}, deck);
+}
 
 void MainWindow::save_shown_entry() {
   const std::optional<notebook::SavedEntry> shown = shown_entry();
@@ -156,8 +162,8 @@ void MainWindow::open_notebook() {
     actions.open = [this](const notebook::SavedEntry& entry) { show_saved(entry, false); };
     actions.look_up = [this](const std::string& word) { look_up(word); };
     actions.history_cleared = [this] { history_ = LookupHistory(); };
-    actions.add_to_anki = [this](std::vector<notebook::SavedEntry> entries) {
-      anki_->send(std::move(entries));
+    actions.add_to_anki = [this](std::vector<notebook::SavedEntry> entries, std::string deck) {
+      anki_->send(std::move(entries), std::move(deck));
     };
     actions.saved_changed = [this] { show_save_state(); };
     actions.history_restored = [this] { load_history(); };

@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "anki/anki_file.h"
+#include "app/anki_texts.h"
 #include "app/form_line.h"
 #include "app/notebook_filter.h"
 #include "app/notebook_texts.h"
 #include "app/window_fonts.h"
 #include "app/window_keys.h"
 #include "text/hyphenation.h"
+#include "text/one_line.h"
 #include "text/white_space.h"
 #include "view/list_columns.h"
 #include "view/table_grid.h"
@@ -75,7 +77,10 @@ void NotebookWindow::show() {
 }
 
 void NotebookWindow::close() {
-  if (built_ && tk_.exists(P::kTop)) tk_.call({"wm", "withdraw", P::kTop});
+  if (built_ && tk_.exists(P::kTop)) {
+    keep_deck();  // a deck typed and left with Escape is kept too
+    tk_.call({"wm", "withdraw", P::kTop});
+  }
   set_undo(std::nullopt);
 }
 
@@ -115,6 +120,11 @@ void NotebookWindow::build() {
       {"ttk::button", P::kAnkiButton, "-text", "Ankiに追加", "-command", "::czt::notebook_anki"});
   for (const char* b : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton})
     tk_.call({"pack", b, "-side", "left", "-padx", tk::Arg{0, 6}});
+  tk_.call({"ttk::label", P::kDeckLabel, "-text", "デッキ："});
+  tk_.call({"ttk::entry", P::kDeck, "-width", 14});
+  tk_.call({P::kDeck, "insert", 0, chosen_deck(store_.anki_deck(), anki_.deck)});
+  tk_.call({"pack", P::kDeckLabel, "-side", "left", "-padx", tk::Arg{6, 0}});
+  tk_.call({"pack", P::kDeck, "-side", "left"});
   tk_.call({"pack", buttons, "-side", "bottom", "-fill", "x", "-pady", tk::Arg{6, 0}});
   const std::string scroll = std::string(P::kSavedTab) + ".scroll";
   tk_.call(
@@ -193,6 +203,7 @@ void NotebookWindow::define_commands() {
       {"::czt::notebook_into_list", &NotebookWindow::move_into_list},
       {"::czt::notebook_history_open", &NotebookWindow::look_up_selected_history},
       {"::czt::notebook_keep", &NotebookWindow::apply_keep_switch},
+      {"::czt::notebook_deck", &NotebookWindow::keep_deck},
       {"::czt::notebook_clear_history", &NotebookWindow::clear_history},
       {"::czt::notebook_undo", &NotebookWindow::undo},
   };
@@ -234,6 +245,8 @@ void NotebookWindow::bind_keys() {
   tk_.call({"bind", P::kFilter, "<Control-a>", "%W selection range 0 end; %W icursor end; break"});
   tk_.call(
       {"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
+  tk_.call({"bind", P::kDeck, "<Return>", "::czt::notebook_deck; break"});
+  tk_.call({"bind", P::kDeck, "<FocusOut>", "::czt::notebook_deck"});
   tk_.call({"bind", P::kList, "<Return>", "::czt::notebook_open; break"});
   tk_.call({"bind", P::kList, "<Double-Button-1>", "::czt::notebook_open"});
   tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
@@ -271,6 +284,29 @@ void NotebookWindow::apply_keep_switch() {
   }
 }
 
+std::string NotebookWindow::deck() {
+  const std::string kept = store_.anki_deck();
+  if (!built_ || !tk_.exists(P::kDeck)) return chosen_deck(kept, anki_.deck);
+  const std::string typed = tk_.call({P::kDeck, "get"});
+  const std::string deck = chosen_deck(typed, anki_.deck);
+  if (deck != chosen_deck(kept, anki_.deck)) {
+    // Kept as typed, trimmed; an empty field keeps no deck, so the default holds.
+    const std::string line = text::one_line(typed);
+    if (store_.set_anki_deck(std::string(text::trim_white_space(line)))) {
+      message("Ankiのデッキを「" + text::cut_line(deck, kMaxEntryNameChars) + "」にしました。");
+    } else if (const auto problem = store_.take_problem()) {
+      message(app::problem_text(*problem));
+    }
+  }
+  if (typed != deck) {
+    tk_.call({P::kDeck, "delete", 0, "end"});
+    tk_.call({P::kDeck, "insert", 0, deck});
+  }
+  return deck;
+}
+
+void NotebookWindow::keep_deck() { deck(); }
+
 void NotebookWindow::clear_history() {
   // The counts go with the history, and come back with it.
   std::vector<notebook::HistoryEntry> cleared = store_.history();
@@ -304,12 +340,13 @@ void NotebookWindow::apply_fonts() {
   for (const char* button : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton,
                              P::kClearHistory, P::kUndoButton})
     tk_.call({button, "configure", "-style", "Czt.TButton"});
+  tk_.call({P::kDeck, "configure", "-font", small});
   tk_.call({P::kKeepHistory, "configure", "-style", "Czt.TCheckbutton"});
   tk_.call({P::kTabs, "configure", "-style", "Czt.TNotebook"});
   tk_.call({P::kFilter, "configure", "-font", kListFonts.lines});
   tk_.call({P::kNoMatch, "configure", "-font", kListFonts.lines});
-  for (const std::string label :
-       {std::string(P::kSavedTab) + ".top.label", std::string(P::kStatus)})
+  for (const std::string label : {std::string(P::kSavedTab) + ".top.label",
+                                  std::string(P::kDeckLabel), std::string(P::kStatus)})
     tk_.call({label, "configure", "-font", small});
 }
 
@@ -442,7 +479,7 @@ void NotebookWindow::add_selected_to_anki() {
     message("この単語は単語帳から読めませんでした。");
     return;
   }
-  if (actions_.add_to_anki) actions_.add_to_anki(std::move(entries));
+  if (actions_.add_to_anki) actions_.add_to_anki(std::move(entries), deck());
 }
 
 void NotebookWindow::delete_selected() {
@@ -542,7 +579,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
   AnkiExportJob job{
       store_.path(),
       [filter](const notebook::SavedLine& line) { return matches_filter(line, filter); }, file,
-      anki_.deck};
+      deck()};
   export_.start(
       std::move(job),
       [this](std::size_t done, std::size_t total) { message(export_progress_text(done, total)); },

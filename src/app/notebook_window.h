@@ -1,7 +1,9 @@
 // The notebook window (a toplevel whose two tabs are a ttk::notebook): the saved
 // entries of the learner's notebook (notebook::NotebookStore) in a list with a filter,
 // to open (the saved table in the main window, no request), delete, export as an Anki
-// text file and add to a running Anki (the main window sends it); beside them the
+// text file and add to a running Anki (the main window sends it), into the deck named
+// beside those buttons ("デッキ：", kept in the notebook; its text empty, the
+// settings' deck "チェコ語"); beside them the
 // history of lookups (each entry once, with how often it was looked up), its switch
 // and its clearing. The saved list shows each entry's lookups too, and a click on a
 // heading orders the list by that column (app/saved_order.h), again the other way.
@@ -52,6 +54,9 @@ class NotebookWindow {
     static constexpr const char* kDeleteButton = ".notebook.tabs.saved.buttons.delete";
     static constexpr const char* kExportButton = ".notebook.tabs.saved.buttons.export";
     static constexpr const char* kAnkiButton = ".notebook.tabs.saved.buttons.anki";
+    // The deck the export and Ankiに追加 name, after its label.
+    static constexpr const char* kDeckLabel = ".notebook.tabs.saved.buttons.deck_label";
+    static constexpr const char* kDeck = ".notebook.tabs.saved.buttons.deck";
     static constexpr const char* kHistoryTab = ".notebook.tabs.history";
     static constexpr const char* kHistoryList = ".notebook.tabs.history.list";
     static constexpr const char* kKeepHistory = ".notebook.tabs.history.buttons.keep";
@@ -72,12 +77,13 @@ class NotebookWindow {
     std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
     std::function<void(const std::string&)> look_up;        // look a history word up
     std::function<void()> history_cleared;
-    std::function<void(std::vector<notebook::SavedEntry>)> add_to_anki;
+    // The entries and the deck they go to.
+    std::function<void(std::vector<notebook::SavedEntry>, std::string)> add_to_anki;
     std::function<void()> saved_changed;  // entries deleted or put back
     std::function<void()> history_restored;
   };
 
-  // `anki` gives the export's deck and the file name it offers.
+  // `anki` gives the default deck and the file name the export offers.
   NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
                  anki::AnkiSettings anki = {});
   ~NotebookWindow();
@@ -106,6 +112,10 @@ class NotebookWindow {
   void undo();
   bool can_undo() const { return undo_.has_value(); }
   void add_selected_to_anki();
+  // The deck the notes go to: the deck field's text (before the window is built, the
+  // one the notebook keeps), or the default when it is empty; a changed one is kept
+  // in the notebook.
+  std::string deck();
   // A message in the window's status line (when it is built).
   void report(const std::string& text) { message(text); }
   // The export runs off the event loop (app/anki_export.h), the saved words' part of
@@ -138,6 +148,9 @@ class NotebookWindow {
   void move_into_list();
   void look_up_selected_history();
   void apply_keep_switch();
+  // The deck field's text kept in the notebook when it names another deck, and shown
+  // as it will be used (its default when emptied); Return and leaving the field.
+  void keep_deck();
   void clear_history();
   void export_finished(const AnkiExportOutcome& outcome, const std::string& file_name);
   void message(const std::string& text);

@@ -800,4 +800,25 @@ bool NotebookStore::set_keeps_history(bool keep) {
   });
 }
 
+std::string NotebookStore::anki_deck() {
+  if (!readable()) return {};
+  try {
+    Statement s(db_, "SELECT value FROM settings WHERE name = 'anki_deck'");
+    return s.step() ? s.text(0) : std::string();
+  } catch (const SqlError& e) {
+    failed(e);
+    return {};
+  }
+}
+
+bool NotebookStore::set_anki_deck(const std::string& deck) {
+  return change([&] {
+    Statement(db_,
+              "INSERT INTO settings(name, value) VALUES('anki_deck', ?)"
+              " ON CONFLICT(name) DO UPDATE SET value = excluded.value")
+        .bind(1, deck)
+        .run();
+  });
+}
+
 }  // namespace notebook

@@ -1,6 +1,6 @@
 // The learner's notebook: one SQLite file holding the saved entries, the history of
-// lookups, how often each entry was looked up, and the setting that switches the
-// history (and the counting) off.
+// lookups, how often each entry was looked up, and the settings: the switch of the
+// history (and the counting), and the Anki deck the learner chose.
 //
 // The file is opened when the store is made and created only at the first change;
 // a start-up that changes nothing writes nothing. Every change is one transaction
@@ -122,6 +122,11 @@ class NotebookStore {
   bool keeps_history();
   // Switching it off keeps what was recorded; clear_history() removes that.
   bool set_keeps_history(bool keep);
+
+  // The Anki deck the learner chose, as given to set_anki_deck; "" when none was (the
+  // caller's default then holds) or the file cannot be read.
+  std::string anki_deck();
+  bool set_anki_deck(const std::string& deck);
 
   // The file's path, if any; whether it exists yet.
   const std::optional<std::filesystem::path>& path() const { return path_; }

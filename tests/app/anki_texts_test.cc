@@ -234,5 +234,23 @@ TEST(AnkiSentence, EveryPartLongAtOnceIsStillOneShortLine) {
   EXPECT_THAT(anki_outcome_text(o), ::testing::StartsWith("Ankiに追加しました: nnn"));
 }
 
+// The deck field's text as the deck the notes go to: trimmed and on one line, the
+// default when nothing is left; Anki's "::" of a subdeck kept.
+TEST(ChosenDeck, IsTheTrimmedTextOrTheDefault) {
+  struct Case {
+    const char* text;
+    const char* deck;
+  };
+  const Case cases[] = {
+      {"Čeština", "Čeština"},
+      {"  Čeština\u3000", "Čeština"},
+      {"Čeština::Slovesa", "Čeština::Slovesa"},
+      {"a\tb\nc", "a b c"},
+      {"", "チェコ語"},
+      {" \u3000\t\n", "チェコ語"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(chosen_deck(c.text, "チェコ語"), c.deck) << c.text;
+}
+
 }  // namespace
 }  // namespace app

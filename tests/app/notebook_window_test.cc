@@ -613,6 +613,79 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("502 語を書き出しました"));
 }
 
+// The deck: "デッキ：" beside the Anki buttons, "チェコ語" until the learner names
+// another. The name typed goes to Ankiに追加 (the notebook's and the table menu's)
+// and to the Anki file, stays for the next run, and an emptied field falls back to
+// the default.
+TEST_F(NotebookWindowTest, TheDeckChosenBesideTheAnkiButtonsIsUsedAndKept) {
+  anki::AnkiStandIn anki;
+  const std::string url = anki.serve();
+  window->set_anki_url(url);
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "s");
+  window->open_notebook();
+  tk->update();
+  const std::string buttons = tk->call({"winfo", "parent", N::kAnkiButton});
+  EXPECT_THAT(tk->call_list({"pack", "slaves", buttons}),
+              ElementsAre(N::kOpenButton, N::kDeleteButton, N::kExportButton, N::kAnkiButton,
+                          N::kDeckLabel, N::kDeck));
+  EXPECT_EQ(tk->call({N::kDeckLabel, "cget", "-text"}), "デッキ：");
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "チェコ語");
+  const auto deck_line_of_export = [&] {
+    const std::filesystem::path file = folder_ / "anki.txt";
+    EXPECT_TRUE(window->notebook_window()->export_to(file));
+    EXPECT_TRUE(pump_while_not(
+        *tk, [&] { return !window->notebook_window()->exporting(); },
+        std::chrono::milliseconds(10'000)));
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line) && !line.starts_with("#deck:")) {
+    }
+    return line;
+  };
+  const auto send_selected = [&] {
+    tk->call({N::kList, "selection", "set", tk->call_list({N::kList, "children", ""}).at(0)});
+    tk->call({N::kAnkiButton, "invoke"});
+    for (int i = 0; i < 300 && window->anki().busy(); ++i) pump(50);
+  };
+
+  // Typed, and the button pressed at once (the field still has the focus).
+  tk->call({"focus", "-force", N::kDeck});
+  tk->call({N::kDeck, "delete", 0, "end"});
+  tk->call({N::kDeck, "insert", 0, " Čeština::Tvary "});
+  send_selected();
+  ASSERT_EQ(anki.note_count(), 9u) << status();
+  EXPECT_EQ(anki.notes.front().deck, "Čeština::Tvary");
+  EXPECT_TRUE(anki.decks.count("Čeština::Tvary"));
+  EXPECT_THAT(status(), HasSubstr("（Čeština::Tvary）"));
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "Čeština::Tvary");  // as it was used
+  EXPECT_EQ(deck_line_of_export(), "#deck:Čeština::Tvary");
+
+  // The next run: the table menu's Ankiに追加 names it before the notebook window opens.
+  reopen(server->base_url());
+  window->set_anki_url(url);
+  look_up("žena");
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  for (int i = 0; i < 300 && window->anki().busy(); ++i) pump(50);
+  ASSERT_GT(anki.note_count(), 9u) << status();
+  EXPECT_EQ(anki.notes.back().deck, "Čeština::Tvary");
+  window->open_notebook();
+  tk->update();
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "Čeština::Tvary");
+
+  // Emptied and left with Return: the default, shown, used and kept.
+  tk->call({N::kDeck, "delete", 0, "end"});
+  press_key(N::kDeck, "Return");
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "チェコ語");
+  EXPECT_EQ(deck_line_of_export(), "#deck:チェコ語");
+  EXPECT_EQ(window->notebook().anki_deck(), "");
+  reopen(server->base_url());
+  window->open_notebook();
+  tk->update();
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "チェコ語");
+  EXPECT_TRUE(dialogs.empty());
+}
+
 }  // namespace
 }  // namespace czt_test
 

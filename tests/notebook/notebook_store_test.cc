@@ -89,6 +89,8 @@ std::string saved_counts(NotebookStore& store) {
 //   "history"          history_words()               "counts"   counts()
 //   "saved_counts"     saved_counts()                "saved? w b [id]"  is_saved → "yes"/"no"
 //   "keep on|off"      set_keeps_history             "clear"    clear_history()
+//   "deck [name]"      set_anki_deck(name, or "") then anki_deck() → the name, or "-"
+//   "deck?"            anki_deck() → the name, or "-"
 //   "restore"          restore_history of the counts taken just before the last "clear"
 //   "reopen"           a new store on the same file → ""
 struct Step {
@@ -155,6 +157,10 @@ TEST_P(StoreOperations, GiveTheirResults) {
     } else if (w[0] == "keep") {
       store->set_keeps_history(w[1] == "on");
       got = store->keeps_history() ? "on" : "off";
+    } else if (w[0] == "deck" || w[0] == "deck?") {
+      if (w[0] == "deck") store->set_anki_deck(w.size() > 1 ? w[1] : "");
+      got = store->anki_deck();
+      if (got.empty()) got = "-";
     } else if (w[0] == "clear") {
       cleared = store->lookup_counts();
       got = store->clear_history() ? "ok" : "fail";
@@ -174,6 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoreCase{"empty_notebook",
                   {{"list", ""}, {"find potok", "-"}, {"history", ""}, {"keep x", "off"}}},
+        // The deck chosen is kept across runs, apart from the history and its clearing.
+        StoreCase{"the_anki_deck_kept_until_changed",
+                  {{"deck?", "-"},
+                   {"deck Čeština::Slovesa", "Čeština::Slovesa"},
+                   {"record a a", "1"},
+                   {"keep off", "off"},
+                   {"clear", "ok"},
+                   {"reopen", ""},
+                   {"deck?", "Čeština::Slovesa"},
+                   {"deck 単語", "単語"},
+                   {"deck", "-"},
+                   {"reopen", ""},
+                   {"deck?", "-"}}},
         StoreCase{"saved_latest_first_and_kept_across_runs",
                   {{"save potoka potok", "ok"},
                    {"save ženy žena", "ok"},
@@ -495,6 +514,7 @@ TEST(NotebookStore, StartUpWritesNothing) {
     store.saved_lines();
     store.history();
     store.keeps_history();
+    store.anki_deck();
     store.clear_history();
   }
   EXPECT_FALSE(std::filesystem::exists(folder.notebook().parent_path()))
