@@ -6,6 +6,8 @@
 // espeak-ng's Czech voice, the engine already started; its start (the first
 // question) is printed once.
 //
+// The sounds of the same 30 forms as WAV files, as a note to Anki carries them.
+//
 // The speaker's costs, against a PulseAudio server of the benchmark's own (a null
 // sink, as in the tests), a three-syllable word ("technika"):
 //
@@ -42,6 +44,8 @@
 #include "speech/espeak_palatal_oracle.h"
 #include "speech/espeak_phonemes.h"
 #include "speech/speaker.h"
+#include "speech/synthesizer.h"
+#include "speech/wav_synthesis.h"
 
 extern char** environ;
 
@@ -79,6 +83,28 @@ void BM_TableWithOracle(benchmark::State& state) {
   transcribe_table(state, &oracle);
 }
 BENCHMARK(BM_TableWithOracle)->Unit(benchmark::kMicrosecond);
+
+// The sounds a table's notes carry to Anki: each form's WAV file synthesised from its
+// phonemes, as the sender makes them on its thread, the engine already started.
+void BM_TableSounds(benchmark::State& state) {
+  speech::Synthesizer synthesizer;
+  synthesizer.prepare();
+  std::vector<std::string> said;
+  for (const std::string& form : kTable)
+    said.push_back(speech::espeak_input(speech::phonemes(form)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const std::string& phonemes : said) {
+      const speech::WavBytes wav = speech::wav_bytes(phonemes, synthesizer);
+      if (!wav.ok()) czt_bench::fail(kProgram, wav.failure->detail);
+      bytes += wav.bytes.size();
+    }
+  }
+  state.counters["forms"] = static_cast<double>(said.size());
+  state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_TableSounds)->Unit(benchmark::kMillisecond);
 
 // A speaker and the time its latest word started.
 class TimedSpeaker {

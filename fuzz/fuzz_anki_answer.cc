@@ -1,5 +1,5 @@
 // AnkiConnect's answers through a whole conversation: reading each answer, the note
-// type's choice, the notes and the counts, and the sentence the learner reads.
+// type made or checked, the notes and the counts, and the sentence the learner reads.
 //
 // Input: the answers to the conversation's requests in turn, each ended by a byte
 // 0x1e (which JSON never holds outside a string, nor raw inside one). When the
@@ -38,12 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   entry.base_form = "po-tok";
   entry.rows = {{"pád", "jednotné číslo", "množné číslo"}, {"1. pád", "potok", "potoky"}};
   const anki::AnkiSettings settings;
-  const anki::AnkiOutcome outcome = anki::add_to_anki(entry, settings, post);
+  const anki::AnkiOutcome outcome = anki::add_to_anki({entry}, settings, post);
 
-  // Two forms make at most four notes (each sent both ways to a type that is not
-  // reversed); every request was asked for by the conversation, not by the answers.
-  require(outcome.added + outcome.already <= 4, "no more notes counted than were made");
-  require(requests <= 6 + 2 * settings.max_note_types, "the note types examined are capped");
+  // Two forms make two notes; every request was asked for by the conversation, not by
+  // the answers: version, modelNames, createModel or modelFieldNames and a
+  // modelFieldAdd per field at most, deckNames, createDeck, canAddNotesWithErrorDetail,
+  // addNotes (no sounds are given).
+  require(outcome.added + outcome.already + outcome.refused <= 2,
+          "no more notes counted than were made");
+  require(requests <= 7 + table::card_fields().size(), "the requests are bounded");
   if (outcome.was_added()) require(outcome.added >= 1, "an added outcome added a note");
   if (outcome.result == anki::AnkiResult::kVersionTooOld)
     require(outcome.version >= 0 && outcome.version < settings.version, "an old version is old");

@@ -4,13 +4,18 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "anki/base64.h"
+#include "anki/note_type.h"
 
 namespace anki {
 namespace {
@@ -101,49 +106,111 @@ class Conversation {
     return result_of(answer);
   }
 
+  // Whether more than `ms` milliseconds of the deadline are left.
+  bool has_left(long ms) const { return Clock::now() + std::chrono::milliseconds(ms) < deadline_; }
+
  private:
   const AnkiSettings& settings_;
   const Post& post_;
   Clock::time_point deadline_;
 };
 
-bool is_cloze(const std::string& model) {
-  for (const char* mark : {"Cloze", "cloze", "穴埋め"})
-    if (model.find(mark) != std::string::npos) return true;
+bool is_duplicate_error(const std::string& message) {
+  return message.find("duplicate") != std::string::npos;
+}
+
+// The program's note type made, or a type of its name made ready for the notes.
+// Whether it was made; a Stop when it cannot take them.
+bool prepare_note_type(Conversation& anki, const std::string& name,
+                       std::span<const table::CardField> fields) {
+  const std::vector<std::string> names = strings_of(anki.call("modelNames"));
+  if (std::find(names.begin(), names.end(), name) == names.end()) {
+    Json templates = Json::array();
+    for (const CardTemplate& t : note_type_templates(fields))
+      templates.push_back({{"Name", t.name}, {"Front", t.front}, {"Back", t.back}});
+    anki.call("createModel", {{"modelName", name},
+                              {"inOrderFields", note_type_fields(fields)},
+                              {"css", note_type_style()},
+                              {"isCloze", false},
+                              {"cardTemplates", std::move(templates)}});
+    return true;
+  }
+  const FieldPlan plan =
+      plan_fields(strings_of(anki.call("modelFieldNames", {{"modelName", name}})), fields);
+  if (plan.kind == FieldPlan::kChanged) throw Stop{AnkiResult::kTypeChanged};
+  for (const std::string& field : plan.missing)
+    anki.call("modelFieldAdd", {{"modelName", name}, {"fieldName", field}});
   return false;
 }
 
-struct NoteType {
-  std::string name;
-  std::string front_field;
-  std::string back_field;
-  bool reversed = false;  // makes a card for each direction itself
-};
-
-// A two-field type with two card templates if there is one among the first types
-// examined, else the first two-field type; cloze types never.
-std::optional<NoteType> choose_note_type(Conversation& anki, size_t max_examined) {
-  std::optional<NoteType> chosen;
-  size_t examined = 0;
-  for (const std::string& name : strings_of(anki.call("modelNames"))) {
-    if (is_cloze(name)) continue;
-    if (++examined > max_examined) break;
-    const Json model = {{"modelName", name}};
-    const Json fields = anki.call("modelFieldNames", model);
-    if (!fields.is_array() || fields.size() != 2 || !fields[0].is_string() ||
-        !fields[1].is_string() || fields[0] == fields[1])
-      continue;
-    const Json templates = anki.call("modelTemplates", model);
-    const bool reversed = templates.is_object() && templates.size() == 2;
-    NoteType type{name, fields[0].get<std::string>(), fields[1].get<std::string>(), reversed};
-    if (reversed) return type;
-    if (!chosen) chosen = std::move(type);
-  }
-  return chosen;
+void prepare_deck(Conversation& anki, const std::string& deck) {
+  const std::vector<std::string> decks = strings_of(anki.call("deckNames"));
+  if (std::find(decks.begin(), decks.end(), deck) == decks.end())
+    anki.call("createDeck", {{"deck", deck}});
 }
 
-bool is_duplicate_error(const std::string& message) {
-  return message.find("duplicate") != std::string::npos;
+// One note of the conversation: its card and what became of it.
+struct Note {
+  table::Card card;
+  enum State { kUnknown, kNew, kThere, kRefused } state = kUnknown;
+  std::string refusal = {};
+};
+
+Json note_json(const table::Card& card, const AnkiSettings& settings) {
+  Json fields = Json::object();
+  const std::span<const table::CardField> table = table::card_fields();
+  for (size_t i = 0; i < table.size() && i < card.values.size(); ++i)
+    fields[std::string(table[i].name)] = html_escaped(card.values[i]);
+  return {{"deckName", settings.deck},
+          {"modelName", settings.note_type},
+          {"fields", std::move(fields)},
+          {"tags", Json::array({settings.tag})}};
+}
+
+size_t field_index(std::string_view name) {
+  const std::span<const table::CardField> table = table::card_fields();
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i].name == name) return i;
+  return table.size();
+}
+
+// Each new note's sound stored once per file: its field then names the file as Anki
+// stored it, or is emptied when the sound cannot be made or stored. Sounds are
+// stored while more than `reserve_ms` of the deadline is left, so that a slow Anki
+// or a large send costs the last notes their sound, never the notes.
+void store_sounds(Conversation& anki, std::vector<Note>& notes, const SoundWav& sound_wav,
+                  long reserve_ms) {
+  constexpr std::string_view kOpen = "[sound:";
+  const size_t sound = field_index(table::kSoundField);
+  const size_t form = field_index(table::kFormField);
+  std::map<std::string, std::string> stored;  // the field's value as made -> as stored
+  for (Note& note : notes) {
+    if (note.state != Note::kNew || sound >= note.card.values.size() ||
+        form >= note.card.values.size())
+      continue;
+    std::string& value = note.card.values[sound];
+    if (!value.starts_with(kOpen) || !value.ends_with("]")) continue;
+    auto known = stored.find(value);
+    if (known == stored.end()) {
+      std::string as_stored;
+      const std::string file = value.substr(kOpen.size(), value.size() - kOpen.size() - 1);
+      const std::optional<std::string> wav =
+          anki.has_left(reserve_ms) ? sound_wav(note.card.values[form]) : std::nullopt;
+      if (wav && anki.has_left(reserve_ms)) {
+        try {
+          const Json name =
+              anki.call("storeMediaFile", {{"filename", file}, {"data", base64(*wav)}});
+          if (name.is_string() && !name.get<std::string>().empty())
+            as_stored = "[sound:" + name.get<std::string>() + "]";
+        } catch (const Stop& stop) {
+          // The add-on's refusal of one file costs its notes their sound, not the notes.
+          if (stop.result != AnkiResult::kRefused) throw;
+        }
+      }
+      known = stored.emplace(value, as_stored).first;
+    }
+    value = known->second;
+  }
 }
 
 }  // namespace
@@ -163,11 +230,14 @@ std::string html_escaped(const std::string& text) {
   return out;
 }
 
-AnkiOutcome add_to_anki(const notebook::SavedEntry& entry, const AnkiSettings& settings,
-                        const Post& post, const GenderName& gender_name) {
+AnkiOutcome add_to_anki(const std::vector<notebook::SavedEntry>& entries,
+                        const AnkiSettings& settings, const Post& post,
+                        const NoteSources& sources) {
   AnkiOutcome outcome;
-  outcome.name = entry_name(entry);
+  if (!entries.empty()) outcome.name = entry_name(entries.front());
+  outcome.entries = entries.size();
   outcome.deck = settings.deck;
+  outcome.note_type = settings.note_type;
   Conversation anki(settings, post);
   try {
     const std::optional<std::int64_t> version = integer_in(anki.call("version"), 0, INT_MAX);
@@ -175,45 +245,61 @@ AnkiOutcome add_to_anki(const notebook::SavedEntry& entry, const AnkiSettings& s
     if (*version < settings.version)
       throw Stop{AnkiResult::kVersionTooOld, {}, static_cast<int>(*version)};
 
-    std::vector<table::Flashcard> cards = anki_cards(entry, gender_name);
-    if (cards.empty()) throw Stop{AnkiResult::kNoForms};
-    const std::optional<NoteType> type = choose_note_type(anki, settings.max_note_types);
-    if (!type) throw Stop{AnkiResult::kNoTwoFieldType};
-    if (!type->reversed) {
-      const size_t forward = cards.size();
-      for (size_t i = 0; i < forward; ++i) cards.push_back({cards[i].back, cards[i].front});
-    }
+    // The notes, each key once: two words of one entry make the same notes. Without
+    // a way to make the sounds, no note names one.
+    CardSources cards = sources.cards;
+    if (!sources.sound_wav) cards.sound_file_of = {};
+    std::vector<Note> notes;
+    std::set<std::string> keys;
+    for (const notebook::SavedEntry& entry : entries)
+      for (table::Card& card : anki_cards(entry, cards))
+        if (keys.insert(card[table::kKeyField]).second) notes.push_back({std::move(card)});
+    if (notes.empty()) throw Stop{AnkiResult::kNoForms};
 
-    anki.call("createDeck", {{"deck", settings.deck}});
-    Json notes = Json::array();
-    for (const table::Flashcard& card : cards)
-      notes.push_back({{"deckName", settings.deck},
-                       {"modelName", type->name},
-                       {"fields",
-                        {{type->front_field, html_escaped(card.front)},
-                         {type->back_field, html_escaped(card.back)}}},
-                       {"tags", Json::array({settings.tag})}});
+    outcome.type_made = prepare_note_type(anki, settings.note_type, sources.fields);
+    prepare_deck(anki, settings.deck);
 
-    // Only the notes Anki does not have yet; an answer that is no list of booleans
-    // lets every note through to addNotes, which refuses duplicates itself.
-    const Json can = anki.call("canAddNotes", {{"notes", notes}});
-    Json fresh = Json::array();
+    Json all = Json::array();
+    for (const Note& note : notes) all.push_back(note_json(note.card, settings));
+    // Which are new. An answer that is no list of such objects lets every note through
+    // to addNotes, which refuses duplicates itself.
+    const Json can = anki.call("canAddNotesWithErrorDetail", {{"notes", std::move(all)}});
     for (size_t i = 0; i < notes.size(); ++i) {
-      const bool known = can.is_array() && i < can.size() && can[i].is_boolean();
-      if (!known || can[i].get<bool>()) fresh.push_back(notes[i]);
+      Note& note = notes[i];
+      note.state = Note::kNew;
+      if (!can.is_array() || i >= can.size() || !can[i].is_object()) continue;
+      const auto can_add = can[i].find("canAdd");
+      if (can_add == can[i].end() || !can_add->is_boolean() || can_add->get<bool>()) continue;
+      const auto error = can[i].find("error");
+      note.refusal = error != can[i].end() && error->is_string() ? error->get<std::string>() : "";
+      note.state = is_duplicate_error(note.refusal) ? Note::kThere : Note::kRefused;
     }
-    if (fresh.empty()) throw Stop{AnkiResult::kAlreadyThere};
+    for (const Note& note : notes) {
+      if (note.state == Note::kThere) ++outcome.already;
+      if (note.state == Note::kRefused) {
+        if (outcome.refused++ == 0) outcome.peer_error = note.refusal;
+      }
+    }
+    if (outcome.already + outcome.refused == notes.size())
+      throw Stop{outcome.refused > 0 ? AnkiResult::kRefused : AnkiResult::kAlreadyThere,
+                 outcome.peer_error};
 
+    // What addNotes needs is kept: two requests' limits.
+    if (sources.sound_wav)
+      store_sounds(anki, notes, sources.sound_wav, 2 * settings.request_timeout_ms);
+    Json fresh = Json::array();
+    for (const Note& note : notes)
+      if (note.state == Note::kNew) fresh.push_back(note_json(note.card, settings));
     const size_t sent = fresh.size();
     const Json ids = anki.call("addNotes", {{"notes", std::move(fresh)}});
     // An id for each note added (null for one refused); no more than were sent count.
     size_t count = 0;
     if (ids.is_array())
       for (size_t i = 0; i < ids.size() && i < sent; ++i) count += ids[i].is_number_integer();
-    if (count == 0) throw Stop{AnkiResult::kAlreadyThere};
+    outcome.refused += sent - count;
+    if (count == 0) throw Stop{AnkiResult::kRefused, outcome.peer_error};
     outcome.result = AnkiResult::kAdded;
     outcome.added = count;
-    outcome.already = notes.size() > count ? notes.size() - count : 0;
   } catch (const Stop& stop) {
     outcome.result = stop.result == AnkiResult::kRefused && is_duplicate_error(stop.peer_error)
                          ? AnkiResult::kAlreadyThere

@@ -1,10 +1,12 @@
 #include "anki/anki_file.h"
 
+#include <cstdint>
 #include <set>
 #include <utility>
 
 #include "reader/gender.h"
 #include "table/model_word.h"
+#include "table/table_export.h"
 #include "table/table_model.h"
 #include "text/hyphenation.h"
 #include "text/one_line.h"
@@ -14,9 +16,8 @@ namespace {
 
 // Anki reads a field that starts with a quote as quoted: such fields (and any field
 // with a quote in it) are quoted, their quotes doubled.
-std::string field(const std::string& text, bool first) {
-  if (text.find('"') == std::string::npos && !(first && !text.empty() && text[0] == '#'))
-    return text;
+std::string field(const std::string& text) {
+  if (text.find('"') == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';
@@ -33,46 +34,61 @@ std::string entry_name(const notebook::SavedEntry& entry) {
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 
-std::vector<table::Flashcard> anki_cards(const notebook::SavedEntry& entry,
-                                         const GenderName& gender_name,
-                                         const table::PronunciationOf& pronunciation_of) {
-  const std::string gender =
-      gender_name && !entry.gender.empty() ? gender_name(entry.gender) : entry.gender;
+std::string note_guid(std::string_view key) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : key) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string guid = "czt-";
+  for (int shift = 60; shift >= 0; shift -= 4) guid += hex[(hash >> shift) & 0xf];
+  return guid;
+}
+
+std::vector<table::Card> anki_cards(const notebook::SavedEntry& entry, const CardSources& sources) {
+  const std::string gender = sources.gender_name && !entry.gender.empty()
+                                 ? sources.gender_name(entry.gender)
+                                 : entry.gender;
   const table::Model model = table::build_model(entry.rows, entry.word, table::kCardLimits);
   const std::string model_word = table::model_text(
       table::model_word(model, entry.base_form, reader::page_gender(entry.gender)));
-  std::vector<table::Flashcard> cards =
-      table::flashcards(model, {.base_form = entry.base_form,
-                                .gender = gender,
-                                .model = model_word,
-                                .meaning = entry.meaning,
-                                .pronunciation_of = pronunciation_of});
-  for (table::Flashcard& card : cards) {
-    card.front = text::one_line(card.front);
-    card.back = text::one_line(card.back);
-  }
+  std::vector<table::Card> cards =
+      table::cards(model, {.base_form = entry.base_form,
+                           .gender = gender,
+                           .model = model_word,
+                           .meaning = entry.meaning,
+                           .entry_id = entry.entry_id,
+                           .word = entry.word,
+                           .pronunciation_of = sources.pronunciation_of,
+                           .sound_file_of = sources.sound_file_of});
+  for (table::Card& card : cards)
+    for (std::string& value : card.values) value = text::one_line(value);
   return cards;
 }
 
-AnkiTextWriter::AnkiTextWriter(std::string_view deck, GenderName gender_name,
-                               table::PronunciationOf pronunciation_of)
-    : header_("#separator:tab\n#html:false\n#deck:" + text::one_line(deck) +
-              "\n#notetype:" + kReversedNoteType + "\n"),
-      gender_name_(std::move(gender_name)),
-      pronunciation_of_(std::move(pronunciation_of)) {}
+AnkiTextWriter::AnkiTextWriter(std::string_view deck, CardSources sources)
+    : header_("#separator:tab\n#html:false\n#guid column:1\n#notetype:" +
+              std::string(kReversedNoteType) + "\n#deck:" + text::one_line(deck) + "\n"),
+      sources_(std::move(sources)) {
+  // The file carries no sound, so its notes name none.
+  sources_.sound_file_of = {};
+}
 
 std::string AnkiTextWriter::notes(const notebook::SavedEntry& entry) {
   std::string out;
-  for (table::Flashcard& card : anki_cards(entry, gender_name_, pronunciation_of_))
-    if (written_.insert({card.front, card.back}).second)
-      out += field(card.front, true) + "\t" + field(card.back, false) + "\n";
+  for (const table::Card& card : anki_cards(entry, sources_)) {
+    const std::string guid = note_guid(card[table::kKeyField]);
+    if (!written_.insert(guid).second) continue;
+    out += guid + "\t" + field(table::face_text(card, table::CardFace::kForm)) + "\t" +
+           field(table::face_text(card, table::CardFace::kRest)) + "\n";
+  }
   return out;
 }
 
 std::string anki_text(const std::vector<notebook::SavedEntry>& entries, std::string_view deck,
-                      const GenderName& gender_name,
-                      const table::PronunciationOf& pronunciation_of) {
-  AnkiTextWriter writer(deck, gender_name, pronunciation_of);
+                      const CardSources& sources) {
+  AnkiTextWriter writer(deck, sources);
   std::string out = writer.header();
   for (const notebook::SavedEntry& e : entries) out += writer.notes(e);
   return out;

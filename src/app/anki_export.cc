@@ -31,7 +31,8 @@ AnkiExportOutcome write_anki_export(const AnkiExportJob& job, AnkiExportProgress
   progress.total = ids.size();
 
   files::FileReplacement file(job.file);
-  anki::AnkiTextWriter writer(job.deck, gender_name, card_pronunciation);
+  anki::AnkiTextWriter writer(job.deck,
+                              {.gender_name = gender_name, .pronunciation_of = card_pronunciation});
   std::string pending = writer.header();
   std::size_t words = 0;
   for (const std::int64_t id : ids) {

@@ -39,7 +39,14 @@ AnkiSender::~AnkiSender() {
 
 bool AnkiSender::busy() const { return shared_->running; }
 
-void AnkiSender::send(notebook::SavedEntry entry) {
+void AnkiSender::set_speech(table::PronunciationOf pronunciation_of,
+                            table::SoundFileOf sound_file_of, anki::SoundWav sound_wav) {
+  pronunciation_of_ = std::move(pronunciation_of);
+  sound_file_of_ = std::move(sound_file_of);
+  sound_wav_ = std::move(sound_wav);
+}
+
+void AnkiSender::send(std::vector<notebook::SavedEntry> entries, std::string deck) {
   if (shared_->running) {
     report_(kAnkiStillSending);
     return;
@@ -51,13 +58,21 @@ void AnkiSender::send(notebook::SavedEntry entry) {
     shared_->outcome.reset();
   }
   report_(kAnkiSending);
-  worker_ = std::thread([shared = shared_, settings = settings_, entry = std::move(entry)] {
+  anki::NoteSources sources;
+  sources.cards.gender_name = gender_name;
+  sources.cards.pronunciation_of = pronunciation_of_;
+  sources.cards.sound_file_of = sound_file_of_;
+  sources.sound_wav = sound_wav_;
+  anki::AnkiSettings settings = settings_;
+  if (!deck.empty()) settings.deck = std::move(deck);
+  worker_ = std::thread([shared = shared_, settings = std::move(settings),
+                         entries = std::move(entries), sources = std::move(sources)] {
     std::string text;
     try {
       const anki::Post post = [&settings](const std::string& body, long timeout_ms) {
         return anki::post_local_json(settings.url, body, timeout_ms);
       };
-      text = anki_outcome_text(anki::add_to_anki(entry, settings, post, gender_name));
+      text = anki_outcome_text(anki::add_to_anki(entries, settings, post, sources));
     } catch (const std::exception&) {
       text = kAnkiFailed;
     }

@@ -11,6 +11,7 @@
 #include "app/form_line.h"
 #include "app/meaning_line.h"
 #include "app/model_line.h"
+#include "app/notebook_texts.h"
 #include "app/pronunciation_line.h"
 #include "app/window_icon.h"
 #include "app/window_keys.h"
@@ -144,7 +145,7 @@ void MainWindow::show_table(const reader::FoundTable& table, std::string_view fa
 void MainWindow::clear_shown_table() {
   grid_.clear_table_frame();
   shown_model_.clear();
-  tk_.set_var(kLemmaVar, "");
+  set_lemma_line("");
   set_form_line("");
   set_model_line("");
   set_meaning_line("");
@@ -262,7 +263,7 @@ void MainWindow::show_homonyms(const std::vector<reader::HomonymCandidate>& item
         items[i].note, meaning_of(word, meaning::part_of_speech_of_note(items[i].note)));
     if (!tip.empty()) tooltip_.attach(homonyms_.button(i), tip);
   }
-  tk_.set_var(kLemmaVar, "");
+  set_lemma_line("");
   set_form_line("");
   set_model_line("");
   set_meaning_line("");
@@ -293,8 +294,17 @@ void MainWindow::remember_lookup(bool again) {
   history_.record(original_query_word_,
                   again ? LookupHistory::Visit::kAgain : LookupHistory::Visit::kNew);
   if (again) return;  // a step along the trail: nothing new
-  notebook_->record_lookup(original_query_word_, shown_base_form_);
+  const std::optional<notebook::NotebookStore::Counted> counted =
+      notebook_->record_lookup(original_query_word_, shown_base_form_, shown_table_.entry_id);
+  set_count_label(counted ? counted->count : 0);
   tell_notebook_problem();
+  // A lookup writes the status line here, unlike any other: the word the learner keeps
+  // looking up is the word to learn, and the moment to say so is its lookup.
+  // A problem of the notebook that is being told comes first.
+  const bool problem_shown = status_life_ == StatusLife::kUntilReplaced && !status_text_.empty();
+  if (counted && counted->new_lookup && counted->count == kSaveHintLookup && !problem_shown &&
+      !notebook_->is_saved(original_query_word_, shown_base_form_, shown_table_.entry_id))
+    show_status(save_hint_text(counted->count));
   if (notebook_window_ && notebook_window_->is_open()) notebook_window_->refresh_history();
 }
 

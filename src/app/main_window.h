@@ -17,7 +17,10 @@
 // in the "エラー" dialog; an unreachable site shows the saved table instead, if the
 // notebook has one. Until the first lookup the table area shows what to do first
 // (kFirstStartHint). The words looked up are kept for stepping back and forth
-// (lookup_history.h) and in the notebook's history.
+// (lookup_history.h) and in the notebook's history, which counts each entry's
+// lookups: from the second on, the count stands beside the lemma line ("3回目"), and
+// on the third lookup of an entry not saved the status line says how to save it (the
+// one message a lookup writes to the status line).
 //
 // The shown entry (main_window_entries.cc) is copied from the table's right-click
 // menu or Ctrl+Shift+C, saved in the learner's notebook (Ctrl+S, the save button),
@@ -92,6 +95,9 @@ struct Widgets {
   static constexpr const char* kNotebookButton = ".top.notebook";
   static constexpr const char* kContainer = ".container";
   static constexpr const char* kLemmaLabel = ".container.lemma";
+  // Placed at the lemma line's right end from an entry's second lookup on: how many
+  // times the entry has been looked up ("3回目").
+  static constexpr const char* kCountLabel = ".container.count";
   // Under the lemma line, packed only while it has text: which form was typed, and
   // the noun's gender.
   static constexpr const char* kFormLabel = ".container.form";
@@ -126,6 +132,7 @@ inline constexpr const char* kStatusVar = "status_var";
 inline constexpr const char* kFormVar = "form_var";
 inline constexpr const char* kModelVar = "model_var";
 inline constexpr const char* kMeaningVar = "meaning_var";
+inline constexpr const char* kCountVar = "count_var";
 inline constexpr const char* kPronunciationVar = "pronunciation_var";
 
 class MainWindow {
@@ -200,7 +207,10 @@ class MainWindow {
 
  private:
   void build_widgets();
+  // The lemma line; the count beside it goes until the lookup is counted.
   void set_lemma_line(std::string_view base_form);
+  // The count beside the lemma line (lookup_count_text), or none.
+  void set_count_label(std::int64_t count);
   // The line under the lemma line: shown with `line`, or taken away when it is empty.
   void set_form_line(const std::string& line);
   // The model line: shown with `line` and its tooltip, or taken away when it is empty.
@@ -223,7 +233,9 @@ class MainWindow {
   void show_in_word_field(const std::optional<std::string>& word);
   // The shown entry as the notebook keeps it; nothing while no table is shown.
   std::optional<notebook::SavedEntry> shown_entry() const;
-  // A lookup that showed a table, into the history and the notebook's.
+  // A lookup that showed a table, into the history and the notebook's, counted for
+  // the shown entry: the count beside the lemma line, and on the third lookup of an
+  // entry not saved the status line says how to save it.
   void remember_lookup(bool again);
   // How long a message of the window's own stays in the status line. Whatever it
   // says of the word shown goes when the next lookup starts, with that word; the

@@ -62,6 +62,7 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
   entry.word = original_query_word_;
   entry.base_form = shown_base_form_;
   entry.gender = shown_table_.gender;
+  entry.entry_id = shown_table_.entry_id;
   entry.form = shown_form_;
   entry.meaning = shown_meaning_;
   entry.rows = shown_table_.rows;
@@ -70,7 +71,8 @@ std::optional<notebook::SavedEntry> MainWindow::shown_entry() const {
 
 void MainWindow::show_save_state() {
   std::optional<notebook::SavedLine> saved;
-  if (!shown_model_.empty()) saved = notebook_->find_line(original_query_word_, shown_base_form_);
+  if (!shown_model_.empty())
+    saved = notebook_->find_line(original_query_word_, shown_base_form_, shown_table_.entry_id);
   tk_.call({Widgets::kSaveButton, "configure", "-text", saved ? kSavedLabel : kSaveLabel});
   tooltip_.attach(Widgets::kSaveButton, saved ? "単語帳に保存済み（" +
                                                     app::date_text(saved->saved_at) +
@@ -86,6 +88,9 @@ void MainWindow::set_anki_settings(anki::AnkiSettings settings) {
         if (notebook_window_) notebook_window_->report(message);
       },
       std::move(settings));
+  // The notes say and sound each form as the window does; the sounds are made on the
+  // sender's thread.
+  anki_->set_speech(card_pronunciation, card_sound_file, card_sound_wav);
 }
 
 void MainWindow::set_anki_url(const std::string& url) {
@@ -102,7 +107,13 @@ void MainWindow::add_shown_to_anki() {
   }
 }
 
-void MainWindow::add_to_anki(const notebook::SavedEntry& entry) { anki_->send(entry); }
+void MainWindow::add_to_anki(const notebook::SavedEntry& entry) {
+  // The deck the notebook window names (and keeps), whether or not it was opened.
+  const std::string deck = notebook_window_
+                               ? notebook_window_->deck()
+                               : chosen_deck(notebook_->anki_deck(), anki_->settings().deck);
+  anki_->send({entry}, deck);
+}
 
 void MainWindow::save_shown_entry() {
   const std::optional<notebook::SavedEntry> shown = shown_entry();
@@ -130,7 +141,7 @@ void MainWindow::show_saved(const notebook::SavedEntry& entry, bool offline) {
   suggestions_.clear();
   clear_homonyms();
   if (std::exchange(hint_shown_, false)) grid_.clear_table_frame();  // the first-start hint
-  show_table(reader::FoundTable{entry.rows, entry.base_form, entry.gender}, "");
+  show_table(reader::FoundTable{entry.rows, entry.base_form, entry.gender, entry.entry_id}, "");
   const std::string date = app::date_text(entry.saved_at);
   show_status(offline
                   ? "サイトに接続できないため、単語帳の表（" + date + " 保存）を表示しています。"
@@ -151,7 +162,9 @@ void MainWindow::open_notebook() {
     actions.open = [this](const notebook::SavedEntry& entry) { show_saved(entry, false); };
     actions.look_up = [this](const std::string& word) { look_up(word); };
     actions.history_cleared = [this] { history_ = LookupHistory(); };
-    actions.add_to_anki = [this](const notebook::SavedEntry& entry) { add_to_anki(entry); };
+    actions.add_to_anki = [this](std::vector<notebook::SavedEntry> entries, std::string deck) {
+      anki_->send(std::move(entries), std::move(deck));
+    };
     actions.saved_changed = [this] { show_save_state(); };
     actions.history_restored = [this] { load_history(); };
     notebook_window_ =

@@ -6,6 +6,7 @@
 
 #include "app/lemma_line.h"
 #include "app/main_window.h"
+#include "app/notebook_texts.h"
 #include "app/window_keys.h"
 #include "view/text_width.h"
 #include "view/ui_font.h"
@@ -79,6 +80,11 @@ void MainWindow::build_widgets() {
   tk_.call({"pack", W::kContainer, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
   tk_.call({"label", W::kLemmaLabel, "-textvariable", kLemmaVar, "-font", kLemmaFont});
   tk_.call({"pack", W::kLemmaLabel, "-anchor", "w", "-padx", 10, "-pady", tk::Arg{0, 4}});
+  // Beside the lemma line rather than in it, so the line keeps its own rule; placed,
+  // so that the lines packed under the lemma line keep their places.
+  tk_.set_var(kCountVar, "");
+  tk_.call({"label", W::kCountLabel, "-textvariable", kCountVar, "-font",
+            tk::Arg{view::ui_font_family(tk_), 12}, "-foreground", "gray40"});
   tk_.call({"label", W::kFormLabel, "-textvariable", kFormVar, "-font", view::kCellFont});
   tk_.call({"label", W::kModelLabel, "-textvariable", kModelVar, "-font", view::kCellFont});
   tk_.call({"label", W::kMeaningLabel, "-textvariable", kMeaningVar, "-font", view::kCellFont,
@@ -151,6 +157,18 @@ void MainWindow::build_widgets() {
 
 void MainWindow::set_lemma_line(std::string_view base_form) {
   tk_.set_var(kLemmaVar, lemma_line(base_form));
+  set_count_label(0);
+}
+
+void MainWindow::set_count_label(std::int64_t count) {
+  const std::string text = lookup_count_text(count);
+  tk_.set_var(kCountVar, text);
+  if (text.empty() || tk_.get_var(kLemmaVar).empty()) {
+    tk_.call({"place", "forget", Widgets::kCountLabel});
+  } else {
+    tk_.call({"place", Widgets::kCountLabel, "-in", Widgets::kLemmaLabel, "-relx", 1.0, "-x", 8,
+              "-rely", 0.5, "-anchor", "w"});
+  }
 }
 
 void MainWindow::set_form_line(const std::string& line) {

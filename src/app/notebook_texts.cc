@@ -47,6 +47,14 @@ std::string date_text(notebook::Seconds when) {
   return notebook::local_time_text(when, "%Y-%m-%d");
 }
 
+std::string lookup_count_text(std::int64_t count) {
+  return count >= 2 ? std::to_string(count) + "回目" : std::string();
+}
+
+std::string save_hint_text(std::int64_t count) {
+  return std::to_string(count) + "回目の検索です。Ctrl+S で単語帳に保存できます";
+}
+
 std::string export_progress_text(std::size_t done, std::size_t total) {
   return "書き出しています… " + std::to_string(done) + " / " + std::to_string(total) + " 語";
 }

@@ -1,8 +1,10 @@
 // The notebook's words for the learner: the status line's message for a problem of the
-// store, and a date as the notebook window shows it. Pure; no toolkit.
+// store, a date as the notebook window shows it, what the window says of an entry's
+// lookups, and the messages of an Anki export. Pure; no toolkit.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -15,6 +17,14 @@ std::string problem_text(const notebook::Problem& problem);
 
 // A date in local time, as the notebook shows it: "2026-12-15".
 std::string date_text(notebook::Seconds when);
+
+// Beside the lemma line, from an entry's second lookup on: "3回目"; "" before.
+std::string lookup_count_text(std::int64_t count);
+
+// The lookup of an entry not saved on which the status line says how to save it,
+// and what it says: "3回目の検索です。Ctrl+S で単語帳に保存できます".
+inline constexpr std::int64_t kSaveHintLookup = 3;
+std::string save_hint_text(std::int64_t count);
 
 // The status line's messages of an Anki export to the file shown as `file_name`. A
 // failed or cancelled export has left the file as it was, and says so.

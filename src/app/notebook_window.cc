@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "anki/anki_file.h"
+#include "app/anki_texts.h"
 #include "app/form_line.h"
 #include "app/notebook_filter.h"
 #include "app/notebook_texts.h"
 #include "app/window_fonts.h"
 #include "app/window_keys.h"
 #include "text/hyphenation.h"
+#include "text/one_line.h"
 #include "text/white_space.h"
 #include "view/list_columns.h"
 #include "view/table_grid.h"
@@ -29,6 +31,7 @@ const view::ListFonts kListFonts{view::kCellFont, kLemmaFont};
 constexpr int kWordChars = 18;
 constexpr int kMeaningChars = 48;
 constexpr const char* kDateSample = "2026-12-31";
+constexpr const char* kCountSample = "9999";
 
 // After a deletion or a clearing: how to take it back.
 constexpr const char* kUndoHint = "「元に戻す」（Ctrl+Z）で戻せます。";
@@ -37,6 +40,18 @@ constexpr const char* kUndoHint = "「元に戻す」（Ctrl+Z）で戻せます
 // pair that writes and reads that name.
 std::string item_id(std::int64_t id) { return "e" + std::to_string(id); }
 std::int64_t entry_id(const std::string& item) { return std::stoll(item.substr(1)); }
+
+// The saved list's columns: the treeview's name, the heading, the order it sorts by.
+struct SavedColumn {
+  const char* name;
+  const char* heading;
+  SavedOrder order;
+};
+constexpr SavedColumn kSavedColumns[] = {{"word", "単語", SavedOrder::kWord},
+                                         {"base", "原形", SavedOrder::kBaseForm},
+                                         {"meaning", "意味", SavedOrder::kMeaning},
+                                         {"lookups", "回数", SavedOrder::kLookups},
+                                         {"date", "保存日", SavedOrder::kSavedAt}};
 
 }  // namespace
 
@@ -62,7 +77,10 @@ void NotebookWindow::show() {
 }
 
 void NotebookWindow::close() {
-  if (built_ && tk_.exists(P::kTop)) tk_.call({"wm", "withdraw", P::kTop});
+  if (built_ && tk_.exists(P::kTop)) {
+    keep_deck();  // a deck typed and left with Escape is kept too
+    tk_.call({"wm", "withdraw", P::kTop});
+  }
   set_undo(std::nullopt);
 }
 
@@ -102,16 +120,24 @@ void NotebookWindow::build() {
       {"ttk::button", P::kAnkiButton, "-text", "Ankiに追加", "-command", "::czt::notebook_anki"});
   for (const char* b : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton})
     tk_.call({"pack", b, "-side", "left", "-padx", tk::Arg{0, 6}});
+  tk_.call({"ttk::label", P::kDeckLabel, "-text", "デッキ："});
+  tk_.call({"ttk::entry", P::kDeck, "-width", 14});
+  tk_.call({P::kDeck, "insert", 0, chosen_deck(store_.anki_deck(), anki_.deck)});
+  tk_.call({"pack", P::kDeckLabel, "-side", "left", "-padx", tk::Arg{6, 0}});
+  tk_.call({"pack", P::kDeck, "-side", "left"});
   tk_.call({"pack", buttons, "-side", "bottom", "-fill", "x", "-pady", tk::Arg{6, 0}});
   const std::string scroll = std::string(P::kSavedTab) + ".scroll";
   tk_.call(
       {"ttk::scrollbar", scroll, "-orient", "vertical", "-command", tk::Arg{P::kList, "yview"}});
-  tk_.call({"ttk::treeview", P::kList, "-columns", tk::Arg{"word", "base", "meaning", "date"},
-            "-show", "headings", "-height", 14, "-yscrollcommand", tk::Arg{scroll, "set"}});
-  const std::vector<std::pair<const char*, const char*>> columns = {
-      {"word", "単語"}, {"base", "原形"}, {"meaning", "意味"}, {"date", "保存日"}};
-  for (const auto& [column, heading] : columns)
-    tk_.call({P::kList, "heading", column, "-text", heading, "-anchor", "w"});
+  tk_.call({"ttk::treeview", P::kList, "-columns",
+            tk::Arg{"word", "base", "meaning", "lookups", "date"}, "-show", "headings", "-height",
+            14, "-yscrollcommand", tk::Arg{scroll, "set"}});
+  // A heading's click orders the list by its column (saved_order.h), again the other way.
+  for (const SavedColumn& c : kSavedColumns)
+    tk_.call({P::kList, "heading", c.name, "-anchor", "w", "-command",
+              tk::Arg{"::czt::notebook_sort", c.name}});
+  show_sort_marks();
+  tk_.call({P::kList, "column", "lookups", "-anchor", "e"});
   tk_.call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kList, "-side", "left", "-fill", "both", "-expand", 1});
   tk_.call(
@@ -133,13 +159,14 @@ void NotebookWindow::build() {
   const std::string history_scroll = std::string(P::kHistoryTab) + ".scroll";
   tk_.call({"ttk::scrollbar", history_scroll, "-orient", "vertical", "-command",
             tk::Arg{P::kHistoryList, "yview"}});
-  tk_.call({"ttk::treeview", P::kHistoryList, "-columns", tk::Arg{"word", "base", "date"}, "-show",
-            "headings", "-height", 14, "-selectmode", "browse", "-yscrollcommand",
-            tk::Arg{history_scroll, "set"}});
+  tk_.call({"ttk::treeview", P::kHistoryList, "-columns",
+            tk::Arg{"word", "base", "lookups", "date"}, "-show", "headings", "-height", 14,
+            "-selectmode", "browse", "-yscrollcommand", tk::Arg{history_scroll, "set"}});
   const std::vector<std::pair<const char*, const char*>> history_columns = {
-      {"word", "単語"}, {"base", "原形"}, {"date", "検索日"}};
+      {"word", "単語"}, {"base", "原形"}, {"lookups", "回数"}, {"date", "検索日"}};
   for (const auto& [column, heading] : history_columns)
     tk_.call({P::kHistoryList, "heading", column, "-text", heading, "-anchor", "w"});
+  tk_.call({P::kHistoryList, "column", "lookups", "-anchor", "e"});
   tk_.call({"pack", history_scroll, "-side", "right", "-fill", "y"});
   tk_.call({"pack", P::kHistoryList, "-side", "left", "-fill", "both", "-expand", 1});
 
@@ -176,6 +203,7 @@ void NotebookWindow::define_commands() {
       {"::czt::notebook_into_list", &NotebookWindow::move_into_list},
       {"::czt::notebook_history_open", &NotebookWindow::look_up_selected_history},
       {"::czt::notebook_keep", &NotebookWindow::apply_keep_switch},
+      {"::czt::notebook_deck", &NotebookWindow::keep_deck},
       {"::czt::notebook_clear_history", &NotebookWindow::clear_history},
       {"::czt::notebook_undo", &NotebookWindow::undo},
   };
@@ -183,6 +211,26 @@ void NotebookWindow::define_commands() {
     tk_.define(command.first, [this, method = command.second](const std::vector<std::string>&) {
       (this->*method)();
     });
+  }
+  tk_.define("::czt::notebook_sort", [this](const std::vector<std::string>& args) {
+    for (const SavedColumn& c : kSavedColumns)
+      if (!args.empty() && args.front() == c.name) sort_by(c.order);
+  });
+}
+
+void NotebookWindow::sort_by(SavedOrder order) {
+  descending_ = order == order_ ? !descending_ : first_descending(order);
+  order_ = order;
+  show_sort_marks();
+  refresh();
+}
+
+void NotebookWindow::show_sort_marks() {
+  if (!tk_.exists(P::kList)) return;
+  for (const SavedColumn& c : kSavedColumns) {
+    std::string heading = c.heading;
+    if (c.order == order_) heading += descending_ ? " ▼" : " ▲";
+    tk_.call({P::kList, "heading", c.name, "-text", heading});
   }
 }
 
@@ -197,6 +245,8 @@ void NotebookWindow::bind_keys() {
   tk_.call({"bind", P::kFilter, "<Control-a>", "%W selection range 0 end; %W icursor end; break"});
   tk_.call(
       {"bind", P::kFilter, "<Return>", "::czt::notebook_into_list; ::czt::notebook_open; break"});
+  tk_.call({"bind", P::kDeck, "<Return>", "::czt::notebook_deck; break"});
+  tk_.call({"bind", P::kDeck, "<FocusOut>", "::czt::notebook_deck"});
   tk_.call({"bind", P::kList, "<Return>", "::czt::notebook_open; break"});
   tk_.call({"bind", P::kList, "<Double-Button-1>", "::czt::notebook_open"});
   tk_.call({"bind", P::kList, "<Delete>", "::czt::notebook_delete"});
@@ -234,20 +284,46 @@ void NotebookWindow::apply_keep_switch() {
   }
 }
 
+std::string NotebookWindow::deck() {
+  const std::string kept = store_.anki_deck();
+  if (!built_ || !tk_.exists(P::kDeck)) return chosen_deck(kept, anki_.deck);
+  const std::string typed = tk_.call({P::kDeck, "get"});
+  const std::string deck = chosen_deck(typed, anki_.deck);
+  if (deck != chosen_deck(kept, anki_.deck)) {
+    // Kept as typed, trimmed; an empty field keeps no deck, so the default holds.
+    const std::string line = text::one_line(typed);
+    if (store_.set_anki_deck(std::string(text::trim_white_space(line)))) {
+      message("Ankiのデッキを「" + text::cut_line(deck, kMaxEntryNameChars) + "」にしました。");
+    } else if (const auto problem = store_.take_problem()) {
+      message(app::problem_text(*problem));
+    }
+  }
+  if (typed != deck) {
+    tk_.call({P::kDeck, "delete", 0, "end"});
+    tk_.call({P::kDeck, "insert", 0, deck});
+  }
+  return deck;
+}
+
+void NotebookWindow::keep_deck() { deck(); }
+
 void NotebookWindow::clear_history() {
+  // The counts go with the history, and come back with it.
   std::vector<notebook::HistoryEntry> cleared = store_.history();
+  std::vector<notebook::LookupCount> counts = store_.lookup_counts();
   if (store_.clear_history()) {
-    if (cleared.empty()) {
+    if (cleared.empty() && counts.empty()) {
       message("履歴を消去しました。");
     } else {
       message("履歴を消去しました。" + std::string(kUndoHint));
-      set_undo(Undo{{}, std::move(cleared)});
+      set_undo(Undo{{}, std::move(cleared), std::move(counts)});
     }
     if (actions_.history_cleared) actions_.history_cleared();
   } else if (const auto problem = store_.take_problem()) {
     message(app::problem_text(*problem));
   }
   refresh_history();
+  refresh();  // the saved words' counts went with the history
 }
 
 void NotebookWindow::apply_fonts() {
@@ -264,12 +340,13 @@ void NotebookWindow::apply_fonts() {
   for (const char* button : {P::kOpenButton, P::kDeleteButton, P::kExportButton, P::kAnkiButton,
                              P::kClearHistory, P::kUndoButton})
     tk_.call({button, "configure", "-style", "Czt.TButton"});
+  tk_.call({P::kDeck, "configure", "-font", small});
   tk_.call({P::kKeepHistory, "configure", "-style", "Czt.TCheckbutton"});
   tk_.call({P::kTabs, "configure", "-style", "Czt.TNotebook"});
   tk_.call({P::kFilter, "configure", "-font", kListFonts.lines});
   tk_.call({P::kNoMatch, "configure", "-font", kListFonts.lines});
-  for (const std::string label :
-       {std::string(P::kSavedTab) + ".top.label", std::string(P::kStatus)})
+  for (const std::string label : {std::string(P::kSavedTab) + ".top.label",
+                                  std::string(P::kDeckLabel), std::string(P::kStatus)})
     tk_.call({label, "configure", "-font", small});
 }
 
@@ -277,7 +354,7 @@ void NotebookWindow::fonts_changed() {
   if (!built_ || !tk_.exists(P::kTop)) return;
   apply_fonts();
   fit_columns();
-  fit_history_columns(store_.history());
+  fit_history_columns(store_.lookup_counts(kMaxListed));
 }
 
 void NotebookWindow::fit_columns() {
@@ -287,27 +364,31 @@ void NotebookWindow::fit_columns() {
     bases.push_back(text::without_hyphenation(line.base_form));
     meanings.push_back(line.meaning);
   }
+  // Each heading as wide as it is with the order's mark, which any of them may get.
   view::fit_list_columns(tk_, P::kList, kListFonts,
-                         {{"word", "単語", std::move(words), kWordChars},
-                          {"base", "原形", std::move(bases), kWordChars},
-                          {"meaning", "意味", std::move(meanings), kMeaningChars, true},
-                          {"date", "保存日", {kDateSample}, kWordChars}});
+                         {{"word", "単語 ▼", std::move(words), kWordChars},
+                          {"base", "原形 ▼", std::move(bases), kWordChars},
+                          {"meaning", "意味 ▼", std::move(meanings), kMeaningChars, true},
+                          {"lookups", "回数 ▼", {kCountSample}, kWordChars},
+                          {"date", "保存日 ▼", {kDateSample}, kWordChars}});
 }
 
-void NotebookWindow::fit_history_columns(const std::vector<notebook::HistoryEntry>& entries) {
+void NotebookWindow::fit_history_columns(const std::vector<notebook::LookupCount>& counts) {
   std::vector<std::string> words, bases;
-  for (const notebook::HistoryEntry& h : entries) {
-    words.push_back(h.word);
-    bases.push_back(text::without_hyphenation(h.base_form));
+  for (const notebook::LookupCount& c : counts) {
+    words.push_back(c.word);
+    bases.push_back(text::without_hyphenation(c.base_form));
   }
   view::fit_list_columns(tk_, P::kHistoryList, kListFonts,
                          {{"word", "単語", std::move(words), kWordChars, true},
                           {"base", "原形", std::move(bases), kWordChars},
+                          {"lookups", "回数", {kCountSample}, kWordChars},
                           {"date", "検索日", {kDateSample}, kWordChars}});
 }
 
 void NotebookWindow::refresh() {
-  lines_ = store_.saved_lines();
+  lines_ = store_.saved_lines();  // the latest saved first
+  if (order_ != SavedOrder::kSavedAt || !descending_) sort_saved_lines(lines_, order_, descending_);
   if (!built_) return;
   fit_columns();
   fill_list();
@@ -324,6 +405,7 @@ void NotebookWindow::fill_list() {
     if (++matching > kMaxListed) continue;
     tk_.call({P::kList, "insert", "", "end", "-id", item_id(line.id), "-values",
               tk::Arg{line.word, text::without_hyphenation(line.base_form), line.meaning,
+                      line.lookups > 0 ? std::to_string(line.lookups) : std::string(),
                       app::date_text(line.saved_at)}});
   }
   // An empty list under a filter says so: the saved words are not lost.
@@ -334,8 +416,10 @@ void NotebookWindow::fill_list() {
     tk_.call({"place", "forget", P::kNoMatch});
   }
   if (matching > kMaxListed) {
-    message("新しい " + std::to_string(kMaxListed) + " 語を表示しています（全 " +
-            std::to_string(matching) + " 語。絞り込みで全体から探せます）。");
+    const bool newest = order_ == SavedOrder::kSavedAt && descending_;
+    message((newest ? "新しい " : "並べた順に ") + std::to_string(kMaxListed) +
+            " 語を表示しています（全 " + std::to_string(matching) +
+            " 語。絞り込みで全体から探せます）。");
   }
   std::vector<std::string> kept;
   for (const std::string& id : selected)
@@ -347,12 +431,13 @@ void NotebookWindow::refresh_history() {
   if (!built_ || !tk_.exists(P::kTop)) return;
   tk_.call(
       {P::kHistoryList, "delete", tk::Arg::list(tk_.call_list({P::kHistoryList, "children", ""}))});
-  const std::vector<notebook::HistoryEntry> entries = store_.history();
-  fit_history_columns(entries);
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+  // Each entry once, the latest looked up first, with how often and the word last typed.
+  const std::vector<notebook::LookupCount> counts = store_.lookup_counts(kMaxListed);
+  fit_history_columns(counts);
+  for (const notebook::LookupCount& c : counts)
     tk_.call({P::kHistoryList, "insert", "", "end", "-values",
-              tk::Arg{it->word, text::without_hyphenation(it->base_form),
-                      app::date_text(it->looked_up_at)}});
+              tk::Arg{c.word, text::without_hyphenation(c.base_form), std::to_string(c.count),
+                      app::date_text(c.last_looked_up_at)}});
   tk_.set_var(kKeepVar, store_.keeps_history() ? "1" : "0");
 }
 
@@ -384,8 +469,17 @@ void NotebookWindow::add_selected_to_anki() {
     message("Ankiに追加する単語を選んでください。");
     return;
   }
-  const std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(selected.front()));
-  if (entry && actions_.add_to_anki) actions_.add_to_anki(*entry);
+  // All the selected entries go in one conversation: a form that two of them share
+  // has its sound stored once.
+  std::vector<notebook::SavedEntry> entries;
+  for (const std::string& item : selected)
+    if (std::optional<notebook::SavedEntry> entry = store_.saved(entry_id(item)))
+      entries.push_back(std::move(*entry));
+  if (entries.empty()) {
+    message("この単語は単語帳から読めませんでした。");
+    return;
+  }
+  if (actions_.add_to_anki) actions_.add_to_anki(std::move(entries), deck());
 }
 
 void NotebookWindow::delete_selected() {
@@ -402,7 +496,7 @@ void NotebookWindow::delete_selected() {
     if (entry && store_.remove(id)) removed.push_back(std::move(*entry));
   }
   const size_t count = removed.size();
-  if (count > 0) set_undo(Undo{std::move(removed), {}});
+  if (count > 0) set_undo(Undo{std::move(removed), {}, {}});
   if (const auto problem = store_.take_problem()) {
     message(app::problem_text(*problem));
   } else {
@@ -457,13 +551,14 @@ void NotebookWindow::undo() {
     }
     return;
   }
-  if (!store_.restore_history(undo_->history)) {
+  if (!store_.restore_history(undo_->history, undo_->counts)) {
     if (const auto problem = store_.take_problem()) message(app::problem_text(*problem));
     return;
   }
   message("消去した履歴を元に戻しました。");
   set_undo(std::nullopt);
   refresh_history();
+  refresh();  // the saved words' counts came back too
   if (actions_.history_restored) actions_.history_restored();
 }
 
@@ -484,7 +579,7 @@ bool NotebookWindow::export_to(const std::filesystem::path& file) {
   AnkiExportJob job{
       store_.path(),
       [filter](const notebook::SavedLine& line) { return matches_filter(line, filter); }, file,
-      anki_.deck};
+      deck()};
   export_.start(
       std::move(job),
       [this](std::size_t done, std::size_t total) { message(export_progress_text(done, total)); },

@@ -1,8 +1,12 @@
 // The notebook window (a toplevel whose two tabs are a ttk::notebook): the saved
 // entries of the learner's notebook (notebook::NotebookStore) in a list with a filter,
 // to open (the saved table in the main window, no request), delete, export as an Anki
-// text file and add to a running Anki (the main window sends it); beside them the
-// history of lookups, its switch and its clearing.
+// text file and add to a running Anki (the main window sends it), into the deck named
+// beside those buttons ("デッキ：", kept in the notebook; its text empty, the
+// settings' deck "チェコ語"); beside them the
+// history of lookups (each entry once, with how often it was looked up), its switch
+// and its clearing. The saved list shows each entry's lookups too, and a click on a
+// heading orders the list by that column (app/saved_order.h), again the other way.
 //
 // The filter finds words typed without their marks (notebook_filter.h) and starts
 // empty at each opening, so that no filter left from last time hides saved words.
@@ -30,6 +34,7 @@
 #include "anki/anki_settings.h"
 #include "app/anki_export.h"
 #include "app/busy_cursor.h"
+#include "app/saved_order.h"
 #include "notebook/notebook_store.h"
 #include "tk/interp.h"
 
@@ -49,6 +54,9 @@ class NotebookWindow {
     static constexpr const char* kDeleteButton = ".notebook.tabs.saved.buttons.delete";
     static constexpr const char* kExportButton = ".notebook.tabs.saved.buttons.export";
     static constexpr const char* kAnkiButton = ".notebook.tabs.saved.buttons.anki";
+    // The deck the export and Ankiに追加 name, after its label.
+    static constexpr const char* kDeckLabel = ".notebook.tabs.saved.buttons.deck_label";
+    static constexpr const char* kDeck = ".notebook.tabs.saved.buttons.deck";
     static constexpr const char* kHistoryTab = ".notebook.tabs.history";
     static constexpr const char* kHistoryList = ".notebook.tabs.history.list";
     static constexpr const char* kKeepHistory = ".notebook.tabs.history.buttons.keep";
@@ -69,12 +77,13 @@ class NotebookWindow {
     std::function<void(const notebook::SavedEntry&)> open;  // show a saved entry
     std::function<void(const std::string&)> look_up;        // look a history word up
     std::function<void()> history_cleared;
-    std::function<void(const notebook::SavedEntry&)> add_to_anki;
+    // The entries and the deck they go to.
+    std::function<void(std::vector<notebook::SavedEntry>, std::string)> add_to_anki;
     std::function<void()> saved_changed;  // entries deleted or put back
     std::function<void()> history_restored;
   };
 
-  // `anki` gives the export's deck and the file name it offers.
+  // `anki` gives the default deck and the file name the export offers.
   NotebookWindow(tk::Interp& tk, notebook::NotebookStore& store, Actions actions,
                  anki::AnkiSettings anki = {});
   ~NotebookWindow();
@@ -94,15 +103,19 @@ class NotebookWindow {
   // After a zoom: the lists' rows and columns fitted to the fonts' new size.
   void fonts_changed();
 
-  // The selected saved entry opened; the selected ones deleted; every saved entry
-  // the filter lets through (listed or past the list's end) exported to `file`. The
-  // export button asks for the file.
+  // The selected saved entry opened; the selected ones deleted or added to Anki (in
+  // one conversation); every saved entry the filter lets through (listed or past the
+  // list's end) exported to `file`. The export button asks for the file.
   void open_selected();
   void delete_selected();
   // The last deletion or clearing put back; a message when there is none.
   void undo();
   bool can_undo() const { return undo_.has_value(); }
   void add_selected_to_anki();
+  // The deck the notes go to: the deck field's text (before the window is built, the
+  // one the notebook keeps), or the default when it is empty; a changed one is kept
+  // in the notebook.
+  std::string deck();
   // A message in the window's status line (when it is built).
   void report(const std::string& text) { message(text); }
   // The export runs off the event loop (app/anki_export.h), the saved words' part of
@@ -114,6 +127,9 @@ class NotebookWindow {
 
   // The ids of the saved entries listed, in order (for tests).
   std::vector<std::int64_t> listed_ids();
+  // The saved list ordered by a column, as a click on its heading does: the column
+  // again, the other way.
+  void sort_by(SavedOrder order);
 
  private:
   void build();
@@ -123,7 +139,7 @@ class NotebookWindow {
   // to what they hold (view/list_columns.h), the meaning widest.
   void apply_fonts();
   void fit_columns();
-  void fit_history_columns(const std::vector<notebook::HistoryEntry>& entries);
+  void fit_history_columns(const std::vector<notebook::LookupCount>& counts);
   void fill_list();
   void choose_export_file();
   // The commands of the keys and buttons that have no public method: Down or Return in
@@ -132,13 +148,19 @@ class NotebookWindow {
   void move_into_list();
   void look_up_selected_history();
   void apply_keep_switch();
+  // The deck field's text kept in the notebook when it names another deck, and shown
+  // as it will be used (its default when emptied); Return and leaving the field.
+  void keep_deck();
   void clear_history();
   void export_finished(const AnkiExportOutcome& outcome, const std::string& file_name);
   void message(const std::string& text);
+  // "▲" or "▼" on the heading of the column the list is ordered by.
+  void show_sort_marks();
   // What the last deletion or clearing took, or nothing; the undo button follows.
   struct Undo {
     std::vector<notebook::SavedEntry> entries;
     std::vector<notebook::HistoryEntry> history;
+    std::vector<notebook::LookupCount> counts;
   };
   void set_undo(std::optional<Undo> undo);
 
@@ -146,7 +168,9 @@ class NotebookWindow {
   notebook::NotebookStore& store_;
   Actions actions_;
   anki::AnkiSettings anki_;
-  std::vector<notebook::SavedLine> lines_;  // all saved, latest first
+  std::vector<notebook::SavedLine> lines_;  // all saved, in the list's order
+  SavedOrder order_ = SavedOrder::kSavedAt;
+  bool descending_ = true;
   bool built_ = false;
   std::optional<Undo> undo_;
   AnkiExport export_;

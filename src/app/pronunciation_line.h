@@ -1,6 +1,6 @@
 // How a word is said, as the window and the cards show it: the pronunciation line
 // under the meaning line, a grid cell's tooltip and the pronunciation on a card's
-// back, all in IPA made by the transcription rules (speech/czech_phonology.h). Pure;
+// front, all in IPA made by the transcription rules (speech/czech_phonology.h). Pure;
 // no toolkit. The oracle (speech/palatal_oracle.h) may be null: then d, t and n
 // before i, í and ě are soft unless the rules know the loan.
 #pragma once

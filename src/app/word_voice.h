@@ -15,11 +15,12 @@
 // Two implementations, chosen by CMake: word_voice_espeak.cc where the build links
 // espeak-ng (czt_speech), word_voice_silent.cc where it does not (a Windows build
 // whose libraries lack it): there nothing is said, can_speak() is false and each
-// speak() reports kNoSpeechText.
+// speak() reports kNoSpeechText, and the cards carry no sound.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,15 @@ const speech::PalatalOracle* palatal_oracle();
 // How a card says its form: forms_ipa (pronunciation_line.h) with the process's
 // oracle ("[ˈpotoku], [ˈpotot͡sɛ]"), for table::CardWords.
 std::string card_pronunciation(std::string_view form);
+
+// The sound a note carries of its form (its 音声 field, through AnkiConnect): the
+// file name it is stored under (speech::sound_file_name) and the WAV file, both of
+// the phonemes the rules make of the form, so that one name always names one
+// sound and a form two notes share is one file. The WAV is synthesised by the
+// process's espeak-ng on the calling thread: call it off the window's. "" and
+// nothing in a build without speech, and for a form with nothing to say.
+std::string card_sound_file(std::string_view form);
+std::optional<std::string> card_sound_wav(std::string_view form);
 
 class WordVoice {
  public:

@@ -11,9 +11,13 @@
 #include "files/companion_files.h"
 #include "speech/czech_phonology.h"
 #include "speech/espeak_engine.h"
+#include "speech/espeak_input.h"
 #include "speech/espeak_palatal_oracle.h"
 #include "speech/espeak_phonemes.h"
 #include "speech/speaker.h"
+#include "speech/synthesizer.h"
+#include "speech/wav.h"
+#include "speech/wav_synthesis.h"
 
 namespace app {
 
@@ -40,6 +44,32 @@ const speech::PalatalOracle* palatal_oracle() {
 }
 
 std::string card_pronunciation(std::string_view form) { return forms_ipa(form, palatal_oracle()); }
+
+namespace {
+
+// What a card's sound says: the form's phonemes in espeak-ng's notation, or "" when
+// the engine would refuse them (no Czech letter, too long a cell).
+std::string card_phonemes(std::string_view form) {
+  std::string said = speech::espeak_input(speech::phonemes(form, palatal_oracle()));
+  if (speech::check_phonemes(said)) said.clear();
+  return said;
+}
+
+}  // namespace
+
+std::string card_sound_file(std::string_view form) {
+  const std::string said = card_phonemes(form);
+  return said.empty() ? std::string() : speech::sound_file_name(said);
+}
+
+std::optional<std::string> card_sound_wav(std::string_view form) {
+  const std::string said = card_phonemes(form);
+  if (said.empty()) return std::nullopt;
+  speech::Synthesizer synthesizer({.engine = engine_settings()});
+  speech::WavBytes wav = speech::wav_bytes(said, synthesizer);
+  if (!wav.ok()) return std::nullopt;
+  return std::move(wav.bytes);
+}
 
 struct WordVoice::Impl {
   Impl(tk::Interp& t, Report r) : tk(t), report(std::move(r)) {}

@@ -10,6 +10,10 @@ const speech::PalatalOracle* palatal_oracle() { return nullptr; }
 
 std::string card_pronunciation(std::string_view form) { return forms_ipa(form, nullptr); }
 
+std::string card_sound_file(std::string_view) { return {}; }
+
+std::optional<std::string> card_sound_wav(std::string_view) { return std::nullopt; }
+
 struct WordVoice::Impl {
   Report report;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <stdexcept>
 #include <system_error>
@@ -38,6 +39,23 @@ constexpr const char* kMigrations[] = {
     "CREATE INDEX saved_by_base_form ON saved(base_form);"
     "CREATE TABLE saved_cells(entry INTEGER NOT NULL, row INTEGER NOT NULL, cell INTEGER NOT NULL,"
     " text TEXT NOT NULL, PRIMARY KEY(entry, row, cell)) WITHOUT ROWID;",
+    // The site's entry id beside the base form, in saved entries and the history, and
+    // the lookups counted by entry apart from the history's cap. SQLite changes no
+    // table's UNIQUE in place: the saved entries move to a new table, their ids kept.
+    "CREATE TABLE saved_v2(id INTEGER PRIMARY KEY, word TEXT NOT NULL, base_form TEXT NOT NULL,"
+    " entry_id TEXT NOT NULL DEFAULT '', gender TEXT NOT NULL, form TEXT NOT NULL,"
+    " meaning TEXT NOT NULL,"
+    " saved_at INTEGER NOT NULL, UNIQUE(word, base_form, entry_id));"
+    "INSERT INTO saved_v2(id, word, base_form, entry_id, gender, form, meaning, saved_at)"
+    " SELECT id, word, base_form, '', gender, form, meaning, saved_at FROM saved;"
+    "DROP TABLE saved;"
+    "ALTER TABLE saved_v2 RENAME TO saved;"
+    "CREATE INDEX saved_by_base_form ON saved(base_form, entry_id);"
+    "ALTER TABLE history ADD COLUMN entry_id TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE lookup_counts(entry TEXT NOT NULL, entry_id TEXT NOT NULL, word TEXT NOT NULL,"
+    " base_form TEXT NOT NULL, count INTEGER NOT NULL, last_at INTEGER NOT NULL,"
+    " sequence INTEGER NOT NULL, PRIMARY KEY(entry, entry_id)) WITHOUT ROWID;"
+    "CREATE INDEX lookup_counts_in_order ON lookup_counts(sequence);",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
 
@@ -195,6 +213,7 @@ std::optional<SavedEntry> read_entry(sqlite3* db, const char* sql, const std::st
   e.form = s.text(4);
   e.meaning = s.text(5);
   e.saved_at = s.integer(6);
+  e.entry_id = s.text(7);
   e.rows = read_rows(db, e.id);
   return e;
 }
@@ -229,7 +248,13 @@ void switch_to_wal(sqlite3* db) {
 }
 
 constexpr const char* kEntryColumns =
-    "SELECT id, word, base_form, gender, form, meaning, saved_at FROM saved ";
+    "SELECT id, word, base_form, gender, form, meaning, saved_at, entry_id FROM saved ";
+
+// What names an entry in the counts: its base form, or the typed word when the page
+// named none.
+const std::string& count_key(const std::string& word, const std::string& base_form) {
+  return base_form.empty() ? word : base_form;
+}
 
 // The cells of entry `id`, in place of any it had.
 void write_cells(sqlite3* db, std::int64_t id, const table::TableRows& rows) {
@@ -496,14 +521,15 @@ std::optional<Problem> NotebookStore::take_problem() {
 std::optional<std::int64_t> NotebookStore::save(const SavedEntry& entry) {
   std::int64_t id = 0;
   const bool ok = change([&] {
-    Statement upsert(db_,
-                     "INSERT INTO saved(word, base_form, gender, form, meaning, saved_at) "
-                     "VALUES(?, ?, ?, ?, ?, ?)"
-                     " ON CONFLICT(word, base_form) DO UPDATE SET gender = excluded.gender, form = "
-                     "excluded.form,"
-                     " meaning = excluded.meaning, saved_at = excluded.saved_at RETURNING id");
+    Statement upsert(
+        db_,
+        "INSERT INTO saved(word, base_form, gender, form, meaning, saved_at, entry_id) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT(word, base_form, entry_id) DO UPDATE SET gender = excluded.gender,"
+        " form = excluded.form, meaning = excluded.meaning,"
+        " saved_at = excluded.saved_at RETURNING id");
     upsert.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.gender).bind(4, entry.form);
-    upsert.bind(5, entry.meaning).bind(6, now_());
+    upsert.bind(5, entry.meaning).bind(6, now_()).bind(7, entry.entry_id);
     if (!upsert.step()) throw SqlError(SQLITE_ERROR, "no id");
     id = upsert.integer(0);
     upsert.run();
@@ -518,18 +544,22 @@ bool NotebookStore::restore(const std::vector<SavedEntry>& entries) {
   return change([&] {
     for (const SavedEntry& entry : entries) {
       // Saved again since it was removed: the newer entry stays.
-      Statement same(db_, "SELECT 1 FROM saved WHERE word = ? AND base_form = ?");
-      if (same.bind(1, entry.word).bind(2, entry.base_form).step()) continue;
+      Statement same(db_, "SELECT 1 FROM saved WHERE word = ? AND base_form = ? AND entry_id = ?");
+      if (same.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.entry_id).step())
+        continue;
       // Under its old id where no entry took that since, so that it is the same entry.
       Statement taken(db_, "SELECT 1 FROM saved WHERE id = ?");
       const bool id_free = entry.id > 0 && !taken.bind(1, entry.id).step();
-      Statement insert(db_, id_free ? "INSERT INTO saved(word, base_form, gender, form, meaning, "
-                                      "saved_at, id) VALUES(?, ?, ?, ?, ?, ?, ?) RETURNING id"
-                                    : "INSERT INTO saved(word, base_form, gender, form, meaning, "
-                                      "saved_at) VALUES(?, ?, ?, ?, ?, ?) RETURNING id");
+      Statement insert(db_, id_free
+                                ? "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                  "saved_at, entry_id, id) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"
+                                  " RETURNING id"
+                                : "INSERT INTO saved(word, base_form, gender, form, meaning, "
+                                  "saved_at, entry_id) VALUES(?, ?, ?, ?, ?, ?, ?) RETURNING id");
       insert.bind(1, entry.word).bind(2, entry.base_form).bind(3, entry.gender);
       insert.bind(4, entry.form).bind(5, entry.meaning).bind(6, entry.saved_at);
-      if (id_free) insert.bind(7, entry.id);
+      insert.bind(7, entry.entry_id);
+      if (id_free) insert.bind(8, entry.id);
       if (!insert.step()) throw SqlError(SQLITE_ERROR, "no id");
       const std::int64_t id = insert.integer(0);
       insert.run();
@@ -539,15 +569,16 @@ bool NotebookStore::restore(const std::vector<SavedEntry>& entries) {
 }
 
 std::optional<SavedLine> NotebookStore::find_line(const std::string& word,
-                                                  const std::string& base_form) {
+                                                  const std::string& base_form,
+                                                  const std::string& entry_id) {
   if (!readable()) return std::nullopt;
   try {
     Statement s(db_,
-                "SELECT id, word, base_form, meaning, saved_at FROM saved"
-                " WHERE word = ? AND base_form = ?");
-    s.bind(1, word).bind(2, base_form);
+                "SELECT id, word, base_form, meaning, saved_at, entry_id FROM saved"
+                " WHERE word = ? AND base_form = ? AND entry_id = ?");
+    s.bind(1, word).bind(2, base_form).bind(3, entry_id);
     if (!s.step()) return std::nullopt;
-    return SavedLine{s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)};
+    return SavedLine{s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.text(5)};
   } catch (const SqlError& e) {
     failed(e);
     return std::nullopt;
@@ -565,10 +596,14 @@ std::vector<SavedLine> NotebookStore::saved_lines() {
   std::vector<SavedLine> lines;
   if (!readable()) return lines;
   try {
-    Statement s(
-        db_,
-        "SELECT id, word, base_form, meaning, saved_at FROM saved ORDER BY saved_at DESC, id DESC");
-    while (s.step()) lines.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)});
+    Statement s(db_,
+                "SELECT s.id, s.word, s.base_form, s.meaning, s.saved_at, s.entry_id,"
+                " coalesce(c.count, 0) FROM saved AS s LEFT JOIN lookup_counts AS c"
+                " ON c.entry = (CASE WHEN s.base_form = '' THEN s.word ELSE s.base_form END)"
+                " AND c.entry_id = s.entry_id ORDER BY s.saved_at DESC, s.id DESC");
+    while (s.step())
+      lines.push_back(
+          {s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4), s.text(5), s.integer(6)});
   } catch (const SqlError& e) {
     failed(e);
     lines.clear();
@@ -600,37 +635,63 @@ std::optional<SavedEntry> NotebookStore::find_saved(const std::string& word) {
   }
 }
 
-bool NotebookStore::record_lookup(const std::string& word, const std::string& base_form) {
-  if (!keeps_history()) return false;
-  return change([&] {
-    // The same word again straight after itself is one entry, dated anew.
-    Statement last(db_, "SELECT id, word, base_form FROM history ORDER BY id DESC LIMIT 1");
-    if (last.step() && last.text(1) == word && last.text(2) == base_form) {
+std::optional<NotebookStore::Counted> NotebookStore::record_lookup(const std::string& word,
+                                                                   const std::string& base_form,
+                                                                   const std::string& entry_id) {
+  if (!keeps_history()) return std::nullopt;
+  Counted counted;
+  const bool ok = change([&] {
+    const Seconds now = now_();
+    // The same word of the same entry again straight after itself is one entry, dated
+    // anew, and one lookup.
+    Statement last(db_,
+                   "SELECT id, word, base_form, entry_id FROM history ORDER BY id DESC LIMIT 1");
+    counted.new_lookup = !(last.step() && last.text(1) == word && last.text(2) == base_form &&
+                           last.text(3) == entry_id);
+    if (!counted.new_lookup) {
       Statement(db_, "UPDATE history SET looked_up_at = ? WHERE id = ?")
-          .bind(1, now_())
+          .bind(1, now)
           .bind(2, last.integer(0))
           .run();
-      return;
+    } else {
+      Statement(db_,
+                "INSERT INTO history(word, base_form, entry_id, looked_up_at) VALUES(?, ?, ?, ?)")
+          .bind(1, word)
+          .bind(2, base_form)
+          .bind(3, entry_id)
+          .bind(4, now)
+          .run();
+      Statement(db_,
+                "DELETE FROM history WHERE id <= (SELECT id FROM history ORDER BY id DESC LIMIT 1 "
+                "OFFSET ?)")
+          .bind(1, static_cast<std::int64_t>(kMaxHistory))
+          .run();
     }
-    Statement(db_, "INSERT INTO history(word, base_form, looked_up_at) VALUES(?, ?, ?)")
-        .bind(1, word)
-        .bind(2, base_form)
-        .bind(3, now_())
-        .run();
-    Statement(db_,
-              "DELETE FROM history WHERE id <= (SELECT id FROM history ORDER BY id DESC LIMIT 1 "
-              "OFFSET ?)")
-        .bind(1, static_cast<std::int64_t>(kMaxHistory))
-        .run();
+    // Counted apart from the history, which drops its oldest words at its cap. The
+    // sequence orders the entries by their last lookup, several in one second too.
+    Statement count(db_,
+                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at,"
+                    " sequence) VALUES(?, ?, ?, ?, 1, ?,"
+                    " (SELECT coalesce(max(sequence), 0) + 1 FROM lookup_counts))"
+                    " ON CONFLICT(entry, entry_id) DO UPDATE SET count = count + ?,"
+                    " word = excluded.word, base_form = excluded.base_form,"
+                    " last_at = excluded.last_at, sequence = excluded.sequence RETURNING count");
+    count.bind(1, count_key(word, base_form)).bind(2, entry_id).bind(3, word).bind(4, base_form);
+    count.bind(5, now).bind(6, std::int64_t{counted.new_lookup ? 1 : 0});
+    if (!count.step()) throw SqlError(SQLITE_ERROR, "no count");
+    counted.count = count.integer(0);
+    count.run();
   });
+  if (!ok) return std::nullopt;
+  return counted;
 }
 
 std::vector<HistoryEntry> NotebookStore::history() {
   std::vector<HistoryEntry> entries;
   if (!readable()) return entries;
   try {
-    Statement s(db_, "SELECT word, base_form, looked_up_at FROM history ORDER BY id");
-    while (s.step()) entries.push_back({s.text(0), s.text(1), s.integer(2)});
+    Statement s(db_, "SELECT word, base_form, looked_up_at, entry_id FROM history ORDER BY id");
+    while (s.step()) entries.push_back({s.text(0), s.text(1), s.integer(2), s.text(3)});
   } catch (const SqlError& e) {
     failed(e);
     entries.clear();
@@ -638,30 +699,82 @@ std::vector<HistoryEntry> NotebookStore::history() {
   return entries;
 }
 
-bool NotebookStore::clear_history() {
-  if (state_ == State::kNotCreated) return true;  // nothing to clear
-  return change([&] { exec(db_, "DELETE FROM history"); });
+std::vector<LookupCount> NotebookStore::lookup_counts(size_t limit) {
+  std::vector<LookupCount> counts;
+  if (!readable()) return counts;
+  try {
+    Statement s(db_,
+                "SELECT word, base_form, entry_id, count, last_at, sequence FROM lookup_counts"
+                " ORDER BY sequence DESC LIMIT ?");
+    s.bind(1, static_cast<std::int64_t>(std::min<size_t>(limit, INT64_MAX)));
+    while (s.step())
+      counts.push_back({s.text(0), s.text(1), s.text(2), s.integer(3), s.integer(4), s.integer(5)});
+  } catch (const SqlError& e) {
+    failed(e);
+    counts.clear();
+  }
+  return counts;
 }
 
-bool NotebookStore::restore_history(const std::vector<HistoryEntry>& earlier) {
-  if (earlier.empty()) return true;
+bool NotebookStore::is_saved(const std::string& word, const std::string& base_form,
+                             const std::string& entry_id) {
+  if (!readable()) return false;
+  try {
+    Statement s(db_,
+                "SELECT 1 FROM saved WHERE base_form = ?2 AND entry_id = ?3"
+                " AND (?2 != '' OR word = ?1) LIMIT 1");
+    s.bind(1, word).bind(2, base_form).bind(3, entry_id);
+    return s.step();
+  } catch (const SqlError& e) {
+    failed(e);
+    return false;
+  }
+}
+
+bool NotebookStore::clear_history() {
+  if (state_ == State::kNotCreated) return true;  // nothing to clear
+  return change([&] {
+    exec(db_, "DELETE FROM history");
+    exec(db_, "DELETE FROM lookup_counts");
+  });
+}
+
+bool NotebookStore::restore_history(const std::vector<HistoryEntry>& earlier,
+                                    const std::vector<LookupCount>& counts) {
+  if (earlier.empty() && counts.empty()) return true;
   return change([&] {
     // The history is ordered by id: the earlier entries go first again, those recorded
     // since after them, and the oldest go past the limit as with any lookup.
     std::vector<HistoryEntry> since;
     {
-      Statement s(db_, "SELECT word, base_form, looked_up_at FROM history ORDER BY id");
-      while (s.step()) since.push_back({s.text(0), s.text(1), s.integer(2)});
+      Statement s(db_, "SELECT word, base_form, looked_up_at, entry_id FROM history ORDER BY id");
+      while (s.step()) since.push_back({s.text(0), s.text(1), s.integer(2), s.text(3)});
     }
     exec(db_, "DELETE FROM history");
     std::vector<const HistoryEntry*> all;
     for (const HistoryEntry& h : earlier) all.push_back(&h);
     for (const HistoryEntry& h : since) all.push_back(&h);
     const size_t skip = all.size() > kMaxHistory ? all.size() - kMaxHistory : 0;
-    Statement insert(db_, "INSERT INTO history(word, base_form, looked_up_at) VALUES(?, ?, ?)");
+    Statement insert(
+        db_, "INSERT INTO history(word, base_form, looked_up_at, entry_id) VALUES(?, ?, ?, ?)");
     for (size_t i = skip; i < all.size(); ++i) {
       insert.reset();
-      insert.bind(1, all[i]->word).bind(2, all[i]->base_form).bind(3, all[i]->looked_up_at).run();
+      insert.bind(1, all[i]->word).bind(2, all[i]->base_form).bind(3, all[i]->looked_up_at);
+      insert.bind(4, all[i]->entry_id).run();
+    }
+    // Lookups counted since the clearing are added to the earlier ones and keep their
+    // word, date and place; the earlier ones go back below them, in their old order.
+    std::int64_t last = 0;
+    for (const LookupCount& c : counts) last = std::max(last, c.sequence);
+    Statement merge(db_,
+                    "INSERT INTO lookup_counts(entry, entry_id, word, base_form, count, last_at,"
+                    " sequence) VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(entry, entry_id)"
+                    " DO UPDATE SET count = count + excluded.count");
+    for (const LookupCount& c : counts) {
+      merge.reset();
+      merge.bind(1, count_key(c.word, c.base_form)).bind(2, c.entry_id).bind(3, c.word);
+      merge.bind(4, c.base_form).bind(5, c.count).bind(6, c.last_looked_up_at);
+      merge.bind(7, c.sequence - last).run();
     }
   });
 }
@@ -683,6 +796,27 @@ bool NotebookStore::set_keeps_history(bool keep) {
               "INSERT INTO settings(name, value) VALUES('keep_history', ?)"
               " ON CONFLICT(name) DO UPDATE SET value = excluded.value")
         .bind(1, std::string(keep ? "1" : "0"))
+        .run();
+  });
+}
+
+std::string NotebookStore::anki_deck() {
+  if (!readable()) return {};
+  try {
+    Statement s(db_, "SELECT value FROM settings WHERE name = 'anki_deck'");
+    return s.step() ? s.text(0) : std::string();
+  } catch (const SqlError& e) {
+    failed(e);
+    return {};
+  }
+}
+
+bool NotebookStore::set_anki_deck(const std::string& deck) {
+  return change([&] {
+    Statement(db_,
+              "INSERT INTO settings(name, value) VALUES('anki_deck', ?)"
+              " ON CONFLICT(name) DO UPDATE SET value = excluded.value")
+        .bind(1, deck)
         .run();
   });
 }

@@ -1,5 +1,6 @@
 // The learner's notebook: one SQLite file holding the saved entries, the history of
-// lookups and the setting that switches the history off.
+// lookups, how often each entry was looked up, and the settings: the switch of the
+// history (and the counting), and the Anki deck the learner chose.
 //
 // The file is opened when the store is made and created only at the first change;
 // a start-up that changes nothing writes nothing. Every change is one transaction
@@ -25,6 +26,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -69,13 +71,14 @@ class NotebookStore {
   NotebookStore(const NotebookStore&) = delete;
   NotebookStore& operator=(const NotebookStore&) = delete;
 
-  // Saves `entry` (its id and saved_at are ignored) under its word and base form,
-  // replacing what was saved under them before; its id, or nothing on failure.
+  // Saves `entry` (its id and saved_at are ignored) under its word, base form and
+  // entry id, replacing what was saved under them before; its id, or nothing on
+  // failure.
   std::optional<std::int64_t> save(const SavedEntry& entry);
   bool remove(std::int64_t id);
   // Puts removed entries back as they were (their dates, and their ids where no entry
-  // took one since), all or none; an entry saved again meanwhile under the same word
-  // and base form is newer and stays.
+  // took one since), all or none; an entry saved again meanwhile under the same word,
+  // base form and entry id is newer and stays.
   bool restore(const std::vector<SavedEntry>& entries);
   // Every saved entry without its table, the latest saved first.
   std::vector<SavedLine> saved_lines();
@@ -83,20 +86,47 @@ class NotebookStore {
   // The saved entry latest saved whose word or base form (without its hyphenation
   // marks) is `word` (exactly).
   std::optional<SavedEntry> find_saved(const std::string& word);
-  // The entry saved under exactly `word` and `base_form`, without its table.
-  std::optional<SavedLine> find_line(const std::string& word, const std::string& base_form);
+  // The entry saved under exactly `word`, `base_form` and `entry_id`, without its table
+  // (and without its count).
+  std::optional<SavedLine> find_line(const std::string& word, const std::string& base_form,
+                                     const std::string& entry_id = {});
 
-  // Records a lookup that showed a table, unless keeping the history is off.
-  bool record_lookup(const std::string& word, const std::string& base_form);
+  // Whether an entry of that base form and entry id is saved (under any typed word;
+  // with no base form, under `word`).
+  bool is_saved(const std::string& word, const std::string& base_form, const std::string& entry_id);
+
+  // A lookup as record_lookup counted it.
+  struct Counted {
+    std::int64_t count = 0;   // the entry's lookups, this one included
+    bool new_lookup = false;  // false: the same word again straight after itself
+  };
+  // Records a lookup that showed a table in the history and counts it for its entry
+  // (base form and entry id, whatever form was typed), unless keeping the history is
+  // off; nothing when off or when the write fails. The same word of the same entry
+  // again straight after itself is one lookup, dated anew. The counts are kept apart
+  // from the history: its cap drops old words, never their counts.
+  std::optional<Counted> record_lookup(const std::string& word, const std::string& base_form,
+                                       const std::string& entry_id = {});
   // The history, oldest first.
   std::vector<HistoryEntry> history();
+  // The counted entries, the latest looked up first, at most `limit` of them.
+  std::vector<LookupCount> lookup_counts(size_t limit = SIZE_MAX);
+  // Removes the history and the counts.
   bool clear_history();
-  // Puts cleared entries (oldest first) back before those recorded since, with their
-  // dates; the newest kMaxHistory of them all are kept.
-  bool restore_history(const std::vector<HistoryEntry>& earlier);
+  // Puts a cleared history back: its entries (history(), oldest first) before those
+  // recorded since, with their dates, the newest kMaxHistory of them all kept; and its
+  // counts (lookup_counts() taken before the clearing) added to any counted since,
+  // below them in the order. All or none.
+  bool restore_history(const std::vector<HistoryEntry>& earlier,
+                       const std::vector<LookupCount>& counts = {});
   bool keeps_history();
   // Switching it off keeps what was recorded; clear_history() removes that.
   bool set_keeps_history(bool keep);
+
+  // The Anki deck the learner chose, as given to set_anki_deck; "" when none was (the
+  // caller's default then holds) or the file cannot be read.
+  std::string anki_deck();
+  bool set_anki_deck(const std::string& deck);
 
   // The file's path, if any; whether it exists yet.
   const std::optional<std::filesystem::path>& path() const { return path_; }

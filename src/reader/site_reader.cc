@@ -50,8 +50,10 @@ PageResult SiteReader::look_up(std::string_view word) {
 
 PageResult SiteReader::open_candidate(const HomonymCandidate& candidate) {
   if (candidate.id_value.empty()) return NothingFound{};
-  return request_page(client_, entry_page_url(base_url_, candidate.id_value, candidate.query),
-                      read_entry_page);
+  PageResult result = request_page(
+      client_, entry_page_url(base_url_, candidate.id_value, candidate.query), read_entry_page);
+  if (auto* table = std::get_if<FoundTable>(&result)) table->entry_id = candidate.id_value;
+  return result;
 }
 
 PageResult read_word_page(std::string_view body, std::string_view content_type) {

@@ -33,11 +33,14 @@ struct Site {
 
 // A declension or conjugation table and the base form with hyphenation of the page
 // it came from ("" when the page names none), beside it the noun's gender as the
-// page writes it ("m. neživ."; "" when it names none).
+// page writes it ("m. neživ."; "" when it names none), and the site's id of the
+// entry when the page was asked for by it (a candidate's "jet_1"; "" for a word's
+// page): two entries of one base form differ by it.
 struct FoundTable {
   table::TableRows rows;
   std::string base_form;
   std::string gender;
+  std::string entry_id;
 };
 
 // A page with neither a table nor candidates (or an entry that was not requested).
@@ -55,8 +58,8 @@ class SiteReader {
   // The word's page: a table, else candidates, else nothing. Throws FetchError.
   PageResult look_up(std::string_view word);
 
-  // The candidate's entry page: a table or nothing (no request for an empty id).
-  // Throws FetchError.
+  // The candidate's entry page: a table, carrying the candidate's id, or nothing (no
+  // request for an empty id). Throws FetchError.
   PageResult open_candidate(const HomonymCandidate& candidate);
 
   // A lookup is expected soon: opens a connection to the site in the background,

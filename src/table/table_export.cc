@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "table/form_names.h"
-#include "text/hyphenation.h"
 #include "text/one_line.h"
 
 namespace table {
@@ -32,22 +30,10 @@ std::string table_as_tsv(const Model& model) {
 }
 
 std::vector<Flashcard> flashcards(const Model& model, const CardWords& words) {
-  const std::string base = text::without_hyphenation(words.base_form);
-  std::vector<Flashcard> cards;
-  for (FormPlaces& f : distinct_forms(model)) {
-    std::string back = base;
-    if (!base.empty() && !f.places.empty()) back += "：";
-    back += f.places;
-    const std::string said = words.pronunciation_of ? words.pronunciation_of(f.form) : "";
-    for (std::string_view more :
-         {std::string_view(said), words.gender, words.model, words.meaning}) {
-      if (more.empty()) continue;
-      if (!back.empty()) back += "／";
-      back += more;
-    }
-    if (!back.empty()) cards.push_back({std::move(f.form), std::move(back)});
-  }
-  return cards;
+  std::vector<Flashcard> out;
+  for (const Card& card : cards(model, words))
+    out.push_back({face_text(card, CardFace::kForm), face_text(card, CardFace::kRest)});
+  return out;
 }
 
 std::string flashcard_lines(const Model& model, const CardWords& words) {

@@ -2,13 +2,13 @@
 //
 //   table_as_tsv     every row of the model, its kColumns cells as shown (glossed headers)
 //                    joined by tabs, one line each
-//   flashcards       one card per distinct form of the table: the form on its
-//                    front; on its back the base form and every place of the form,
-//                    merged as the which-form line merges them, then how the form
-//                    is said, the gender, the model and the meaning ("potok：単数
-//                    ３格・与格／５格・呼格／[ˈpotoku]／男性名詞・不活動体／型：hrad
-//                    （硬変化）／小川"); empty cells and
-//                    headers skipped
+//   flashcards       one card per distinct form of the table (table/card_fields.h),
+//                    its two faces as two columns: the form and how it is said on
+//                    its front ("potoku [ˈpotoku]"); on its back the base form and
+//                    every place of the form, merged as the which-form line merges
+//                    them, then the gender, the model and the meaning ("potok：単数
+//                    ３格・与格／５格・呼格／６格・前置格／男性名詞・不活動体／型：hrad
+//                    （硬変化）／小川"); empty cells and headers skipped
 //   flashcard_lines  each card as two lines, both directions, as a reversed note
 //                    type asks: "front\tback" (form -> base form and place), then
 //                    "back\tfront" (base form and place -> form)
@@ -19,11 +19,11 @@
 // "-" or "@") begins with an apostrophe, in both copies.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "table/card_fields.h"
 #include "table/table_model.h"
 
 namespace table {
@@ -35,31 +35,16 @@ inline constexpr ModelLimits kCardLimits{10, 10000};
 
 std::string table_as_tsv(const Model& model);
 
-// How a form is said, as its card shows it ("[ˈpotoku]"), or "". The caller makes
-// it with the transcription rules; the table model knows no phonology.
-using PronunciationOf = std::function<std::string(std::string_view form)>;
-
-// What a card says of its word beside the form.
-struct CardWords {
-  std::string_view base_form =
-      {};                         // as the lemma line shows it; its hyphenation marks are left out
-  std::string_view gender = {};   // the gender's name as the window shows it, or ""
-  std::string_view model = {};    // the model as model_text names it without the gender, or ""
-  std::string_view meaning = {};  // the meaning line's text, or ""
-  PronunciationOf pronunciation_of = {};  // none given, no pronunciation
-};
-
+// A card's two faces as two columns, for a two-field note type (table/card_fields.h).
 struct Flashcard {
-  std::string front;  // the form
+  std::string front;  // the form (and how it is said)
   std::string back;   // "base：places", the gender, the model and the meaning, parted by "／"
 };
 
 // The back holds the places alone without a base form, the base form alone when a
-// form has no place to name; the pronunciation, the gender, the model and the meaning
-// follow when they
-// are known. A
-// form with nothing at all to say of it makes no card. The
-// texts are as shown (a cell's line breaks not yet replaced).
+// form has no place to name; the gender, the model and the meaning follow when they
+// are known. A form with nothing at all to say of it makes no card. The texts are as
+// shown (a cell's line breaks not yet replaced).
 std::vector<Flashcard> flashcards(const Model& model, const CardWords& words);
 
 std::string flashcard_lines(const Model& model, const CardWords& words);

@@ -1,13 +1,26 @@
-// A stand-in for Anki with its AnkiConnect add-on, answering as the add-on's
-// documentation describes: {"result": ..., "error": ...} for each action, its own
-// error strings ("unsupported action", "model was not found: <name>", "cannot create
-// note because it is a duplicate"), and an error for an unsupported version.
-// addNotes answers a list with null for each note it could not add.
+// A stand-in for Anki with its AnkiConnect add-on, answering as the add-on documents
+// its actions: {"result": ..., "error": ...} for each, and its own error strings
+// ("unsupported action", "unsupported version", "model was not found: <name>",
+// "Model name already exists", "Must provide at least one field for inOrderFields",
+// "deck was not found: <name>", "cannot create note because it is a duplicate",
+// "cannot create note because it is empty", "You must provide a \"data\", \"path\", or
+// \"url\" field.").
+//
+//   version, modelNames, modelFieldNames, modelTemplates, createModel, modelFieldAdd,
+//   deckNames, createDeck, canAddNotes, canAddNotesWithErrorDetail, addNotes,
+//   storeMediaFile
+//
+// As Anki does, a note's fields are matched to its type's by name without regard to
+// case, and a note is a duplicate when a note of the same type has the same first
+// field. addNotes answers a list with null for each note it could not add.
+// storeMediaFile keeps the decoded bytes under the file's name, replacing a file of
+// that name.
+//
 // A hostile one is the same stand-in told to give a fixed body for an action
-// (`raw_answers`: a flood of an error, odd numbers, no JSON at all) or to answer
-// slowly (`answer_delay_ms`, before each answer).
-// answer() is the add-on's logic; serve() puts it on a loopback port over plain
-// HTTP/1.1, one request per connection.
+// (`raw_answers`: a flood of an error, odd numbers, no JSON at all), to refuse a note
+// whose first field is given (`refusals`), or to answer slowly (`answer_delay_ms`,
+// before each answer). answer() is the add-on's logic; serve() puts it on a loopback
+// port over plain HTTP/1.1, one request per connection.
 #pragma once
 
 #include <arpa/inet.h>
@@ -15,7 +28,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -36,15 +51,27 @@ class AnkiStandIn {
   struct Model {
     std::string name;
     std::vector<std::string> fields;
-    int cards;  // card templates
+    std::vector<std::string> templates = {"Card 1"};
+    std::vector<Json> template_sides = {};  // createModel's cardTemplates, as given
+    std::string css = {};
   };
-  std::vector<Model> models = {{"穴埋め", {"テキスト", "追加情報"}, 1},
-                               {"基本", {"表面", "裏面"}, 1},
-                               {"基本（裏表反転カード付き）", {"表面", "裏面"}, 2}};
+  // Anki's stock types, named as a Japanese Anki names them today.
+  std::vector<Model> models = {
+      {"基本", {"表面", "裏面"}},
+      {"基本 (裏表反転カード付き)", {"表面", "裏面"}, {"Card 1", "Card 2"}},
+      {"穴埋め", {"テキスト", "追加情報"}}};
+  std::set<std::string> decks = {"デフォルト"};
   std::vector<std::string> actions;  // every action asked, in order
-  std::set<std::string> decks;
-  std::vector<std::string> added_notes;  // the added notes' fields, model name first
-  std::vector<Json> tags;                // the added notes' tags
+  struct Note {
+    std::string model;
+    std::string deck;
+    std::map<std::string, std::string> fields;  // by the type's field names
+    Json tags;
+  };
+  std::vector<Note> notes;                   // the notes added, in order
+  std::map<std::string, std::string> media;  // file name -> bytes
+  // A note whose first field is a key here is refused with its value as the error.
+  std::map<std::string, std::string> refusals;
   // The body given for an action instead of the add-on's answer.
   std::map<std::string, std::string> raw_answers;
   std::atomic<int> answer_delay_ms{0};
@@ -69,37 +96,52 @@ class AnkiStandIn {
       for (const auto& m : models) list.push_back(m.name);
       return reply(list, "");
     }
-    if (a == "modelFieldNames" || a == "modelTemplates") {
+    if (a == "modelFieldNames" || a == "modelTemplates" || a == "modelFieldAdd") {
       const std::string name = text(params, "modelName");
-      for (const auto& m : models) {
-        if (name != m.name) continue;
-        if (a == "modelFieldNames") return reply(m.fields, "");
-        Json templates = Json::object();
-        for (int i = 1; i <= m.cards; ++i)
-          templates["Card " + std::to_string(i)] = {{"Front", "{{Front}}"}, {"Back", "{{Back}}"}};
-        return reply(templates, "");
+      Model* m = model(name);
+      if (!m) return reply(nullptr, "model was not found: " + name);
+      if (a == "modelFieldNames") return reply(m->fields, "");
+      if (a == "modelFieldAdd") {
+        const std::string field = text(params, "fieldName");
+        if (std::find(m->fields.begin(), m->fields.end(), field) == m->fields.end())
+          m->fields.push_back(field);
+        return reply(nullptr, "");
       }
-      return reply(nullptr, "model was not found: " + name);
+      Json templates = Json::object();
+      for (const std::string& t : m->templates)
+        templates[t] = {{"Front", "{{" + m->fields.front() + "}}"}, {"Back", "{{FrontSide}}"}};
+      return reply(templates, "");
     }
+    if (a == "createModel") return create_model(params);
+    if (a == "deckNames") return reply(Json(decks), "");
     if (a == "createDeck") {
       if (const std::string deck = text(params, "deck"); !deck.empty()) decks.insert(deck);
       return reply(1519323742721, "");
     }
-    if (a == "canAddNotes") {
-      Json list = Json::array();
-      if (params.contains("notes") && params["notes"].is_array())
-        for (const Json& n : params["notes"]) list.push_back(!duplicate(n));
-      return reply(list, "");
-    }
-    if (a == "addNotes") {
+    if (a == "canAddNotes" || a == "canAddNotesWithErrorDetail" || a == "addNotes") {
       if (!params.contains("notes") || !params["notes"].is_array())
         return reply(nullptr, "notes is required");
       Json list = Json::array();
       for (const Json& n : params["notes"]) {
         std::string error;
-        list.push_back(add(n, error));
+        const bool can = check(n, error);
+        if (a == "canAddNotes") {
+          list.push_back(can);
+        } else if (a == "canAddNotesWithErrorDetail") {
+          list.push_back(can ? Json{{"canAdd", true}} : Json{{"canAdd", false}, {"error", error}});
+        } else {
+          list.push_back(can ? add(n) : Json(nullptr));
+        }
       }
       return reply(list, "");
+    }
+    if (a == "storeMediaFile") {
+      const std::string file = text(params, "filename");
+      const std::string data = text(params, "data");
+      if (data.empty())
+        return reply(nullptr, "You must provide a \"data\", \"path\", or \"url\" field.");
+      media[file] = decoded(data);
+      return reply(file, "");
     }
     return reply(nullptr, "unsupported action");
   }
@@ -134,6 +176,18 @@ class AnkiStandIn {
     return actions;
   }
 
+  size_t note_count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return notes.size();
+  }
+
+  // The type named `name`, or null.
+  Model* model(const std::string& name) {
+    for (Model& m : models)
+      if (m.name == name) return &m;
+    return nullptr;
+  }
+
   // An answer's body as the add-on writes it.
   static std::string reply(const Json& result, const std::string& error) {
     return Json{{"result", result}, {"error", error.empty() ? Json(nullptr) : Json(error)}}.dump();
@@ -145,41 +199,99 @@ class AnkiStandIn {
     return it != object.end() && it->is_string() ? it->get<std::string>() : "";
   }
 
-  // Adds one note: its id, or null and the add-on's error.
-  Json add(const Json& note, std::string& error) {
-    const auto refuse = [&error](const char* why) {
-      error = why;
-      return Json(nullptr);
-    };
-    if (duplicate(note)) return refuse("cannot create note because it is a duplicate");
-    const std::string model = text(note, "modelName");
-    if (model.empty() || !note.contains("fields") || !note["fields"].is_object())
-      return refuse("invalid note");
-    // The fields in the note type's order.
-    std::string fields = model;
-    for (const auto& m : models)
-      if (m.name == model)
-        for (const std::string& f : m.fields)
-          fields += "|" + f + "=" + text(note["fields"], f.c_str());
-    if (!decks.count(text(note, "deckName"))) return refuse("deck was not found");
-    added_notes.push_back(fields);
-    tags.push_back(note.value("tags", Json()));
-    return 1496198395707 + static_cast<long long>(added_notes.size());
+  static std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
   }
 
-  // As Anki checks: a note of the same type whose first field is the same.
-  bool duplicate(const Json& note) {
-    const std::string model = text(note, "modelName");
-    if (model.empty() || !note.contains("fields") || !note["fields"].is_object()) return false;
-    for (const auto& m : models) {
-      if (m.name != model || m.fields.empty()) continue;
-      const auto first = note["fields"].find(m.fields[0]);
-      if (first == note["fields"].end() || !first->is_string()) return false;
-      const std::string prefix = m.name + "|" + m.fields[0] + "=" + first->get<std::string>() + "|";
-      for (const std::string& n : added_notes)
-        if (n.rfind(prefix, 0) == 0) return true;
+  std::string create_model(const Json& params) {
+    const std::string name = text(params, "modelName");
+    const Json fields = params.value("inOrderFields", Json::array());
+    const Json templates = params.value("cardTemplates", Json::array());
+    if (!fields.is_array() || fields.empty())
+      return reply(nullptr, "Must provide at least one field for inOrderFields");
+    if (!templates.is_array() || templates.empty())
+      return reply(nullptr, "Must provide at least one card for cardTemplates");
+    if (model(name)) return reply(nullptr, "Model name already exists");
+    Model m{name, {}, {}, {}, text(params, "css")};
+    for (const Json& f : fields) m.fields.push_back(f.is_string() ? f.get<std::string>() : "");
+    int n = 0;
+    for (const Json& t : templates) {
+      ++n;
+      m.templates.push_back(t.is_object() && t.contains("Name") ? text(t, "Name")
+                                                                : "Card " + std::to_string(n));
+      m.template_sides.push_back(t);
     }
-    return false;
+    models.push_back(m);
+    return reply({{"name", name}, {"flds", fields}, {"css", m.css}, {"type", 0}}, "");
+  }
+
+  // The note's fields in its type's order, matched by name as Anki matches them.
+  static std::map<std::string, std::string> fields_of(const Json& note, const Model& m) {
+    std::map<std::string, std::string> out;
+    for (const std::string& f : m.fields) out[f] = "";
+    if (!note.contains("fields") || !note["fields"].is_object()) return out;
+    for (const auto& [name, value] : note["fields"].items())
+      for (const std::string& f : m.fields)
+        if (lower(name) == lower(f) && value.is_string()) out[f] = value.get<std::string>();
+    return out;
+  }
+
+  // Whether the note could be added, else the add-on's reason.
+  bool check(const Json& note, std::string& error) {
+    const std::string type = text(note, "modelName");
+    const Model* m = model(type);
+    if (!m) {
+      error = "model was not found: " + type;
+      return false;
+    }
+    const std::string deck = text(note, "deckName");
+    if (!decks.count(deck)) {
+      error = "deck was not found: " + deck;
+      return false;
+    }
+    const std::string first = fields_of(note, *m)[m->fields.front()];
+    if (first.empty()) {
+      error = "cannot create note because it is empty";
+      return false;
+    }
+    for (const Note& n : notes) {
+      if (n.model == type && n.fields.at(m->fields.front()) == first) {
+        error = "cannot create note because it is a duplicate";
+        return false;
+      }
+    }
+    if (const auto refusal = refusals.find(first); refusal != refusals.end()) {
+      error = refusal->second;
+      return false;
+    }
+    return true;
+  }
+
+  Json add(const Json& note) {
+    const std::string type = text(note, "modelName");
+    notes.push_back(
+        {type, text(note, "deckName"), fields_of(note, *model(type)), note.value("tags", Json())});
+    return 1496198395707 + static_cast<long long>(notes.size());
+  }
+
+  static std::string decoded(const std::string& base64) {
+    static const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (char c : base64) {
+      const size_t v = alphabet.find(c);
+      if (v == std::string::npos) continue;  // "=" and anything else
+      bits = bits << 6 | static_cast<unsigned>(v);
+      count += 6;
+      if (count >= 8) {
+        count -= 8;
+        out += static_cast<char>(bits >> count & 0xff);
+      }
+    }
+    return out;
   }
 
   void loop() {

@@ -170,7 +170,7 @@ TEST_F(AnkiExportWindowTest, HundredThousandWordsWhileTheWindowAnswers) {
   for (; std::getline(in, line); ++lines) {
   }
   // Every word's forms are its own: all its notes are written.
-  EXPECT_EQ(lines, 4u + anki::anki_cards(potok(), app::gender_name).size() * 100'000u);
+  EXPECT_EQ(lines, 5u + anki::anki_cards(potok(), {app::gender_name}).size() * 100'000u);
 }
 
 TEST_F(AnkiExportWindowTest, CancelLeavesTheEarlierExport) {

@@ -21,7 +21,9 @@ AnkiOutcome outcome(AnkiResult result) {
   AnkiOutcome o;
   o.result = result;
   o.name = "potoka（potok）";
-  o.deck = "チェコ語変化表";
+  o.entries = 1;
+  o.deck = "チェコ語";
+  o.note_type = "チェコ語変化表";
   return o;
 }
 
@@ -44,6 +46,16 @@ AnkiOutcome added(size_t count, size_t already) {
   return o;
 }
 
+AnkiOutcome added_of(size_t entries, size_t count, size_t refused, const std::string& why,
+                     bool type_made) {
+  AnkiOutcome o = added(count, 0);
+  o.entries = entries;
+  o.refused = refused;
+  o.peer_error = why;
+  o.type_made = type_made;
+  return o;
+}
+
 AnkiOutcome too_old(int version) {
   AnkiOutcome o = outcome(AnkiResult::kVersionTooOld);
   o.version = version;
@@ -60,10 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, AnkiSentence,
     ::testing::Values(
         SentenceCase{"added", added(2, 0),
-                     "Ankiに追加しました: potoka（potok）、ノート2件（チェコ語変化表）"},
+                     "Ankiに追加しました: potoka（potok）、新しいノート2件（チェコ語）"},
         SentenceCase{"added_some", added(1, 1),
-                     "Ankiに追加しました: potoka（potok）、ノート1件（チェコ語変化表）。1件はすで"
+                     "Ankiに追加しました: potoka（potok）、新しいノート1件（チェコ語）。1件はすで"
                      "にあります"},
+        SentenceCase{"added_from_several_entries_and_the_type_made", added_of(3, 5, 0, "", true),
+                     "Ankiに追加しました: potoka（potok）ほか2語、新しいノート5件（チェコ語）。"
+                     "ノートタイプ「チェコ語変化表」を作りました"},
+        SentenceCase{"added_and_one_refused",
+                     added_of(1, 1, 1, "cannot create note because it is empty", false),
+                     "Ankiに追加しました: potoka（potok）、新しいノート1件（チェコ語）。1件は受け"
+                     "付けられませんでした（cannot create note because it is empty）"},
         SentenceCase{"already_there", outcome(AnkiResult::kAlreadyThere),
                      "Ankiにすでにあります: potoka（potok）"},
         SentenceCase{"no_forms", outcome(AnkiResult::kNoForms),
@@ -83,8 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Ankiが受け付けませんでした：unsupported action"},
         SentenceCase{"refused_on_many_lines", refused("model\nwas not\r\nfound"),
                      "Ankiが受け付けませんでした：model was not  found"},
-        SentenceCase{"no_two_field_type", outcome(AnkiResult::kNoTwoFieldType),
-                     "Ankiに、表と裏の二つのフィールドを持つノートタイプがありません。"}),
+        SentenceCase{"refused_without_a_reason", refused(""), "Ankiが受け付けませんでした。"},
+        SentenceCase{"type_changed", outcome(AnkiResult::kTypeChanged),
+                     "Ankiのノートタイプ「チェコ語変化表」のフィールドが変えられているため、送り"
+                     "ませんでした。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The longest sentence a status line may get.
@@ -118,7 +139,7 @@ TEST_P(HostilePeer, EndsInOneShortLine) {
   anki::AnkiStandIn peer;
   GetParam().arrange(peer);
   const std::string text = anki_outcome_text(anki::add_to_anki(
-      potoka(), {}, [&peer](const std::string& body, long) { return peer.answer(body); }));
+      {potoka()}, {}, [&peer](const std::string& body, long) { return peer.answer(body); }));
   expect_one_short_line(text);
   EXPECT_THAT(text, HasSubstr(GetParam().part));
 }
@@ -150,15 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
                       a.raw_answers["modelNames"] = anki::AnkiStandIn::reply(nullptr, wide);
                     },
                     "Ankiが受け付けませんでした： 全 全"},
-        HostileCase{"many_note_types",
+        HostileCase{"a_flood_of_fields",
                     [](anki::AnkiStandIn& a) {
-                      a.models.clear();
+                      a.raw_answers["modelNames"] =
+                          anki::AnkiStandIn::reply({"チェコ語変化表"}, "");
+                      std::vector<std::string> fields;
                       for (int i = 0; i < 5000; ++i)
-                        a.models.push_back({std::string(1000, 'T') + std::to_string(i),
-                                            {std::string(1000, 'F'), "x", "y"},
-                                            1});
+                        fields.push_back(std::string(1000, 'F') + std::to_string(i));
+                      a.raw_answers["modelFieldNames"] = anki::AnkiStandIn::reply(fields, "");
                     },
-                    "二つのフィールドを持つノートタイプがありません"},
+                    "のフィールドが変えられているため"},
+        HostileCase{"a_flood_of_refusals",
+                    [](anki::AnkiStandIn& a) {
+                      anki::AnkiStandIn::Json list = anki::AnkiStandIn::Json::array();
+                      list.push_back({{"canAdd", false}, {"error", lines(5000)}});
+                      a.raw_answers["canAddNotesWithErrorDetail"] =
+                          anki::AnkiStandIn::reply(list, "");
+                    },
+                    "Ankiが受け付けませんでした：line 0 line 1 "},
         HostileCase{"version_minus_3e9",
                     [](anki::AnkiStandIn& a) {
                       a.raw_answers["version"] = "{\"result\": -3e9, \"error\": null}";
@@ -175,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       for (int i = 0; i < 5000; ++i) ids += (i ? "," : "") + std::to_string(i);
                       a.raw_answers["addNotes"] = "{\"result\": [" + ids + "], \"error\": null}";
                     },
-                    "ノート1件"}),
+                    "新しいノート1件"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A saved entry whose word and base form are floods (a damaged or hostile notebook).
@@ -186,10 +216,40 @@ TEST(AnkiSentence, AHostileSavedEntryIsNamedInOneShortLine) {
   e.base_form = std::string(200 * 1024, 'b');
   e.rows = {{"pád", "jednotné číslo"}, {"1. pád", e.word}};
   const std::string text = anki_outcome_text(anki::add_to_anki(
-      e, {}, [&peer](const std::string& body, long) { return peer.answer(body); }));
+      {e}, {}, [&peer](const std::string& body, long) { return peer.answer(body); }));
   expect_one_short_line(text);
   EXPECT_THAT(text, HasSubstr("Ankiに追加しました: www"));
-  EXPECT_THAT(text, HasSubstr("…、ノート1件（チェコ語変化表）"));
+  EXPECT_THAT(text, HasSubstr("…、新しいノート1件（チェコ語）"));
+}
+
+// Every part of a sentence long at once (a learner's deck name of a thousand
+// characters, a flood of a reason, the type made): still one short line.
+TEST(AnkiSentence, EveryPartLongAtOnceIsStillOneShortLine) {
+  AnkiOutcome o = added_of(1000, 99999, 99999, std::string(1000, 'R'), true);
+  o.already = 99999;
+  o.name = std::string(1000, 'n');
+  o.deck = std::string(1000, 'd');
+  o.note_type = std::string(1000, 't');
+  expect_one_short_line(anki_outcome_text(o));
+  EXPECT_THAT(anki_outcome_text(o), ::testing::StartsWith("Ankiに追加しました: nnn"));
+}
+
+// The deck field's text as the deck the notes go to: trimmed and on one line, the
+// default when nothing is left; Anki's "::" of a subdeck kept.
+TEST(ChosenDeck, IsTheTrimmedTextOrTheDefault) {
+  struct Case {
+    const char* text;
+    const char* deck;
+  };
+  const Case cases[] = {
+      {"Čeština", "Čeština"},
+      {"  Čeština\u3000", "Čeština"},
+      {"Čeština::Slovesa", "Čeština::Slovesa"},
+      {"a\tb\nc", "a b c"},
+      {"", "チェコ語"},
+      {" \u3000\t\n", "チェコ語"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(chosen_deck(c.text, "チェコ語"), c.deck) << c.text;
 }
 
 }  // namespace

@@ -64,14 +64,14 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   EXPECT_LT(at(W::kMeaningLabel), at(W::kTableArea));
   EXPECT_LT(at(W::kTableArea), static_cast<std::ptrdiff_t>(order.size()));
 
-  // The flashcards carry it on their back, after the pronunciation, the gender and the
-  // model.
+  // The flashcards carry it on their back, after the gender and the model; how the
+  // form is said stands on its front.
   window->copy_flashcards();
   const ClipboardRead clip = read_system_clipboard(*tk);
   ASSERT_TRUE(clip.ok);
   EXPECT_EQ(
       clip.data.substr(0, clip.data.find('\n')),
-      "potok\tpotok：単数 １格・主格／４格・対格／[ˈpotok]／男性名詞・不活動体／型：hrad（硬変化）"
+      "potok [ˈpotok]\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）"
       "／小川（brook, creek）");
 
   // A word the dictionaries lack: no line.
@@ -81,7 +81,7 @@ TEST_F(MeaningWindowTest, ShowsTheBaseFormsMeaningUnderTheLemmaLine) {
   window->copy_flashcards();
   const ClipboardRead without = read_system_clipboard(*tk);
   EXPECT_EQ(without.data.substr(0, without.data.find('\n')),
-            "žena\tžena：単数 １格・主格／[ˈʒɛna]／女性名詞／型：žena（硬変化）");
+            "žena [ˈʒɛna]\tžena：単数 １格・主格／女性名詞／型：žena（硬変化）");
 }
 
 TEST_F(MeaningWindowTest, AsksForThePartOfSpeechTheTableShows) {

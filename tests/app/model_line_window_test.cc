@@ -119,15 +119,15 @@ TEST_F(ModelLineWindowTest, TheFlashcardsCarryTheModelAfterTheGender) {
   window->copy_flashcards();
   const ClipboardRead clip = read_system_clipboard(*tk);
   ASSERT_TRUE(clip.ok);
-  EXPECT_EQ(clip.data.substr(0, clip.data.find('\n')),
-            "potok\tpotok：単数 "
-            "１格・主格／４格・対格／[ˈpotok]／男性名詞・不活動体／型：hrad（硬変化）");
+  EXPECT_EQ(
+      clip.data.substr(0, clip.data.find('\n')),
+      "potok [ˈpotok]\tpotok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）");
 
   look_up("les");  // no model named: none on the cards
   window->copy_flashcards();
   const ClipboardRead without = read_system_clipboard(*tk);
   EXPECT_EQ(without.data.substr(0, without.data.find('\n')),
-            "les\tles：単数 １格・主格／[ˈlɛs]／男性名詞・不活動体");
+            "les [ˈlɛs]\tles：単数 １格・主格／男性名詞・不活動体");
 }
 
 }  // namespace

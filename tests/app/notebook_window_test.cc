@@ -4,10 +4,14 @@
 // reached for is shown from the notebook. Each test has a notebook file of its own.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "../anki/anki_stand_in.h"
+#include "anki/anki_file.h"
 #include "app/notebook_texts.h"
+#include "app/word_voice.h"
 #include "notebook/notebook_store.h"
 #include "window_events.h"
 #include "window_fixture.h"
@@ -473,14 +477,95 @@ TEST_F(NotebookWindowTest, AddToAnkiFromTheTableMenuKeepsTheWindowResponsive) {
   EXPECT_EQ(status(), "Ankiへの追加を待っています…");
   for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
   // A note for each of the table's nine distinct forms.
-  EXPECT_EQ(status(), "Ankiに追加しました: potoka（potok）、ノート9件（チェコ語変化表）");
-  EXPECT_EQ(anki.added_notes.size(), 9u);
+  EXPECT_EQ(status(),
+            "Ankiに追加しました: potoka（potok）、新しいノート9件（チェコ語）。ノートタイプ「チェコ"
+            "語変化表」を作りました");
+  EXPECT_EQ(anki.note_count(), 9u);
   anki.stop();
   // Anki gone: one message, no dialog.
   tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
   for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
   EXPECT_THAT(status(), HasSubstr("Ankiに接続できません"));
   EXPECT_TRUE(dialogs.empty());
+}
+
+// What the sender is given for the forms' pronunciation and sound reaches the notes:
+// each form's 発音, and its WAV stored once under its file name for 音声.
+TEST_F(NotebookWindowTest, PronunciationAndSoundGivenToTheSenderReachTheNotes) {
+  anki::AnkiStandIn anki;
+  window->set_anki_url(anki.serve());
+  window->anki().set_speech(
+      [](std::string_view form) { return "[" + std::string(form) + "]"; },
+      [](std::string_view form) { return "czech-tables-" + std::string(form) + ".wav"; },
+      [](std::string_view form) -> std::optional<std::string> {
+        return "RIFF" + std::string(form);
+      });
+  look_up("potoka");
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  for (int i = 0; i < 200 && window->anki().busy(); ++i) pump(50);
+  ASSERT_EQ(anki.note_count(), 9u) << status();
+  EXPECT_EQ(anki.notes[0].fields.at("発音"), "[potok]");
+  EXPECT_EQ(anki.notes[0].fields.at("音声"), "[sound:czech-tables-potok.wav]");
+  EXPECT_EQ(anki.media.size(), 9u);
+  EXPECT_EQ(anki.media.at("czech-tables-potok.wav"), "RIFFpotok");
+}
+
+// The window's own speech reaches Anki: a form that two entries share ("ženu" of žena
+// and of hnát) makes two notes, its sound is stored once, and both notes name that
+// one file; each note says its form on its face. A build without speech sends no
+// sound and names none.
+TEST_F(NotebookWindowTest, AnkiGetsEachFormsSoundOnceFromTheWindowsSpeech) {
+  notebook::SavedEntry zena;
+  zena.word = "žena";
+  zena.base_form = "že-na";
+  zena.rows = {{"pád", "jednotné číslo", "množné číslo"},
+               {"1. pád", "žena", "ženy"},
+               {"4. pád", "ženu", "ženy"}};
+  notebook::SavedEntry hnat;
+  hnat.word = "hnát";
+  hnat.base_form = "hnát";
+  hnat.rows = {{"", "jednotné číslo", "množné číslo"}, {"1. osoba", "ženu", "ženeme"}};
+  ASSERT_TRUE(window->notebook().save(zena));
+  ASSERT_TRUE(window->notebook().save(hnat));
+  anki::AnkiStandIn anki;
+  window->set_anki_url(anki.serve());
+  window->open_notebook();
+  tk->update();
+  const std::vector<std::string> items = tk->call_list({N::kList, "children", ""});
+  ASSERT_EQ(items.size(), 2u);
+  tk->call({N::kList, "selection", "set", {items[0], items[1]}});
+  tk->call({N::kAnkiButton, "invoke"});
+  for (int i = 0; i < 300 && window->anki().busy(); ++i) pump(50);
+  ASSERT_EQ(anki.note_count(), 5u) << status();
+
+  std::map<std::string, const anki::AnkiStandIn::Note*> by_key;
+  for (const anki::AnkiStandIn::Note& note : anki.notes) by_key[note.fields.at("キー")] = &note;
+  ASSERT_EQ(by_key.size(), 5u);
+  const auto& of_zena = by_key.at("ženu｜žena")->fields;
+  const auto& of_hnat = by_key.at("ženu｜hnát")->fields;
+  EXPECT_EQ(of_zena.at("発音"), "[ˈʒɛnu]");
+  EXPECT_EQ(of_hnat.at("発音"), "[ˈʒɛnu]");
+  const auto stored = std::count(anki.actions.begin(), anki.actions.end(), "storeMediaFile");
+  if (!app::WordVoice::can_speak()) {
+    EXPECT_EQ(stored, 0);
+    EXPECT_TRUE(anki.media.empty());
+    EXPECT_EQ(of_zena.at("音声"), "");
+    return;
+  }
+  // Four forms, four files: ženu's once for its two notes.
+  EXPECT_EQ(stored, 4);
+  ASSERT_EQ(anki.media.size(), 4u);
+  const std::string sound = of_zena.at("音声");
+  EXPECT_EQ(of_hnat.at("音声"), sound);
+  EXPECT_NE(by_key.at("žena｜žena")->fields.at("音声"), sound);
+  ASSERT_TRUE(sound.starts_with("[sound:czech-tables-") && sound.ends_with(".wav]")) << sound;
+  const std::string file = sound.substr(7, sound.size() - 8);
+  ASSERT_TRUE(anki.media.count(file)) << file;
+  // A WAV file holding some tenths of a second of sound, not a header alone.
+  const std::string& wav = anki.media.at(file);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 4), "WAVE");
+  EXPECT_GT(wav.size(), 44u + 4000u);
 }
 
 }  // namespace
@@ -511,11 +596,11 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  ASSERT_EQ(lines.size(), 4u + 1005u);
+  ASSERT_EQ(lines.size(), 5u + 1005u);
   EXPECT_EQ(lines[0], "#separator:tab");
-  // The form's pronunciation on the back: its one Czech letter, w, said [f] at the end.
-  EXPECT_EQ(lines[4], "w1004\tsudý：単数 １格・主格／[f]");
-  EXPECT_EQ(lines.back(), "w0\tsudý：単数 １格・主格／[f]");
+  // The form's pronunciation on its face: its one Czech letter, w, said [f] at the end.
+  EXPECT_EQ(lines[5], anki::note_guid("w1004｜sudý") + "\tw1004 [f]\tsudý：単数 １格・主格");
+  EXPECT_EQ(lines.back(), anki::note_guid("w0｜sudý") + "\tw0 [f]\tsudý：単数 １格・主格");
   // Filtered: the odd ones only.
   tk->call({app::NotebookWindow::Paths::kFilter, "insert", "end", "LICHÝ"});
   press_key(app::NotebookWindow::Paths::kFilter, "End");
@@ -524,8 +609,81 @@ TEST_F(NotebookWindowTest, ExportWritesWhatTheFilterLetsThroughBeyondTheListedLi
   lines.clear();
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  EXPECT_EQ(lines.size(), 4u + 502u);
+  EXPECT_EQ(lines.size(), 5u + 502u);
   EXPECT_THAT(tk->get_var(app::NotebookWindow::kStatusVar), HasSubstr("502 語を書き出しました"));
+}
+
+// The deck: "デッキ：" beside the Anki buttons, "チェコ語" until the learner names
+// another. The name typed goes to Ankiに追加 (the notebook's and the table menu's)
+// and to the Anki file, stays for the next run, and an emptied field falls back to
+// the default.
+TEST_F(NotebookWindowTest, TheDeckChosenBesideTheAnkiButtonsIsUsedAndKept) {
+  anki::AnkiStandIn anki;
+  const std::string url = anki.serve();
+  window->set_anki_url(url);
+  look_up("potoka");
+  press_with(W::kEntry, "Control", "s");
+  window->open_notebook();
+  tk->update();
+  const std::string buttons = tk->call({"winfo", "parent", N::kAnkiButton});
+  EXPECT_THAT(tk->call_list({"pack", "slaves", buttons}),
+              ElementsAre(N::kOpenButton, N::kDeleteButton, N::kExportButton, N::kAnkiButton,
+                          N::kDeckLabel, N::kDeck));
+  EXPECT_EQ(tk->call({N::kDeckLabel, "cget", "-text"}), "デッキ：");
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "チェコ語");
+  const auto deck_line_of_export = [&] {
+    const std::filesystem::path file = folder_ / "anki.txt";
+    EXPECT_TRUE(window->notebook_window()->export_to(file));
+    EXPECT_TRUE(pump_while_not(
+        *tk, [&] { return !window->notebook_window()->exporting(); },
+        std::chrono::milliseconds(10'000)));
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line) && !line.starts_with("#deck:")) {
+    }
+    return line;
+  };
+  const auto send_selected = [&] {
+    tk->call({N::kList, "selection", "set", tk->call_list({N::kList, "children", ""}).at(0)});
+    tk->call({N::kAnkiButton, "invoke"});
+    for (int i = 0; i < 300 && window->anki().busy(); ++i) pump(50);
+  };
+
+  // Typed, and the button pressed at once (the field still has the focus).
+  tk->call({"focus", "-force", N::kDeck});
+  tk->call({N::kDeck, "delete", 0, "end"});
+  tk->call({N::kDeck, "insert", 0, " Čeština::Tvary "});
+  send_selected();
+  ASSERT_EQ(anki.note_count(), 9u) << status();
+  EXPECT_EQ(anki.notes.front().deck, "Čeština::Tvary");
+  EXPECT_TRUE(anki.decks.count("Čeština::Tvary"));
+  EXPECT_THAT(status(), HasSubstr("（Čeština::Tvary）"));
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "Čeština::Tvary");  // as it was used
+  EXPECT_EQ(deck_line_of_export(), "#deck:Čeština::Tvary");
+
+  // The next run: the table menu's Ankiに追加 names it before the notebook window opens.
+  reopen(server->base_url());
+  window->set_anki_url(url);
+  look_up("žena");
+  tk->call({W::kTableMenu, "invoke", "Ankiに追加"});
+  for (int i = 0; i < 300 && window->anki().busy(); ++i) pump(50);
+  ASSERT_GT(anki.note_count(), 9u) << status();
+  EXPECT_EQ(anki.notes.back().deck, "Čeština::Tvary");
+  window->open_notebook();
+  tk->update();
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "Čeština::Tvary");
+
+  // Emptied and left with Return: the default, shown, used and kept.
+  tk->call({N::kDeck, "delete", 0, "end"});
+  press_key(N::kDeck, "Return");
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "チェコ語");
+  EXPECT_EQ(deck_line_of_export(), "#deck:チェコ語");
+  EXPECT_EQ(window->notebook().anki_deck(), "");
+  reopen(server->base_url());
+  window->open_notebook();
+  tk->update();
+  EXPECT_EQ(tk->call({N::kDeck, "get"}), "チェコ語");
+  EXPECT_TRUE(dialogs.empty());
 }
 
 }  // namespace
@@ -539,7 +697,7 @@ using W = app::Widgets;
 using N = app::NotebookWindow::Paths;
 
 // A hostile peer on the add-on's port: whatever it answers (ten thousand characters
-// of error, five thousand lines, five thousand note types), both windows keep their
+// of error, five thousand lines, a note type of five thousand fields), both windows keep their
 // size, the status lines get one short line, and the next lookup works.
 TEST_F(NotebookWindowTest, AHostileAnkiNeitherResizesTheWindowsNorEndsTheProgram) {
   anki::AnkiStandIn anki;
@@ -560,9 +718,9 @@ TEST_F(NotebookWindowTest, AHostileAnkiNeitherResizesTheWindowsNorEndsTheProgram
       [&] { anki.raw_answers["version"] = anki.reply(nullptr, many_lines); },
       [&] {
         anki.raw_answers.clear();
-        anki.models.clear();
-        for (int i = 0; i < 5000; ++i)
-          anki.models.push_back({std::string(150, 'T') + std::to_string(i), {"a", "b", "c"}, 1});
+        std::vector<std::string> fields;
+        for (int i = 0; i < 5000; ++i) fields.push_back(std::string(150, 'F') + std::to_string(i));
+        anki.models.push_back({"チェコ語変化表", fields});
       }};
   for (const auto& flood : floods) {
     flood();

@@ -20,32 +20,44 @@ constexpr const char* kPotokTsv =
 
 // One card per distinct form, its places merged, each in both directions.
 constexpr const char* kPotokCards =
-    "potok\tpotok：単数 １格・主格／４格・対格／[ˈpotok]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：単数 １格・主格／４格・対格／[ˈpotok]／男性名詞・不活動体／型：hrad（硬変化）\tpotok\n"
-    "potoky\tpotok：複数 "
-    "１格・主格／４格・対格／５格・呼格／７格・造格／[ˈpotokɪ]"
-    "／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok [ˈpotok]\t"
+    "potok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 １格・主格／４格・対格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potok [ˈpotok]\n"
+    "potoky [ˈpotokɪ]\t"
     "potok：複数 "
-    "１格・主格／４格・対格／５格・呼格／７格・造格／[ˈpotokɪ]"
-    "／男性名詞・不活動体／型：hrad（硬変化）\tpotoky\n"
-    "potoka\tpotok：単数 ２格・生格／[ˈpotoka]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：単数 ２格・生格／[ˈpotoka]／男性名詞・不活動体／型：hrad（硬変化）\tpotoka\n"
-    "potoků\tpotok：複数 ２格・生格／[ˈpotokuː]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：複数 ２格・生格／[ˈpotokuː]／男性名詞・不活動体／型：hrad（硬変化）\tpotoků\n"
-    "potoku\tpotok：単数 "
-    "３格・与格／５格・呼格／[ˈpotoku]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：単数 "
-    "３格・与格／５格・呼格／[ˈpotoku]／男性名詞・不活動体／型：hrad（硬変化）\tpotoku\n"
-    "potokům\tpotok：複数 ３格・与格／[ˈpotokuːm]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：複数 ３格・与格／[ˈpotokuːm]／男性名詞・不活動体／型：hrad（硬変化）\tpotokům\n"
-    "potoku, potoce\tpotok：単数 ６格・前置格／[ˈpotoku], "
-    "[ˈpotot͡sɛ]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：単数 ６格・前置格／[ˈpotoku], "
-    "[ˈpotot͡sɛ]／男性名詞・不活動体／型：hrad（硬変化）\tpotoku, potoce\n"
-    "potocích\tpotok：複数 ６格・前置格／[ˈpotot͡siːx]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：複数 ６格・前置格／[ˈpotot͡siːx]／男性名詞・不活動体／型：hrad（硬変化）\tpotocích\n"
-    "potokem\tpotok：単数 ７格・造格／[ˈpotokɛm]／男性名詞・不活動体／型：hrad（硬変化）\n"
-    "potok：単数 ７格・造格／[ˈpotokɛm]／男性名詞・不活動体／型：hrad（硬変化）\tpotokem\n";
+    "１格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 "
+    "１格・主格／４格・対格／５格・呼格／７格・造格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potoky [ˈpotokɪ]\n"
+    "potoka [ˈpotoka]\t"
+    "potok：単数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potoka [ˈpotoka]\n"
+    "potoků [ˈpotokuː]\t"
+    "potok：複数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 ２格・生格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potoků [ˈpotokuː]\n"
+    "potoku [ˈpotoku]\t"
+    "potok：単数 ３格・与格／５格・呼格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ３格・与格／５格・呼格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potoku [ˈpotoku]\n"
+    "potokům [ˈpotokuːm]\t"
+    "potok：複数 ３格・与格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 ３格・与格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potokům [ˈpotokuːm]\n"
+    "potoku, potoce [ˈpotoku], [ˈpotot͡sɛ]\t"
+    "potok：単数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potoku, potoce [ˈpotoku], [ˈpotot͡sɛ]\n"
+    "potocích [ˈpotot͡siːx]\t"
+    "potok：複数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：複数 ６格・前置格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potocích [ˈpotot͡siːx]\n"
+    "potokem [ˈpotokɛm]\t"
+    "potok：単数 ７格・造格／男性名詞・不活動体／型：hrad（硬変化）\n"
+    "potok：単数 ７格・造格／男性名詞・不活動体／型：hrad（硬変化）\t"
+    "potokem [ˈpotokɛm]\n";
 
 class TableCopyWindowTest : public WindowTest {
  protected:
@@ -149,17 +161,16 @@ TEST_F(TableCopyWindowTest, FlashcardsOfAVerbNamePersonAndNumber) {
   pick_menu_item(1);
   const std::string cards = clipboard();
   EXPECT_EQ(cards.substr(0, cards.find('\n', cards.find('\n') + 1) + 1),
-            "patřím\tpatřit：1人称 単数／[ˈpatr̝̊iːm]／型：prosí（í型）\npatřit：1人称 単数／"
-            "[ˈpatr̝̊iːm]／型：prosí（í型）\tpatřím\n");
+            "patřím [ˈpatr̝̊iːm]\tpatřit：1人称 単数／型：prosí（í型）\n"
+            "patřit：1人称 単数／型：prosí（í型）\tpatřím [ˈpatr̝̊iːm]\n");
   // One card for the form of both numbers, both ways, and how it is said.
-  EXPECT_NE(
-      cards.find("\npatří\tpatřit：3人称 単数／複数／[ˈpatr̝̊iː]／型：prosí（í型）\npatřit：3人称 "
-                 "単数／複数／[ˈpatr̝̊iː]／型：prosí（í型）\tpatří\n"),
-      std::string::npos);
+  EXPECT_NE(cards.find("\npatří [ˈpatr̝̊iː]\tpatřit：3人称 単数／複数／型：prosí（í型）\n"
+                       "patřit：3人称 単数／複数／型：prosí（í型）\tpatří [ˈpatr̝̊iː]\n"),
+            std::string::npos);
   // Empty cells are skipped: the transgressives and the verbal noun have one form,
   // and no number.
   EXPECT_EQ(cards.find("\t\t"), std::string::npos);
-  EXPECT_NE(cards.find("\npatření\tpatřit：動名詞／[ˈpatr̝̊ɛɲiː]／型：prosí（í型）\n"),
+  EXPECT_NE(cards.find("\npatření [ˈpatr̝̊ɛɲiː]\tpatřit：動名詞／型：prosí（í型）\n"),
             std::string::npos);
 }
 

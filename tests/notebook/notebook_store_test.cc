@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,14 +62,37 @@ std::string history_words(NotebookStore& store) {
   return out;
 }
 
-// One step of a case: an action and what it gives.
-//   "save w b"     save(entry(w, b)) → "ok" or "fail"
-//   "remove w b"   removes the saved entry w/b → "ok", "fail", or "none" when not saved
-//   "list"         listed()                      "find w"   find_saved(w) → "w/b" or "-"
-//   "line w b"     find_line(w, b) → "w/b" or "-"
-//   "record w b"   record_lookup(w, b) → "ok"/"off"   "history"  history_words()
-//   "keep on|off"  set_keeps_history               "clear"    clear_history()
-//   "reopen"       a new store on the same file → ""
+// Every counted entry as "base·id=count", the latest looked up first.
+std::string counts(NotebookStore& store) {
+  std::string out;
+  for (const LookupCount& c : store.lookup_counts())
+    out += (out.empty() ? "" : ",") + (c.base_form.empty() ? c.word : c.base_form) +
+           (c.entry_id.empty() ? "" : "·" + c.entry_id) + "=" + std::to_string(c.count);
+  return out;
+}
+
+// Every saved line with its entry's count: "word/base=count".
+std::string saved_counts(NotebookStore& store) {
+  std::string out;
+  for (const SavedLine& l : store.saved_lines())
+    out += (out.empty() ? "" : ",") + l.word + "/" + l.base_form + "=" + std::to_string(l.lookups);
+  return out;
+}
+
+// One step of a case: an action and what it gives. A base form "-" is none; an entry
+// id may follow the base form.
+//   "save w b [id]"    save(entry(w, b)) → "ok" or "fail"
+//   "line w b [id]"    find_line(w, b) → "w/b" or "-"
+//   "remove w b"       removes the saved entry w/b → "ok", "fail", or "none" when not saved
+//   "list"             listed()                      "find w"   find_saved(w) → "w/b" or "-"
+//   "record w b [id]"  record_lookup → the entry's count, "N again" for a repeat, or "off"
+//   "history"          history_words()               "counts"   counts()
+//   "saved_counts"     saved_counts()                "saved? w b [id]"  is_saved → "yes"/"no"
+//   "keep on|off"      set_keeps_history             "clear"    clear_history()
+//   "deck [name]"      set_anki_deck(name, or "") then anki_deck() → the name, or "-"
+//   "deck?"            anki_deck() → the name, or "-"
+//   "restore"          restore_history of the counts taken just before the last "clear"
+//   "reopen"           a new store on the same file → ""
 struct Step {
   std::string action;
   std::string gives;
@@ -92,13 +116,18 @@ TEST_P(StoreOperations, GiveTheirResults) {
   TestFolder folder;
   auto clock = ticking_clock();
   auto store = std::make_unique<NotebookStore>(folder.notebook(), clock);
+  std::vector<LookupCount> cleared;
   int n = 0;
   for (const Step& s : GetParam().steps) {
     SCOPED_TRACE("step " + std::to_string(n++) + ": " + s.action);
-    const std::vector<std::string> w = words_of(s.action);
+    std::vector<std::string> w = words_of(s.action);
+    if (w.size() > 2 && w[2] == "-") w[2].clear();
+    const std::string id = w.size() > 3 ? w[3] : "";
     std::string got;
     if (w[0] == "save") {
-      got = store->save(entry(w[1], w[2])) ? "ok" : "fail";
+      SavedEntry e = entry(w[1], w[2]);
+      e.entry_id = id;
+      got = store->save(e) ? "ok" : "fail";
     } else if (w[0] == "remove") {
       got = "none";
       for (const SavedLine& l : store->saved_lines())
@@ -109,16 +138,31 @@ TEST_P(StoreOperations, GiveTheirResults) {
       const auto found = store->find_saved(w[1]);
       got = found ? found->word + "/" + found->base_form : "-";
     } else if (w[0] == "line") {
-      const auto found = store->find_line(w[1], w[2]);
+      const auto found = store->find_line(w[1], w[2], id);
       got = found ? found->word + "/" + found->base_form : "-";
     } else if (w[0] == "record") {
-      got = store->record_lookup(w[1], w[2]) ? "ok" : "off";
+      const auto counted = store->record_lookup(w[1], w[2], id);
+      got =
+          !counted ? "off" : std::to_string(counted->count) + (counted->new_lookup ? "" : " again");
     } else if (w[0] == "history") {
       got = history_words(*store);
+    } else if (w[0] == "counts") {
+      got = counts(*store);
+    } else if (w[0] == "saved_counts") {
+      got = saved_counts(*store);
+    } else if (w[0] == "saved?") {
+      got = store->is_saved(w[1], w[2], id) ? "yes" : "no";
+    } else if (w[0] == "restore") {
+      got = store->restore_history({}, cleared) ? "ok" : "fail";
     } else if (w[0] == "keep") {
       store->set_keeps_history(w[1] == "on");
       got = store->keeps_history() ? "on" : "off";
+    } else if (w[0] == "deck" || w[0] == "deck?") {
+      if (w[0] == "deck") store->set_anki_deck(w.size() > 1 ? w[1] : "");
+      got = store->anki_deck();
+      if (got.empty()) got = "-";
     } else if (w[0] == "clear") {
+      cleared = store->lookup_counts();
       got = store->clear_history() ? "ok" : "fail";
     } else if (w[0] == "reopen") {
       store.reset();
@@ -136,6 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoreCase{"empty_notebook",
                   {{"list", ""}, {"find potok", "-"}, {"history", ""}, {"keep x", "off"}}},
+        // The deck chosen is kept across runs, apart from the history and its clearing.
+        StoreCase{"the_anki_deck_kept_until_changed",
+                  {{"deck?", "-"},
+                   {"deck Čeština::Slovesa", "Čeština::Slovesa"},
+                   {"record a a", "1"},
+                   {"keep off", "off"},
+                   {"clear", "ok"},
+                   {"reopen", ""},
+                   {"deck?", "Čeština::Slovesa"},
+                   {"deck 単語", "単語"},
+                   {"deck", "-"},
+                   {"reopen", ""},
+                   {"deck?", "-"}}},
         StoreCase{"saved_latest_first_and_kept_across_runs",
                   {{"save potoka potok", "ok"},
                    {"save ženy žena", "ok"},
@@ -180,21 +237,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"list", "ženy/žena"},
                    {"remove potoka potok", "none"}}},
         StoreCase{"history_oldest_first_a_repeat_kept_once",
-                  {{"record ženy žena", "ok"},
-                   {"record ženy žena", "ok"},
-                   {"record nést nést", "ok"},
-                   {"record ženy žena", "ok"},
+                  {{"record ženy žena", "1"},
+                   {"record ženy žena", "1 again"},
+                   {"record nést nést", "1"},
+                   {"record ženy žena", "2"},
                    {"history", "ženy/žena,nést/nést,ženy/žena"},
                    {"reopen", ""},
                    {"history", "ženy/žena,nést/nést,ženy/žena"}}},
         StoreCase{"history_cleared",
-                  {{"record ženy žena", "ok"},
+                  {{"record ženy žena", "1"},
                    {"clear", "ok"},
                    {"history", ""},
                    {"save ženy žena", "ok"},
                    {"list", "ženy/žena"}}},
         StoreCase{"keeping_switched_off_records_nothing_and_stays_off",
-                  {{"record a a", "ok"},
+                  {{"record a a", "1"},
                    {"keep off", "off"},
                    {"record b b", "off"},
                    {"reopen", ""},
@@ -202,8 +259,76 @@ INSTANTIATE_TEST_SUITE_P(
                    {"record c c", "off"},
                    {"history", "a/a"},
                    {"keep on", "on"},
-                   {"record d d", "ok"},
-                   {"history", "a/a,d/d"}}}),
+                   {"record d d", "1"},
+                   {"history", "a/a,d/d"}}},
+        // The counts.
+        StoreCase{"counted_by_entry_whatever_form_was_typed",
+                  {{"record ženy žena", "1"},
+                   {"record ženu žena", "2"},
+                   {"record ženu žena", "2 again"},
+                   {"record nést nést", "1"},
+                   {"record ženou žena", "3"},
+                   {"counts", "žena=3,nést=1"},
+                   {"reopen", ""},
+                   {"record žen žena", "4"},
+                   {"history", "ženy/žena,ženu/žena,nést/nést,ženou/žena,žen/žena"}}},
+        StoreCase{"two_entries_of_one_base_form_counted_apart",
+                  {{"record jet jet jet_1", "1"},
+                   {"record jet jet jet_2", "1"},
+                   {"record jedu jet jet_1", "2"},
+                   {"record jet jet", "1"},
+                   {"counts", "jet=1,jet·jet_1=2,jet·jet_2=1"}}},
+        StoreCase{
+            "a_page_without_a_base_form_counted_by_the_word",
+            {{"record x -", "1"}, {"record y -", "1"}, {"record x -", "2"}, {"counts", "x=2,y=1"}}},
+        StoreCase{"history_off_stops_counting",
+                  {{"record ženy žena", "1"},
+                   {"keep off", "off"},
+                   {"record ženu žena", "off"},
+                   {"counts", "žena=1"},
+                   {"keep on", "on"},
+                   {"record ženu žena", "2"}}},
+        StoreCase{"clearing_clears_the_counts_and_restoring_adds_them_back",
+                  {{"record ženy žena", "1"},
+                   {"record ženu žena", "2"},
+                   {"record nést nést", "1"},
+                   {"clear", "ok"},
+                   {"counts", ""},
+                   {"saved_counts", ""},
+                   {"record ženou žena", "1"},
+                   {"restore", "ok"},
+                   {"counts", "žena=3,nést=1"},
+                   {"record ženy žena", "4"},
+                   {"clear", "ok"},
+                   {"clear", "ok"},
+                   {"restore", "ok"},
+                   {"counts", ""}}},
+        StoreCase{"a_saved_entry_shows_its_count_and_deleting_it_keeps_the_count",
+                  {{"save ženy žena", "ok"},
+                   {"save potoka potok", "ok"},
+                   {"record ženu žena", "1"},
+                   {"record ženy žena", "2"},
+                   {"saved_counts", "potoka/potok=0,ženy/žena=2"},
+                   {"remove ženy žena", "ok"},
+                   {"counts", "žena=2"},
+                   {"save ženou žena", "ok"},
+                   {"saved_counts", "ženou/žena=2,potoka/potok=0"}}},
+        StoreCase{"saved_by_base_form_and_entry_id",
+                  {{"save ženy žena", "ok"},
+                   {"save jet jet jet_1", "ok"},
+                   {"save x -", "ok"},
+                   {"saved? ženu žena", "yes"},
+                   {"saved? ženu hnát", "no"},
+                   {"saved? jedu jet jet_1", "yes"},
+                   {"saved? jedu jet jet_2", "no"},
+                   {"saved? jet jet", "no"},
+                   {"saved? x -", "yes"},
+                   {"saved? y -", "no"}}},
+        StoreCase{"the_same_word_of_two_entries_saved_as_two",
+                  {{"save jet jet jet_1", "ok"},
+                   {"save jet jet jet_2", "ok"},
+                   {"save jet jet jet_1", "ok"},
+                   {"list", "jet/jet,jet/jet"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NotebookStore, RemovedEntriesComeBackAsTheyWere) {
@@ -264,15 +389,71 @@ TEST(NotebookStore, ClearedHistoryComesBackBeforeWhatCameSince) {
   EXPECT_EQ(h.back().word, "c");
 }
 
-TEST(NotebookStore, KeepsAtMostTheNewestThousandLookups) {
+// The history keeps the newest thousand lookups; the counts keep every entry, those
+// whose lookups fell out of the history included.
+TEST(NotebookStore, KeepsAtMostTheNewestThousandLookupsAndEveryCount) {
   TestFolder folder;
   NotebookStore store(folder.notebook(), ticking_clock());
+  store.record_lookup("first", "first");
   for (size_t i = 0; i < NotebookStore::kMaxHistory + 5; ++i)
-    store.record_lookup("w" + std::to_string(i), "b");
+    store.record_lookup("w" + std::to_string(i), "b" + std::to_string(i % 2));
   const std::vector<HistoryEntry> h = store.history();
   ASSERT_EQ(h.size(), NotebookStore::kMaxHistory);
   EXPECT_EQ(h.front().word, "w5");
   EXPECT_EQ(h.back().word, "w1004");
+  EXPECT_EQ(counts(store), "b0=503,b1=502,first=1");
+  EXPECT_EQ(store.record_lookup("again", "first")->count, 2);
+  EXPECT_EQ(store.lookup_counts(1).size(), 1u);
+}
+
+// A notebook of the first version (saved entries and a history, no entry ids, no
+// counts) is brought up to date in place: every entry and lookup kept under its id,
+// the entries saved again updated, not doubled.
+TEST(NotebookStore, AFileOfTheFirstVersionIsBroughtUpToDate) {
+  TestFolder folder;
+  std::filesystem::create_directories(folder.notebook().parent_path());
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.notebook().c_str(), &db), SQLITE_OK);
+    const char* v1 =
+        "CREATE TABLE settings(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE history(id INTEGER PRIMARY KEY, word TEXT NOT NULL, base_form TEXT NOT NULL,"
+        " looked_up_at INTEGER NOT NULL);"
+        "CREATE TABLE saved(id INTEGER PRIMARY KEY, word TEXT NOT NULL, base_form TEXT NOT NULL,"
+        " gender TEXT NOT NULL, form TEXT NOT NULL, meaning TEXT NOT NULL, saved_at INTEGER NOT "
+        "NULL, UNIQUE(word, base_form));"
+        "CREATE INDEX saved_by_base_form ON saved(base_form);"
+        "CREATE TABLE saved_cells(entry INTEGER NOT NULL, row INTEGER NOT NULL, cell INTEGER NOT "
+        "NULL, text TEXT NOT NULL, PRIMARY KEY(entry, row, cell)) WITHOUT ROWID;"
+        "INSERT INTO saved VALUES(7, 'ženy', 'že-na', 'ž.', 'ženy：複数', '女', 100);"
+        "INSERT INTO saved_cells VALUES(7, 0, 0, '1. pád'), (7, 0, 1, 'ženy');"
+        "INSERT INTO history VALUES(3, 'ženy', 'že-na', 90);"
+        "INSERT INTO settings VALUES('keep_history', '1');"
+        "PRAGMA application_id = 1129993282; PRAGMA user_version = 1;";
+    ASSERT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  NotebookStore store(folder.notebook(), ticking_clock());
+  EXPECT_FALSE(store.take_problem().has_value());
+  const auto back = store.saved(7);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->word, "ženy");
+  EXPECT_EQ(back->entry_id, "");
+  EXPECT_EQ(back->rows, (table::TableRows{{"1. pád", "ženy"}}));
+  EXPECT_EQ(history_words(store), "ženy/že-na");
+  EXPECT_EQ(counts(store), "");
+  EXPECT_EQ(store.save(entry("ženy", "že-na")), 7);
+  EXPECT_EQ(listed(store), "ženy/že-na");
+  EXPECT_EQ(store.record_lookup("ženu", "že-na")->count, 1);
+  EXPECT_TRUE(store.is_saved("ženu", "že-na", ""));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.notebook().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* version = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
+  ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(version, 0), 2);
+  sqlite3_finalize(version);
+  sqlite3_close(db);
 }
 
 TEST(NotebookStore, SavedEntryComesBackWhole) {
@@ -333,6 +514,7 @@ TEST(NotebookStore, StartUpWritesNothing) {
     store.saved_lines();
     store.history();
     store.keeps_history();
+    store.anki_deck();
     store.clear_history();
   }
   EXPECT_FALSE(std::filesystem::exists(folder.notebook().parent_path()))

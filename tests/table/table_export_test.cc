@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {.base_form = "nést"},
                   {{"nes", "nést"}}},
         CardsCase{"nothing_to_say_of_a_form", {{"", "", ""}, {"", "nes", ""}}, {}, {}},
-        // The pronunciation after the places, before the gender and the meaning; a
-        // form said in no way has none.
+        // The pronunciation on the form's face, after the form (on the back it would
+        // give the reversed card's answer away); a form said in no way has none.
         CardsCase{"pronunciation_of_each_form",
                   {{"pád", "jednotné číslo", "množné číslo"},
                    {"1. pád", "potok", "potoky"},
@@ -216,14 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                        [](std::string_view form) {
                          return form == "—" ? std::string() : "[" + std::string(form) + "]";
                        }},
-                  {{"potok", "potok：単数 １格・主格／[potok]／男性名詞・不活動体"},
-                   {"potoky", "potok：複数 １格・主格／[potoky]／男性名詞・不活動体"},
-                   {"potoka", "potok：単数 ２格・生格／[potoka]／男性名詞・不活動体"},
+                  {{"potok [potok]", "potok：単数 １格・主格／男性名詞・不活動体"},
+                   {"potoky [potoky]", "potok：複数 １格・主格／男性名詞・不活動体"},
+                   {"potoka [potoka]", "potok：単数 ２格・生格／男性名詞・不活動体"},
                    {"—", "potok：複数 ２格・生格／男性名詞・不活動体"}}},
+        // How a form is said is no answer to ask for: a form with nothing else said of
+        // it makes no card.
         CardsCase{"pronunciation_alone",
                   {{"", "", ""}, {"", "nes", ""}},
                   {.pronunciation_of = [](std::string_view) { return std::string("[ˈnɛs]"); }},
-                  {{"nes", "[ˈnɛs]"}}},
+                  {}},
         CardsCase{"headers_only",
                   {{"pád", "jednotné číslo", "množné číslo"}},
                   {.base_form = "po-tok"},
