@@ -10,6 +10,7 @@
 #include "table/table_model.h"
 #include "text/hyphenation.h"
 #include "text/one_line.h"
+#include "text/stable_hash.h"
 
 namespace anki {
 namespace {
@@ -35,11 +36,7 @@ std::string entry_name(const notebook::SavedEntry& entry) {
 }
 
 std::string note_guid(std::string_view key) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (unsigned char c : key) {
-    hash ^= c;
-    hash *= 0x100000001b3ULL;
-  }
+  const std::uint64_t hash = text::stable_hash(key);
   static const char* hex = "0123456789abcdef";
   std::string guid = "czt-";
   for (int shift = 60; shift >= 0; shift -= 4) guid += hex[(hash >> shift) & 0xf];

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "text/stable_hash.h"
+
 namespace speech {
 namespace {
 
@@ -42,11 +44,7 @@ std::string wav_file(const Waveform& sound) {
 }
 
 std::string sound_file_name(std::string_view phonemes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a's offset basis
-  for (const char c : phonemes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ull;  // FNV's 64-bit prime
-  }
+  const std::uint64_t hash = text::stable_hash(phonemes);
   char name[48];
   std::snprintf(name, sizeof name, "czech-tables-%016llx.wav",
                 static_cast<unsigned long long>(hash));

@@ -15,10 +15,6 @@ bool heads_term(const Cell& header, std::string_view written) {
                      [written](const grammar::Term* t) { return t->written == written; });
 }
 
-bool ends_with(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 // The first forms of the cells that tell an adjective's table from a noun's.
 struct Telling {
   std::string nominative, genitive, instrumental, genitive_plural;
@@ -38,15 +34,15 @@ bool declined_as_adjective(const Telling& t) {
   static constexpr Pair kOthers[] = {{"á", "é"},     {"é", "ého"},   {"ova", "ovy"},
                                      {"ovo", "ova"}, {"ina", "iny"}, {"ino", "ina"}};
   auto runs_as = [&t](const Pair& p) {
-    return ends_with(t.nominative, p.nominative) && ends_with(t.genitive, p.genitive) &&
+    return t.nominative.ends_with(p.nominative) && t.genitive.ends_with(p.genitive) &&
            t.nominative.size() > p.nominative.size();
   };
   if (std::any_of(std::begin(kMasculine), std::end(kMasculine), runs_as)) return true;
   const bool adjective_plural =
-      ends_with(t.genitive_plural, "ých") || ends_with(t.genitive_plural, "ích");
+      t.genitive_plural.ends_with("ých") || t.genitive_plural.ends_with("ích");
   if (!adjective_plural) return false;
   if (std::any_of(std::begin(kOthers), std::end(kOthers), runs_as)) return true;
-  return ends_with(t.nominative, "í") && t.nominative.size() > std::string_view("í").size() &&
+  return t.nominative.ends_with("í") && t.nominative.size() > std::string_view("í").size() &&
          t.genitive == t.nominative && t.instrumental == t.nominative;
 }
 
