@@ -5,6 +5,7 @@
 #include <map>
 
 #include "meaning/jmdict_entry.h"
+#include "text/ascii.h"
 
 namespace meaning {
 namespace {
@@ -12,17 +13,6 @@ namespace {
 constexpr size_t kSharedLook = 4;      // Japanese words of a headword compared with others'
 constexpr size_t kJapaneseLook = 8;    // Japanese words of a headword counted
 constexpr size_t kJapaneseVoters = 6;  // headwords whose Japanese words are counted
-
-size_t word_count(std::string_view s) {
-  size_t words = 0;
-  bool in_word = false;
-  for (char c : s) {
-    const bool space = c == ' ';
-    if (!space && !in_word) ++words;
-    in_word = !space;
-  }
-  return words;
-}
 
 bool has_ascii_capital(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -176,9 +166,12 @@ Ranked rank_meaning(std::string_view czech, const std::vector<EnglishView>& choi
     std::erase_if(kept, [&](const Scored& s) {
       return s.choice->parts != 0 && !(s.choice->parts & wanted_bit);
     });
-  const bool one_word = std::any_of(
-      kept.begin(), kept.end(), [](const Scored& s) { return word_count(s.choice->text) == 1; });
-  if (one_word) std::erase_if(kept, [](const Scored& s) { return word_count(s.choice->text) > 1; });
+  const bool one_word = std::any_of(kept.begin(), kept.end(), [](const Scored& s) {
+    return text::space_separated_words(s.choice->text) == 1;
+  });
+  if (one_word)
+    std::erase_if(kept,
+                  [](const Scored& s) { return text::space_separated_words(s.choice->text) > 1; });
 
   for (Scored& s : kept) {
     s.japanese = japanese_of(*s.choice, accepted, false, wanted, o);

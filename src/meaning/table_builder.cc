@@ -36,26 +36,15 @@ double sharing_weight(size_t glosses) {
   return glosses <= 1 ? 1.0 : glosses == 2 ? 0.9 : glosses == 3 ? 0.85 : 0.8;
 }
 
-size_t word_count(std::string_view s) {
-  size_t words = 0;
-  bool in_word = false;
-  for (char c : s) {
-    const bool space = c == ' ';
-    if (!space && !in_word) ++words;
-    in_word = !space;
-  }
-  return words;
-}
-
 bool is_plain_english(std::string_view s) {
-  if (s.empty() || s.size() > 60 || word_count(s) > 3) return false;
+  if (s.empty() || s.size() > 60 || text::space_separated_words(s) > 3) return false;
   return std::all_of(s.begin(), s.end(), [](char c) {
     return text::is_ascii_letter(c) || c == ' ' || c == '-' || c == '\'';
   });
 }
 
 bool is_usable_czech(std::string_view s) {
-  if (s.empty() || s.size() > 100 || word_count(s) > 4) return false;
+  if (s.empty() || s.size() > 100 || text::space_separated_words(s) > 4) return false;
   return std::none_of(s.begin(), s.end(), [](char c) {
     return text::is_ascii_digit(c) || c == '(' || c == ')' || c == ',' || c == ';' || c == '/' ||
            c == '\t' || c == '\n';

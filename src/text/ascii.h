@@ -33,4 +33,16 @@ constexpr bool equals_ascii_ci(std::string_view a, std::string_view b) {
   return true;
 }
 
+// How many words `s` holds, words being runs of anything but the ASCII space.
+constexpr size_t space_separated_words(std::string_view s) {
+  size_t words = 0;
+  bool in_word = false;
+  for (const char c : s) {
+    const bool space = c == ' ';
+    if (!space && !in_word) ++words;
+    in_word = !space;
+  }
+  return words;
+}
+
 }  // namespace text
