@@ -245,6 +245,7 @@ void HttpClient::warm_up(const std::string& url, EventLoop& loop) {
     return;  // a warm-up that cannot start is no loss: the lookup connects itself
   }
   h.warm_started = now;
+  h.kept.newest = CURL_SOCKET_BAD;  // the warm-up's own socket is the next one opened
   h.handshakes_before_warm = h.kept.tls.handshakes;
   // Whatever the warm-up's outcome, it is not reported: the lookup reports its own.
   h.background->start(h.warm.handle, loop, [&h](CURLcode rc) {
@@ -267,10 +268,10 @@ bool HttpClient::settle_warm_up(Clock::time_point lookup_start) {
   if (hd.protocol == SiteProtocol::kHttp2 || hd.warm_speaks_http2()) return true;
   // Under HTTP/1.1 the lookup's request would wait behind the HEAD anyway; a warm-up
   // still waiting for its TCP connection costs more to finish (its own request comes
-  // first) than a new connection.
-  curl_off_t connected_us = 0;
-  curl_easy_getinfo(hd.warm.handle, CURLINFO_CONNECT_TIME_T, &connected_us);
-  if (connected_us <= 0) {
+  // first) than a new connection. Once TCP is up it is finished: the handshake under
+  // way is further on than a new one. (libcurl gives the connect time only when TLS is
+  // done too, so the socket itself is asked.)
+  if (!socket_connected(static_cast<std::intptr_t>(hd.kept.newest))) {
     hd.background->cancel();
     return false;
   }

@@ -15,6 +15,10 @@ enum class SocketState {
 // What waits on `socket` now; never blocks.
 SocketState socket_state(std::intptr_t socket);
 
+// Whether `socket`'s connection to its peer is made (the TCP handshake done); false for
+// a socket still connecting, failed, or not a socket. Never blocks.
+bool socket_connected(std::intptr_t socket);
+
 // Closes a socket that libcurl opened; 0 on success, as libcurl expects.
 int close_socket(std::intptr_t socket);
 

@@ -15,6 +15,12 @@ SocketState socket_state(std::intptr_t socket) {
   return n == 0 ? SocketState::kQuiet : SocketState::kHasInput;
 }
 
+bool socket_connected(std::intptr_t socket) {
+  sockaddr_storage peer{};
+  int size = sizeof peer;
+  return getpeername(static_cast<SOCKET>(socket), reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
 int close_socket(std::intptr_t socket) { return closesocket(static_cast<SOCKET>(socket)); }
 
 }  // namespace reader

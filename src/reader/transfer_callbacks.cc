@@ -15,7 +15,7 @@ using Clock = Transfer::Clock;
 
 // Redirects are transfers of their own, so a second socket in one transfer is always
 // libcurl's resend. The connect limit applies until the connection is ready.
-int on_socket(void* user, curl_socket_t, curlsocktype) noexcept {
+int on_socket(void* user, curl_socket_t socket, curlsocktype) noexcept {
   auto* t = static_cast<Transfer*>(user);
   if (t->requests_sent > 0 && !t->resend_connecting) {
     if (!t->may_resend || t->answer_started()) {
@@ -27,6 +27,7 @@ int on_socket(void* user, curl_socket_t, curlsocktype) noexcept {
   }
   t->new_socket = true;
   t->connected = false;
+  t->kept->newest = socket;
   return CURL_SOCKOPT_OK;
 }
 
@@ -138,6 +139,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) noexcept {
 int on_close_socket(void* user, curl_socket_t socket) noexcept {
   auto* kept = static_cast<KeptConnection*>(user);
   if (kept->socket == socket) kept->socket = CURL_SOCKET_BAD;
+  if (kept->newest == socket) kept->newest = CURL_SOCKET_BAD;
   return close_socket(static_cast<std::intptr_t>(socket));
 }
 

@@ -28,6 +28,7 @@ namespace reader {
 // warm-up (one of them runs at a time).
 struct KeptConnection {
   curl_socket_t socket = CURL_SOCKET_BAD;           // the idle connection's socket, if any
+  curl_socket_t newest = CURL_SOCKET_BAD;           // the socket opened last, until it closes
   std::chrono::steady_clock::time_point last_used;  // when it last carried a request or an answer
   bool http2 = false;                               // it speaks HTTP/2
   TlsCounters tls;                                  // records that arrived, on every connection
@@ -80,9 +81,9 @@ struct Transfer {
   }
 };
 
-// CURLOPT_SOCKOPTFUNCTION: a new socket is about to connect, for the first request or
-// for libcurl's resend of the latest one after its connection died unanswered; a
-// resend the rule does not allow ends the transfer (resend_refused).
+// CURLOPT_SOCKOPTFUNCTION: a new socket (KeptConnection::newest) is about to connect, for the first
+// request or for libcurl's resend of the latest one after its connection died unanswered; a resend
+// the rule does not allow ends the transfer (resend_refused).
 int on_socket(void* transfer, curl_socket_t, curlsocktype) noexcept;
 
 // CURLOPT_PREREQFUNCTION: the connection (new or kept, TLS included) is ready and a

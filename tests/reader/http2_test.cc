@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "link_relay.h"
 #include "nginx_site.h"
 #include "poll_loop.h"
 #include "process_memory.h"
@@ -254,6 +255,30 @@ TEST_P(Http2Test, KnownHttp2LookupWaitsForTheWarmingConnection) {
   EXPECT_LT(seconds_since(start_time), 1.0);
   ASSERT_TRUE(site_->wait_for_requests(3));
   EXPECT_EQ(site_->connection_count(), 2u);
+}
+
+// The first lookup of a run, while the warming connection is still in its TLS
+// handshake over a long link (TCP is up, the protocol not yet known): the lookup waits
+// for that connection rather than opening a second one, as a learner who types a
+// short word at once after the window appears would otherwise pay a whole new
+// connection. Under HTTP/2 it goes beside the HEAD, under HTTP/1.1 after it.
+TEST_P(Http2Test, FirstLookupDuringTheWarmingHandshakeTakesThatConnection) {
+  start();
+  LinkRelay relay(site_->port(), milliseconds(200));
+  client().warm_up(relay.base_url(), loop_);
+  ASSERT_TRUE(client().warming_up());
+  // The relay passes the ClientHello on 300 ms in and the handshake takes a round trip
+  // more: 150 ms in, TCP is up and TLS has only begun.
+  loop_.run_for(milliseconds(150));
+  ASSERT_TRUE(client().warming_up());
+  const auto start_time = std::chrono::steady_clock::now();
+  EXPECT_EQ(client().get(relay.base_url() + "?slovo=a").body, "<p>page a</p>");
+  // From Return: what is left of the handshake (about 350 ms), the GET (200 ms), under
+  // HTTP/1.1 the HEAD before it (200 ms more); a new connection would add 300 ms.
+  EXPECT_LT(seconds_since(start_time), 2.0);
+  EXPECT_EQ(relay.connection_count(), 1u);
+  EXPECT_EQ(client().site_protocol(), GetParam().spoken);
+  EXPECT_EQ(loop_.watched_count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Http2Test, ::testing::ValuesIn(kModes), czt_test::CaseName());

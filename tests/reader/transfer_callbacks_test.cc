@@ -149,7 +149,9 @@ TEST_P(ResendRule, OnlyAnUnansweredRequestOnAnIdleKeptConnection) {
   t_.resend_after_idle = RequestOptions{}.resend_after_idle;
   kept_.tls.counting = true;
   kept_.last_used = Clock::now() - c.idle;
-  if (c.new_socket) ASSERT_EQ(on_socket(&t_, CURL_SOCKET_BAD, CURLSOCKTYPE_IPCXN), 0);
+  if (c.new_socket) {
+    ASSERT_EQ(on_socket(&t_, CURL_SOCKET_BAD, CURLSOCKTYPE_IPCXN), 0);
+  }
   ASSERT_EQ(on_connected(&t_, nullptr, nullptr, 0, 0), CURL_PREREQFUNC_OK);
   EXPECT_EQ(t_.requests_sent, 1);
   if (c.answer_began) ++kept_.tls.data_records;
@@ -183,6 +185,26 @@ TEST(CloseSocket, ForgetsTheKeptConnectionOnlyWhenItIsThatOne) {
   EXPECT_EQ(kept.socket, kept_socket);
   EXPECT_EQ(on_close_socket(&kept, kept_socket), 0);
   EXPECT_EQ(kept.socket, CURL_SOCKET_BAD);
+}
+
+// The socket opened last is the one a lookup asks about while a connection is being
+// made; once closed it is forgotten (its number may be reused by another).
+TEST(NewestSocket, IsTheLatestOpenedUntilItCloses) {
+  const curl_socket_t first = ::socket(AF_INET, SOCK_STREAM, 0);
+  const curl_socket_t second = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_NE(first, CURL_SOCKET_BAD);
+  ASSERT_NE(second, CURL_SOCKET_BAD);
+  KeptConnection kept;
+  Transfer t;
+  t.kept = &kept;
+  ASSERT_EQ(on_socket(&t, first, CURLSOCKTYPE_IPCXN), CURL_SOCKOPT_OK);
+  EXPECT_EQ(kept.newest, first);
+  ASSERT_EQ(on_socket(&t, second, CURLSOCKTYPE_IPCXN), CURL_SOCKOPT_OK);
+  EXPECT_EQ(kept.newest, second);
+  EXPECT_EQ(on_close_socket(&kept, first), 0);
+  EXPECT_EQ(kept.newest, second);
+  EXPECT_EQ(on_close_socket(&kept, second), 0);
+  EXPECT_EQ(kept.newest, CURL_SOCKET_BAD);
 }
 
 }  // namespace

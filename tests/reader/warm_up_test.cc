@@ -160,8 +160,8 @@ TEST_P(OverdueHeadTest, LookupConnectsItselfSoonAfterReturn) {
   const auto warm_up_start = std::chrono::steady_clock::now();
   client().warm_up(relay.base_url(), loop_);
   ASSERT_TRUE(client().warming_up());
-  // Return no sooner than the server has the HEAD (about 0.25 s in): before that the
-  // warm connection is still in its handshake, and a lookup drops it at once anyway.
+  // Return no sooner than the server has the HEAD (about 0.25 s in): these cases are
+  // about a HEAD that is out and unanswered, not about the handshake before it.
   ASSERT_TRUE(
       loop_.run_until([this] { return !server_.head_requests().empty(); }, milliseconds(2500)));
   loop_.run_for(std::chrono::duration_cast<milliseconds>(

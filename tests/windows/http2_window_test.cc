@@ -4,8 +4,10 @@
 // with the server, the warmed connection carries the lookups, and a Return while the
 // warm-up's HEAD is still unanswered sends its request beside the HEAD on the warming
 // connection at once (libcurl's PIPEWAIT), which needs the protocol of a handshake
-// that has just ended: read from Schannel. The runner has Wine report Windows 10 to
-// this suite, as Schannel offers ALPN from Windows 8.1 on.
+// that has just ended: read from Schannel; a Return while that handshake still crosses
+// a long link (CZT_H2_LINK_PORT: the same server behind a 200 ms round trip) waits
+// for the warming connection rather than opening a second one. The runner has Wine report Windows
+// 10 to this suite, as Schannel offers ALPN from Windows 8.1 on.
 #include <windows.h>
 
 #include <algorithm>
@@ -156,6 +158,28 @@ TEST_F(Http2WindowTest, ReturnDuringASlowHeadGoesBesideItOnTheWarmingConnection)
   ASSERT_EQ(logged.size(), 2u);
   EXPECT_EQ(logged[0].method, "GET");  // logged as answered: the lookup's came first
   EXPECT_EQ(logged[1].method, "HEAD");
+  for (const Logged& l : logged) EXPECT_EQ(l.protocol, "HTTP/2.0");
+  EXPECT_EQ(connections(logged), 1u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+// Return while the warming connection's TLS handshake is still under way over a
+// 200 ms round trip (TCP up, the protocol not yet known): the lookup waits for that
+// connection and goes beside its HEAD, rather than paying a whole connection more.
+TEST_F(Http2WindowTest, ReturnDuringTheWarmingHandshakeTakesThatConnection) {
+  start("CZT_H2_LINK_PORT");
+  const size_t before = read_log().size();
+  sign();
+  pump(150);  // the relay has passed the ClientHello on; the answer is on its way back
+  ASSERT_TRUE(window->site_reader().warming_up());
+  ASSERT_EQ(read_log().size(), before) << "the handshake was over early";
+  const auto start_time = Clock::now();
+  look_up("hrad");
+  const double took = std::chrono::duration<double>(Clock::now() - start_time).count();
+  std::printf("lookup during the warming handshake, RTT 200 ms: %.0f ms\n", took * 1000);
+  EXPECT_EQ(cell_texts().at(4), kHradFirstCell);
+  const std::vector<Logged> logged = logged_since(before, 2);
+  ASSERT_EQ(logged.size(), 2u);
   for (const Logged& l : logged) EXPECT_EQ(l.protocol, "HTTP/2.0");
   EXPECT_EQ(connections(logged), 1u);
   EXPECT_TRUE(dialogs.empty());

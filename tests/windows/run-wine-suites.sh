@@ -44,5 +44,10 @@ export CZT_TLS_TEST_PORT="$(cat "$T/port")"
 # nginx, a real HTTP/2 server, for the HTTP/2 suite.
 . tests/windows/nginx_site.sh
 nginx_site "$T/nginx" "$B/test-certs" tests/data
+# The fast nginx server again behind a 200 ms round trip: CZT_H2_LINK_PORT.
+python3 tests/windows/slow_link.py "$CZT_H2_TEST_PORT" 200 "$T/link-port" &
+PIDS="$PIDS $!"
+for _ in $(seq 50); do [ -s "$T/link-port" ] && break; sleep 0.1; done
+export CZT_H2_LINK_PORT="$(cat "$T/link-port")"
 
 ctest --test-dir "$B" --output-on-failure "$@"
