@@ -99,6 +99,12 @@ void TableGrid::render_table(const table::Model& model) {
   if (build_sizer_bar_) build_sizer_bar_();
   if (model.empty()) return;
 
+  // Every cell is made and placed first and the toolkit lays them all out once:
+  // the heights are read from that one layout. (A layout per cell costs a pass over
+  // every cell placed so far; where drawing is dear, on Windows, a table took 0.4 s.)
+  // A cell starts kMaxCellLines high, so that its last line up to that many is laid
+  // out where dlineinfo can see it.
+  std::vector<const table::Cell*> shown_cells;
   for (size_t i = 0; i < model.size(); ++i) {
     for (int j = 0; j < kMaxCols; ++j) {
       const table::Cell& shown = model[i][static_cast<size_t>(j)];
@@ -106,20 +112,26 @@ void TableGrid::render_table(const table::Model& model) {
       // permanent table of path names from growing with every table.
       std::string cell = table_frame_ + ".r" + std::to_string(i) + "c" + std::to_string(j);
       tk_.call({"text", cell, "-font", kCellFont, "-borderwidth", 1, "-relief", "ridge", "-wrap",
-                "word", "-width", column_widths_[j]});
+                "word", "-width", column_widths_[j], "-height", kMaxCellLines});
+      cells_.push_back(cell);
+      column_cells_[j].push_back(cell);
+      shown_cells.push_back(&shown);
       // The text goes in with the query's occurrences already tagged queryhl; the tag
       // gets its colour below, before any other tag exists on the cell.
       tk_.call(insert_words(cell, shown.text, shown.highlights));
       tk_.call({"grid", cell, "-row", static_cast<int>(i), "-column", j, "-sticky", "nsew", "-padx",
                 0, "-pady", 0});
-      tk_.update_idletasks();
-      fit_height(cell, shown, j);
-      tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
-      if (cell_hook_) cell_hook_(cell, i, j, shown);
-      tk_.call({cell, "configure", "-state", "disabled"});
-      cells_.push_back(cell);
-      column_cells_[j].push_back(cell);
     }
+  }
+  tk_.update_idletasks();
+  for (size_t k = 0; k < cells_.size(); ++k) {
+    const std::string& cell = cells_[k];
+    const size_t row = k / kMaxCols;
+    const int col = static_cast<int>(k % kMaxCols);
+    fit_height(cell, *shown_cells[k], col);
+    tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
+    if (cell_hook_) cell_hook_(cell, row, col, *shown_cells[k]);
+    tk_.call({cell, "configure", "-state", "disabled"});
   }
   for (int j = 0; j < kMaxCols; ++j)
     tk_.call({"grid", "columnconfigure", table_frame_, j, "-weight", 0});
