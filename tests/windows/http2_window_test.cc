@@ -6,8 +6,8 @@
 // connection at once (libcurl's PIPEWAIT), which needs the protocol of a handshake
 // that has just ended: read from Schannel; a Return while that handshake still crosses
 // a long link (CZT_H2_LINK_PORT: the same server behind a 200 ms round trip) waits
-// for the warming connection rather than opening a second one. The runner has Wine report Windows
-// 10 to this suite, as Schannel offers ALPN from Windows 8.1 on.
+// for the warming connection rather than opening a second one. The runner has Wine
+// report Windows 10 to this suite, as Schannel offers ALPN from Windows 8.1 on.
 #include <windows.h>
 
 #include <algorithm>
