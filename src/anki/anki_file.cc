@@ -1,7 +1,6 @@
 #include "anki/anki_file.h"
 
 #include <cstdint>
-#include <set>
 #include <utility>
 
 #include "reader/gender.h"
@@ -27,6 +26,14 @@ std::string field(const std::string& text) {
   return out + "\"";
 }
 
+// "czt-" and the hash in hex.
+std::string guid_of_hash(std::uint64_t hash) {
+  static const char* hex = "0123456789abcdef";
+  std::string guid = "czt-";
+  for (int shift = 60; shift >= 0; shift -= 4) guid += hex[(hash >> shift) & 0xf];
+  return guid;
+}
+
 }  // namespace
 
 std::string entry_name(const notebook::SavedEntry& entry) {
@@ -35,13 +42,7 @@ std::string entry_name(const notebook::SavedEntry& entry) {
   return base.empty() || base == word ? word : word + "（" + base + "）";
 }
 
-std::string note_guid(std::string_view key) {
-  const std::uint64_t hash = text::stable_hash(key);
-  static const char* hex = "0123456789abcdef";
-  std::string guid = "czt-";
-  for (int shift = 60; shift >= 0; shift -= 4) guid += hex[(hash >> shift) & 0xf];
-  return guid;
-}
+std::string note_guid(std::string_view key) { return guid_of_hash(text::stable_hash(key)); }
 
 std::vector<table::Card> anki_cards(const notebook::SavedEntry& entry, const CardSources& sources) {
   const std::string gender = sources.gender_name && !entry.gender.empty()
@@ -75,10 +76,10 @@ AnkiTextWriter::AnkiTextWriter(std::string_view deck, CardSources sources)
 std::string AnkiTextWriter::notes(const notebook::SavedEntry& entry) {
   std::string out;
   for (const table::Card& card : anki_cards(entry, sources_)) {
-    const std::string guid = note_guid(card[table::kKeyField]);
-    if (!written_.insert(guid).second) continue;
-    out += guid + "\t" + field(table::face_text(card, table::CardFace::kForm)) + "\t" +
-           field(table::face_text(card, table::CardFace::kRest)) + "\n";
+    const std::uint64_t hash = text::stable_hash(card[table::kKeyField]);
+    if (!written_.insert(hash).second) continue;
+    out += guid_of_hash(hash) + "\t" + field(table::face_text(card, table::CardFace::kForm)) +
+           "\t" + field(table::face_text(card, table::CardFace::kRest)) + "\n";
   }
   return out;
 }

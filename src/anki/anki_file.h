@@ -25,10 +25,11 @@
 // its quotes doubled, as Anki reads quoted fields. Pure; no toolkit.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,9 @@ class AnkiTextWriter {
  private:
   std::string header_;
   CardSources sources_;
-  std::set<std::string> written_;  // the GUIDs
+  // The hashes the GUIDs are made of (one GUID per hash): 8 bytes a note, where the
+  // GUIDs themselves cost over 100 (an export of 100,000 words writes 1.4 million).
+  std::unordered_set<std::uint64_t> written_;
 };
 
 // The entry's cards, each value one line, not yet quoted: the table as the window
