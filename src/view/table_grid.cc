@@ -95,69 +95,96 @@ void TableGrid::clear_table_frame() {
 }
 
 void TableGrid::render_table(const table::Model& model) {
-  clear_table_frame();
-  if (build_sizer_bar_) build_sizer_bar_();
-  if (model.empty()) return;
-
-  // Every cell is made and placed first and the toolkit lays them all out once:
-  // the heights are read from that one layout. (A layout per cell costs a pass over
-  // every cell placed so far; where drawing is dear, on Windows, a table took 0.4 s.)
-  // A cell starts kMaxCellLines high, so that its last line up to that many is laid
-  // out where dlineinfo can see it.
-  std::vector<const table::Cell*> shown_cells;
+  if (model.empty()) {
+    clear_table_frame();
+    if (build_sizer_bar_) build_sizer_bar_();
+    return;
+  }
+  // The new cells are made, set up and laid out in a frame that is never shown, at
+  // the height their text is estimated to take, and measured there; only then do
+  // they replace the old cells, in one step, so that the window lays out and draws
+  // the new table once. (A layout per cell costs a pass over every cell placed so
+  // far, and every change to a cell already drawn, its height above all, draws the
+  // table again: where drawing is dear, on Windows, a table took 0.4 s.) The cells'
+  // names alternate between two sets, so that the old ones can stay until the new
+  // ones are ready, and Tk's permanent table of path names stays bounded.
+  const std::string staging = table_frame_ + ".staging";
+  if (tk_.call({"winfo", "exists", staging}) == "1") tk_.call({"destroy", staging});
+  tk_.call({"frame", staging});
+  name_set_ = name_set_ == 'r' ? 's' : 'r';
+  std::vector<std::string> cells;
+  std::vector<int> heights;
   for (size_t i = 0; i < model.size(); ++i) {
     for (int j = 0; j < kMaxCols; ++j) {
       const table::Cell& shown = model[i][static_cast<size_t>(j)];
-      // Named by position: the old cells are gone, and reused names keep Tk's
-      // permanent table of path names from growing with every table.
-      std::string cell = table_frame_ + ".r" + std::to_string(i) + "c" + std::to_string(j);
+      std::string cell =
+          table_frame_ + "." + name_set_ + std::to_string(i) + "c" + std::to_string(j);
+      if (tk_.call({"winfo", "exists", cell}) == "1") tk_.call({"destroy", cell});
+      const int height =
+          shown.two_line_header
+              ? 2
+              : std::clamp(table::estimate_lines(shown.text, column_widths_[j]), 1, kMaxCellLines);
       tk_.call({"text", cell, "-font", kCellFont, "-borderwidth", 1, "-relief", "ridge", "-wrap",
-                "word", "-width", column_widths_[j], "-height", kMaxCellLines});
-      cells_.push_back(cell);
-      column_cells_[j].push_back(cell);
-      shown_cells.push_back(&shown);
+                "word", "-width", column_widths_[j], "-height", height});
+      // An unmapped window that does not exist yet would hear of its size only once
+      // shown: made to exist, its text is laid out at the size the staging grid gives.
+      tk_.call({"winfo", "id", cell});
+      cells.push_back(cell);
+      heights.push_back(height);
       // The text goes in with the query's occurrences already tagged queryhl; the tag
-      // gets its colour below, before any other tag exists on the cell.
+      // gets its colour before any other tag exists on the cell.
       tk_.call(insert_words(cell, shown.text, shown.highlights));
-      tk_.call({"grid", cell, "-row", static_cast<int>(i), "-column", j, "-sticky", "nsew", "-padx",
-                0, "-pady", 0});
+      tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
+      if (cell_hook_) cell_hook_(cell, i, j, shown);
+      tk_.call({cell, "configure", "-state", "disabled"});
+      tk_.call({"grid", cell, "-in", staging, "-row", static_cast<int>(i), "-column", j, "-sticky",
+                "nsew", "-padx", 0, "-pady", 0});
     }
   }
-  tk_.update_idletasks();
-  for (size_t k = 0; k < cells_.size(); ++k) {
-    const std::string& cell = cells_[k];
-    const size_t row = k / kMaxCols;
-    const int col = static_cast<int>(k % kMaxCols);
-    fit_height(cell, *shown_cells[k], col);
-    tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
-    if (cell_hook_) cell_hook_(cell, row, col, *shown_cells[k]);
-    tk_.call({cell, "configure", "-state", "disabled"});
+  tk_.update_idletasks();  // lays the staging grid out; nothing in it is shown
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const size_t columns = kMaxCols;
+    if (model[k / columns][k % columns].two_line_header) continue;
+    const int lines = std::min(measured_lines(cells[k], heights[k]), kMaxCellLines);
+    if (lines != heights[k]) tk_.call({cells[k], "configure", "-height", lines});
   }
+
+  // The old table goes and the new one takes its place, with nothing drawn between.
+  for (const std::string& child : tk_.call_list({"winfo", "children", table_frame_})) {
+    if (child != staging && !child.starts_with(table_frame_ + "." + name_set_))
+      tk_.call({"destroy", child});
+  }
+  if (build_sizer_bar_) build_sizer_bar_();
+  for (auto& column : column_cells_) column.clear();
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const int col = static_cast<int>(k % kMaxCols);
+    tk_.call({"grid", cells[k], "-in", table_frame_, "-row", static_cast<int>(k / kMaxCols),
+              "-column", col, "-sticky", "nsew", "-padx", 0, "-pady", 0});
+    column_cells_[static_cast<size_t>(col)].push_back(cells[k]);
+  }
+  cells_ = std::move(cells);
+  tk_.call({"destroy", staging});
   for (int j = 0; j < kMaxCols; ++j)
     tk_.call({"grid", "columnconfigure", table_frame_, j, "-weight", 0});
 }
 
-void TableGrid::fit_height(const std::string& cell, const table::Cell& shown, int col) {
-  if (shown.two_line_header) {
-    tk_.call({cell, "configure", "-height", 2});
-    return;
-  }
-  const int estimate =
-      std::min(table::estimate_lines(shown.text, column_widths_[col]), kMaxCellLines);
+// The display lines of a laid-out cell `height` lines high: where its last line is
+// within them, from the two lines' places (cheap: those lines are laid out already);
+// else counted over the whole text, which lays all of it out.
+int TableGrid::measured_lines(const std::string& cell, int height) {
   try {
-    auto first = tk_.call_list({cell, "dlineinfo", "1.0"});
-    auto last = tk_.call_list({cell, "dlineinfo", "end-1c"});
-    int lines = estimate;
+    const auto first = tk_.call_list({cell, "dlineinfo", "1.0"});
+    const auto last = tk_.call_list({cell, "dlineinfo", "end-1c"});
     if (first.size() == 5 && last.size() == 5) {
-      int y0 = std::stoi(first[1]);
-      int h0 = std::max(1, std::stoi(first[3]));
-      int y1 = std::stoi(last[1]);
-      lines = 1 + (y1 - y0) / h0;
+      const int y0 = std::stoi(first[1]);
+      const int h0 = std::max(1, std::stoi(first[3]));
+      const int y1 = std::stoi(last[1]);
+      return 1 + (y1 - y0) / h0;
     }
-    tk_.call({cell, "configure", "-height", std::min(lines, kMaxCellLines)});
+    return std::max(1, std::stoi(tk_.call({cell, "count", "-displaylines", "1.0", "end"})));
   } catch (...) {
-    // Deliberately ignored: a cell whose lines cannot be measured takes the estimate.
-    tk_.call({cell, "configure", "-height", estimate});
+    // Deliberately ignored: a cell whose lines cannot be measured keeps its estimate.
+    return height;
   }
 }
 

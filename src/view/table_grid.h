@@ -38,7 +38,7 @@ class TableGrid {
   void set_cell_hook(CellHook hook) { cell_hook_ = std::move(hook); }
 
   // Replaces the grid with the cells of `model`. Toolkit failures propagate
-  // (tk::Error); cells built so far stay registered.
+  // (tk::Error) and leave the table shown before, registered as it was.
   void render_table(const table::Model& model);
 
   // Destroys every child of table_frame and empties the registries; the emptied
@@ -55,7 +55,7 @@ class TableGrid {
   const std::vector<std::string>& column_cells(int col) const { return column_cells_.at(col); }
 
  private:
-  void fit_height(const std::string& cell, const table::Cell& shown, int col);
+  int measured_lines(const std::string& cell, int height);
 
   tk::Interp& tk_;
   std::string table_frame_;
@@ -63,6 +63,7 @@ class TableGrid {
   CellHook cell_hook_;
   std::array<int, kMaxCols> column_widths_{kStartColumnWidth, kStartColumnWidth, kStartColumnWidth};
   std::vector<std::string> cells_;
+  char name_set_ = 's';  // the cells' names begin with it: 'r' and 's' take turns
   std::array<std::vector<std::string>, kMaxCols> column_cells_;
 };
 

@@ -122,11 +122,12 @@ class WindowDriver : public ::testing::Test {
   }
 
   // A key press as the window system would deliver it to the focused widget.
-  void press_key(const std::string& widget, const std::string& key) { press_with(widget, "", key); }
+  void press_key(std::string widget, const std::string& key) { press_with(widget, "", key); }
 
   // A key with `modifiers` held ("Alt", "Control-Shift"; "" for none) to the focused
-  // `widget`, pressed and released.
-  void press_with(const std::string& widget, const std::string& modifiers, const std::string& key) {
+  // `widget`, pressed and released. The name is a copy: the key may replace the
+  // registry it came from (a lookup replaces the table's cells).
+  void press_with(std::string widget, const std::string& modifiers, const std::string& key) {
     const std::string held = modifiers.empty() ? "" : modifiers + "-";
     tk->call({"focus", "-force", widget});
     tk->update();
@@ -143,7 +144,7 @@ class WindowDriver : public ::testing::Test {
   }
 
   // A left click in the middle of a widget (press and release).
-  void click(const std::string& widget) {
+  void click(std::string widget) {
     tk->update();
     int w = std::stoi(tk->call({"winfo", "width", widget}));
     int h = std::stoi(tk->call({"winfo", "height", widget}));
