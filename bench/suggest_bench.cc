@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     const std::string typed = text::to_utf8(suggest::strip_marks(text::to_utf32(original)));
     if (!dictionary || dictionary->is_word(typed)) continue;
     auto t0 = Clock::now();
-    dictionary->suggestions(typed);
+    dictionary->suggestions(typed, std::chrono::seconds(10));  // hunspell's whole time
     own_times.push_back(ms_since(t0));
   }
   if (own_times.empty()) own_times.push_back(0);

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
+#include "suggest/processor_time.h"
 #include "text/utf8.h"
 
 namespace suggest {
@@ -98,6 +100,7 @@ void Dictionary::read_stems(const std::filesystem::path& dic, bool utf8) {
 }
 
 Dictionary::~Dictionary() {
+  settle();
   if (converter_) ucnv_close(converter_);
 }
 
@@ -129,12 +132,19 @@ std::string Dictionary::from_dictionary(const std::string& word) const {
   return out;
 }
 
+void Dictionary::settle() {
+  if (pending_.valid()) pending_.wait();
+  pending_ = {};
+}
+
 bool Dictionary::is_word(std::string_view word) {
+  settle();
   std::string w;
   return to_dictionary(word, &w) && hunspell_->spell(w);
 }
 
 bool Dictionary::is_base_form(std::string_view word) {
+  settle();
   std::string w;
   if (!to_dictionary(word, &w)) return false;
   for (const std::string& stem : hunspell_->stem(w))
@@ -142,11 +152,26 @@ bool Dictionary::is_base_form(std::string_view word) {
   return false;
 }
 
-std::vector<std::string> Dictionary::suggestions(std::string_view word) {
+std::vector<std::string> Dictionary::suggestions(std::string_view word,
+                                                 std::chrono::microseconds budget) {
+  settle();
   std::string w;
   if (!to_dictionary(word, &w)) return {};
+  const std::chrono::microseconds start = processor_time();
+  std::future<std::vector<std::string>> made;
+  try {
+    made = std::async(std::launch::async, [this, w] { return hunspell_->suggest(w); });
+  } catch (const std::system_error&) {
+    return {};  // no thread to spare: no suggestions rather than a wait without bound
+  }
+  while (made.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    if (processor_time() - start >= budget) {
+      pending_ = std::move(made);
+      return {};
+    }
+  }
   std::vector<std::string> out;
-  for (const std::string& s : hunspell_->suggest(w)) {
+  for (const std::string& s : made.get()) {
     std::string utf8 = from_dictionary(s);
     if (!utf8.empty()) out.push_back(std::move(utf8));
   }

@@ -164,7 +164,9 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
   if (found.same_case.empty() && found.names.empty() && word.size() <= kMaxSuggestedLength &&
       word.find(U'-') == std::u32string::npos && used_ms() < kSearchTime.count() / 2 &&
       !dict->is_word(typed_utf8)) {
-    for (std::string& s : dict->suggestions(typed_utf8))
+    const std::chrono::microseconds left =
+        std::chrono::microseconds(kAnswerTime) - (processor_time() - start);
+    for (std::string& s : dict->suggestions(typed_utf8, left))
       if (s != typed_utf8) found.suggested.push_back(std::move(s));
   }
   return ranked(std::move(found), *dict);

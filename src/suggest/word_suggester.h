@@ -50,9 +50,12 @@ class WordSuggester {
   static constexpr std::chrono::milliseconds kSearchTime{40};
   // The dictionary's own suggestions are asked for only for a word up to this long,
   // without a hyphen, whose marks were searched within half of kSearchTime: hunspell
-  // takes some 50 ms for a short word it does not know, twice that for twelve
-  // letters, and far longer for a word joined by hyphens.
+  // takes some 10 to 120 ms for a word of eight to ten letters, and far longer for a
+  // word joined by hyphens.
   static constexpr size_t kMaxSuggestedLength = 10;
+  // The whole answer's processor time, which the window waits for: the dictionary's
+  // suggestions get what the search left of it, and are given up beyond it.
+  static constexpr std::chrono::milliseconds kAnswerTime{90};
 
   explicit WordSuggester(std::filesystem::path folder = files::dictionary_folder());
 

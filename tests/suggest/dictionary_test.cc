@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
+#include "files/companion_files.h"
 #include "suggest/dictionary.h"
 
 namespace suggest {
@@ -13,6 +15,8 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::ThrowsMessage;
 
 const char* kLatin2Folder = CZT_TEST_DATA_DIR "/latin2_dictionary";
@@ -42,7 +46,29 @@ TEST_F(Latin2Dictionary, BaseFormsAreTheirOwnStems) {
 }
 
 TEST_F(Latin2Dictionary, SuggestionsComeBackInUtf8) {
-  EXPECT_THAT(dict->suggestions("ženz"), Contains("žena"));
+  EXPECT_THAT(dict->suggestions("ženz", std::chrono::seconds(10)), Contains("žena"));
+}
+
+// Hunspell's suggestions for a long word that is none take tens of milliseconds (the
+// real Czech dictionary: "zelezniceh" some 75 ms on a slow machine). Past the budget
+// there are none at once; hunspell finishes in the background, and the questions
+// after it are answered as before.
+TEST(CzechDictionary, SuggestionsPastTheirBudgetAreGivenUp) {
+  std::unique_ptr<Dictionary> czech;
+  try {
+    czech = Dictionary::open(files::dictionary_folder(), "cs_CZ");
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << "no Czech dictionary: " << e.what();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THAT(czech->suggestions("zelezniceh", std::chrono::microseconds(500)), IsEmpty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+  EXPECT_TRUE(czech->is_word("železnice"));  // waits for the suggestions given up
+  EXPECT_FALSE(czech->is_word("zelezniceh"));
+  EXPECT_THAT(czech->suggestions("zelezniceh", std::chrono::seconds(10)), Not(IsEmpty()));
+  // Given up and then destroyed: the destructor waits for hunspell's thread.
+  EXPECT_THAT(czech->suggestions("eeeeeeeeee", std::chrono::microseconds(500)), IsEmpty());
+  czech.reset();
 }
 
 TEST_F(Latin2Dictionary, LongestWordIsTheLongestStemWithItsAffixes) {

@@ -97,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     czt_test::CaseName());
 
 // The window waits for the words meant: once the dictionary is read, any input
-// answers within 100 ms. Counted in the thread's processor time, which other work on
-// a shared machine does not stretch.
+// answers within 100 ms. Counted in the process's processor time (the dictionary's
+// suggestions are made on a thread of their own), which other work on a shared
+// machine does not stretch.
 struct AnswerTimeCase {
   const char* name;
   std::string typed;
@@ -106,9 +107,9 @@ struct AnswerTimeCase {
 
 double processor_ms(const std::function<void()>& work) {
   timespec start{}, end{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
   work();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
   return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
 }
 
