@@ -118,7 +118,8 @@ std::vector<std::string> with_lower_case_first(std::string_view typed,
   return meant;
 }
 
-WordSuggester::WordSuggester(std::filesystem::path folder) : folder_(std::move(folder)) {}
+WordSuggester::WordSuggester(std::filesystem::path folder, std::chrono::milliseconds answer_time)
+    : folder_(std::move(folder)), answer_time_(answer_time) {}
 
 Dictionary* WordSuggester::dictionary() {
   if (!tried_) {
@@ -165,7 +166,7 @@ std::vector<std::string> WordSuggester::words_meant(std::string_view typed) {
       word.find(U'-') == std::u32string::npos && used_ms() < kSearchTime.count() / 2 &&
       !dict->is_word(typed_utf8)) {
     const std::chrono::microseconds left =
-        std::chrono::microseconds(kAnswerTime) - (processor_time() - start);
+        std::chrono::microseconds(answer_time_) - (processor_time() - start);
     for (std::string& s : dict->suggestions(typed_utf8, left))
       if (s != typed_utf8) found.suggested.push_back(std::move(s));
   }

@@ -57,7 +57,10 @@ class WordSuggester {
   // suggestions get what the search left of it, and are given up beyond it.
   static constexpr std::chrono::milliseconds kAnswerTime{90};
 
-  explicit WordSuggester(std::filesystem::path folder = files::dictionary_folder());
+  // `answer_time` is kAnswerTime but in a build that runs slower throughout (the
+  // tests' sanitizer build), where it grows by as much.
+  explicit WordSuggester(std::filesystem::path folder = files::dictionary_folder(),
+                         std::chrono::milliseconds answer_time = kAnswerTime);
 
   // The words meant by `typed` (UTF-8; anything, even invalid), best first, without
   // duplicates, at most kMaxWords. The whole ranking (word_suggester.cc, ranked()):
@@ -81,6 +84,7 @@ class WordSuggester {
   Dictionary* dictionary();
 
   std::filesystem::path folder_;
+  std::chrono::milliseconds answer_time_;
   std::unique_ptr<Dictionary> dictionary_;
   bool tried_ = false;
 };

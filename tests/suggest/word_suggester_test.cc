@@ -26,7 +26,9 @@ const char* kEmptyFolder = CZT_TEST_DATA_DIR "/empty_dictionary";
 
 // One suggester for the whole suite: reading the Czech dictionary takes a while.
 WordSuggester& czech() {
-  static WordSuggester suggester(files::dictionary_folder());
+  // The answer's time grows with the build's slowness, as the bound below does.
+  static WordSuggester suggester(files::dictionary_folder(),
+                                 WordSuggester::kAnswerTime * czt_test::kSanitizerSlowdown);
   return suggester;
 }
 
