@@ -81,9 +81,10 @@ struct Transfer {
   }
 };
 
-// CURLOPT_SOCKOPTFUNCTION: a new socket (KeptConnection::newest) is about to connect, for the first
-// request or for libcurl's resend of the latest one after its connection died unanswered; a resend
-// the rule does not allow ends the transfer (resend_refused).
+// CURLOPT_SOCKOPTFUNCTION: a new socket (KeptConnection::newest) is about to connect,
+// for the first request or for libcurl's resend of the latest one after its
+// connection died unanswered; a resend the rule does not allow ends the transfer
+// (resend_refused).
 int on_socket(void* transfer, curl_socket_t, curlsocktype) noexcept;
 
 // CURLOPT_PREREQFUNCTION: the connection (new or kept, TLS included) is ready and a

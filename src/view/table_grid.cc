@@ -111,14 +111,20 @@ void TableGrid::render_table(const table::Model& model) {
   const std::string staging = table_frame_ + ".staging";
   if (tk_.call({"winfo", "exists", staging}) == "1") tk_.call({"destroy", staging});
   tk_.call({"frame", staging});
-  name_set_ = name_set_ == 'r' ? 's' : 'r';
-  std::vector<std::string> cells;
-  std::vector<int> heights;
+  const char names = name_set_ == 'r' ? 's' : 'r';
+  struct NewCell {
+    std::string path;
+    int row, col;
+    int height;         // the estimate it was made with
+    bool fixed_height;  // a two-line header: never measured
+  };
+  std::vector<NewCell> made;
   for (size_t i = 0; i < model.size(); ++i) {
     for (int j = 0; j < kMaxCols; ++j) {
       const table::Cell& shown = model[i][static_cast<size_t>(j)];
-      std::string cell =
-          table_frame_ + "." + name_set_ + std::to_string(i) + "c" + std::to_string(j);
+      const int row = static_cast<int>(i);
+      std::string cell = table_frame_ + "." + names + std::to_string(i) + "c" + std::to_string(j);
+      // Left by a rendering that failed half-way: the table shown has the other names.
       if (tk_.call({"winfo", "exists", cell}) == "1") tk_.call({"destroy", cell});
       const int height =
           shown.two_line_header
@@ -129,40 +135,40 @@ void TableGrid::render_table(const table::Model& model) {
       // An unmapped window that does not exist yet would hear of its size only once
       // shown: made to exist, its text is laid out at the size the staging grid gives.
       tk_.call({"winfo", "id", cell});
-      cells.push_back(cell);
-      heights.push_back(height);
       // The text goes in with the query's occurrences already tagged queryhl; the tag
       // gets its colour before any other tag exists on the cell.
       tk_.call(insert_words(cell, shown.text, shown.highlights));
       tk_.call({cell, "tag", "configure", "queryhl", "-background", "gold"});
       if (cell_hook_) cell_hook_(cell, i, j, shown);
       tk_.call({cell, "configure", "-state", "disabled"});
-      tk_.call({"grid", cell, "-in", staging, "-row", static_cast<int>(i), "-column", j, "-sticky",
-                "nsew", "-padx", 0, "-pady", 0});
+      tk_.call({"grid", cell, "-in", staging, "-row", row, "-column", j, "-sticky", "nsew", "-padx",
+                0, "-pady", 0});
+      made.push_back({std::move(cell), row, j, height, shown.two_line_header});
     }
   }
   tk_.update_idletasks();  // lays the staging grid out; nothing in it is shown
-  for (size_t k = 0; k < cells.size(); ++k) {
-    const size_t columns = kMaxCols;
-    if (model[k / columns][k % columns].two_line_header) continue;
-    const int lines = std::min(measured_lines(cells[k], heights[k]), kMaxCellLines);
-    if (lines != heights[k]) tk_.call({cells[k], "configure", "-height", lines});
+  for (const NewCell& c : made) {
+    if (c.fixed_height) continue;
+    const int lines = std::min(measured_lines(c.path, c.height), kMaxCellLines);
+    if (lines != c.height) tk_.call({c.path, "configure", "-height", lines});
   }
 
   // The old table goes and the new one takes its place, with nothing drawn between.
   for (const std::string& child : tk_.call_list({"winfo", "children", table_frame_})) {
-    if (child != staging && !child.starts_with(table_frame_ + "." + name_set_))
-      tk_.call({"destroy", child});
+    const bool is_new = std::any_of(made.begin(), made.end(),
+                                    [&child](const NewCell& c) { return c.path == child; });
+    if (child != staging && !is_new) tk_.call({"destroy", child});
   }
   if (build_sizer_bar_) build_sizer_bar_();
+  cells_.clear();
   for (auto& column : column_cells_) column.clear();
-  for (size_t k = 0; k < cells.size(); ++k) {
-    const int col = static_cast<int>(k % kMaxCols);
-    tk_.call({"grid", cells[k], "-in", table_frame_, "-row", static_cast<int>(k / kMaxCols),
-              "-column", col, "-sticky", "nsew", "-padx", 0, "-pady", 0});
-    column_cells_[static_cast<size_t>(col)].push_back(cells[k]);
+  for (const NewCell& c : made) {
+    tk_.call({"grid", c.path, "-in", table_frame_, "-row", c.row, "-column", c.col, "-sticky",
+              "nsew", "-padx", 0, "-pady", 0});
+    cells_.push_back(c.path);
+    column_cells_[static_cast<size_t>(c.col)].push_back(c.path);
   }
-  cells_ = std::move(cells);
+  name_set_ = names;
   tk_.call({"destroy", staging});
   for (int j = 0; j < kMaxCols; ++j)
     tk_.call({"grid", "columnconfigure", table_frame_, j, "-weight", 0});

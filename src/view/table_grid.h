@@ -63,7 +63,7 @@ class TableGrid {
   CellHook cell_hook_;
   std::array<int, kMaxCols> column_widths_{kStartColumnWidth, kStartColumnWidth, kStartColumnWidth};
   std::vector<std::string> cells_;
-  char name_set_ = 's';  // the cells' names begin with it: 'r' and 's' take turns
+  char name_set_ = 's';  // the shown cells' names begin with it: 'r' and 's' take turns
   std::array<std::vector<std::string>, kMaxCols> column_cells_;
 };
 
